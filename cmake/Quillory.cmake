@@ -1,0 +1,53 @@
+# Shared compile settings and the helpers every folder uses to declare its target.
+
+# The game's single-precision arithmetic must give the same results in every build:
+# no fused multiply-add contraction and no fast-math.
+add_compile_options(-ffp-contract=off -fno-fast-math)
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  add_compile_options(-Wall -Wextra -Wpedantic -Wno-unused-parameter -Wno-missing-field-initializers)
+  if(QUILLORY_WERROR)
+    add_compile_options(-Werror)
+  endif()
+endif()
+if(QUILLORY_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# quillory_library(NAME DIR <dir> [DEPS ...])
+# One static library per source folder, from every .cpp in it (recursively).
+function(quillory_library name)
+  cmake_parse_arguments(Q "" "DIR" "DEPS" ${ARGN})
+  if(NOT Q_DIR)
+    set(Q_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${Q_DIR}/*.cpp)
+  if(srcs)
+    add_library(${name} STATIC ${srcs})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${Q_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} INTERFACE ${Q_DEPS})
+  endif()
+endfunction()
+
+# quillory_tests(NAME DIR <dir> DEPS ...)
+# One test executable per test folder; each TEST becomes a CTest entry.
+function(quillory_tests name)
+  cmake_parse_arguments(Q "" "DIR" "DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${Q_DIR}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${name} ${srcs})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${Q_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    QUILLORY_TEST_DATA_DIR="${Q_DIR}"
+    QUILLORY_ASSET_DIR="${QUILLORY_ASSET_DIR}"
+    QUILLORY_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${Q_DIR} DISCOVERY_TIMEOUT 60
+                       PROPERTIES LABELS ${name})
+endfunction()

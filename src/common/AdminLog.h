@@ -1,0 +1,24 @@
+#pragma once
+// The game's shared log sink: every line goes out at error level through the engine's logger,
+// tagged "<color=white>AD</color>", as the tag, ": " and the message.
+#include <string>
+#include <string_view>
+
+#include "platform/engine/Log.h"
+
+namespace Brackle::Log {
+
+// Forwards to the engine's default log handler.
+class HSLogContext final : public Brackle::Engine::ILogHandler {
+public:
+    void Write(Brackle::Engine::LogType type, const std::string& line) override;
+};
+
+class AdminLog {
+public:
+    static void LogError(std::string_view message);
+    // "<color=white>AD</color>"
+    static const std::string& Tag();
+};
+
+}  // namespace Brackle::Log

@@ -1,0 +1,112 @@
+#pragma once
+// The seam between the engine and a backend (SDL2 window, or headless). The engine walks its
+// object tree and issues draw calls; the backend turns them into pixels, plays sounds and
+// reports input and app lifecycle events. Nothing here knows the game.
+//
+// Coordinates handed to and from a backend are screen pixels with the origin at the top
+// left and y growing downward (SDL's convention). The engine's world space is the same
+// pixels with the origin at the bottom left and y growing upward; the engine converts.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Brackle::Engine {
+
+struct Color {
+    float r = 1, g = 1, b = 1, a = 1;
+    friend bool operator==(const Color&, const Color&) = default;
+};
+
+struct Vertex {
+    float x = 0, y = 0;  // screen pixels, y down
+    float u = 0, v = 0;  // texture coordinates in [0, 1]
+    Color color;         // multiplies the texel; alpha already includes every opacity group
+};
+
+// 0 is "no texture": the triangles are filled with the vertex colours.
+using TextureHandle = std::uint32_t;
+using SoundHandle = std::uint32_t;
+
+struct TextureInfo {
+    int width = 0, height = 0;
+};
+
+struct TextStyle {
+    std::string fontPath;  // a TrueType file
+    int pixelSize = 32;
+    bool bold = false;
+    int wrapWidth = 0;     // pixels; 0 = no wrapping
+};
+
+class IRenderer {
+public:
+    virtual ~IRenderer() = default;
+
+    // Pictures are loaded once and cached by path. SVGs are rasterised at (width, height)
+    // when given (0 = the picture's own size); PNGs ignore the size. 0 when loading fails.
+    virtual TextureHandle LoadTexture(const std::string& path, int width = 0, int height = 0) = 0;
+    virtual TextureInfo GetTextureInfo(TextureHandle texture) const = 0;
+
+    // White text on a transparent texture, cached by (style, text); tint it with vertex colours.
+    virtual TextureHandle RenderText(const TextStyle& style, const std::string& utf8) = 0;
+    // Measures without creating a texture.
+    virtual TextureInfo MeasureText(const TextStyle& style, const std::string& utf8) = 0;
+
+    virtual void BeginFrame(Color clear) = 0;
+    // `greyed` draws the texture desaturated (the "greyed" material of disabled buttons).
+    virtual void DrawTriangles(TextureHandle texture, bool greyed, const Vertex* vertices, int vertexCount,
+                               const int* indices, int indexCount) = 0;
+    // Axis-aligned clip in screen pixels; an empty rectangle (w or h <= 0) clears it.
+    virtual void SetClip(float x, float y, float w, float h) = 0;
+    virtual void EndFrame() = 0;
+
+    // Writes the last finished frame as a PNG; false when the backend cannot.
+    virtual bool SaveScreenshot(const std::string& pngPath) = 0;
+
+    // Size of the drawing surface in pixels (the logical screen).
+    virtual int Width() const = 0;
+    virtual int Height() const = 0;
+};
+
+class IAudio {
+public:
+    virtual ~IAudio() = default;
+    virtual SoundHandle LoadSound(const std::string& path) = 0;  // WAV or OGG; 0 on failure
+    // Plays once on a free channel; volume in [0, 1].
+    virtual void PlayOneShot(SoundHandle sound, float volume) = 0;
+    virtual void StopAll() = 0;
+};
+
+enum class InputEventType {
+    PointerDown,
+    PointerMove,
+    PointerUp,
+    Back,        // Escape on the desktop, the back key on a phone
+    Pause,       // app goes to the background (minimised, focus lost)
+    Resume,
+    Quit,
+};
+
+struct InputEvent {
+    InputEventType type = InputEventType::PointerMove;
+    int pointerId = 0;    // 0 for the mouse; touch fingers from 1
+    float x = 0, y = 0;   // screen pixels, y down (pointer events only)
+};
+
+// What a backend gives the engine's main loop.
+class IBackend {
+public:
+    virtual ~IBackend() = default;
+    virtual IRenderer& Renderer() = 0;
+    virtual IAudio& Audio() = 0;
+    // Appends the events that arrived since the last call.
+    virtual void PollEvents(std::vector<InputEvent>& out) = 0;
+    // Seconds of real time since the last call (the headless backend returns its fixed step).
+    virtual double FrameDelta() = 0;
+    // Screen density in dots per inch.
+    virtual float Dpi() const = 0;
+    // The persistent data directory (created when missing).
+    virtual std::string DataDirectory() const = 0;
+};
+
+}  // namespace Brackle::Engine

@@ -1,0 +1,151 @@
+#pragma once
+// Multicast callbacks. Only the owner invokes; listeners subscribe and may hold a
+// ScopedConnection that unsubscribes when it goes. Subscribing or unsubscribing while the
+// event runs is safe: a handler removed mid-run is not called, one added mid-run waits for
+// the next run.
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace Brackle::Engine {
+
+class ScopedConnection {
+public:
+    ScopedConnection() = default;
+    explicit ScopedConnection(std::function<void()> disconnect) : disconnect(std::move(disconnect)) {}
+    ScopedConnection(ScopedConnection&& o) noexcept : disconnect(std::exchange(o.disconnect, {})) {}
+    ScopedConnection& operator=(ScopedConnection&& o) noexcept {
+        if (this != &o) {
+            Disconnect();
+            disconnect = std::exchange(o.disconnect, {});
+        }
+        return *this;
+    }
+    ScopedConnection(const ScopedConnection&) = delete;
+    ScopedConnection& operator=(const ScopedConnection&) = delete;
+    ~ScopedConnection() { Disconnect(); }
+
+    void Disconnect() {
+        if (disconnect) std::exchange(disconnect, {})();
+    }
+    // Keeps the subscription for the event's whole life.
+    void Release() { disconnect = {}; }
+
+private:
+    std::function<void()> disconnect;
+};
+
+template <class... Args>
+class Event {
+public:
+    using Handler = std::function<void(Args...)>;
+
+    Event() : state(std::make_shared<State>()) {}
+    Event(const Event&) = delete;
+    Event& operator=(const Event&) = delete;
+
+    // Returns an id for Unsubscribe.
+    int Subscribe(Handler handler) {
+        int id = state->nextId++;
+        state->slots.push_back(Slot{id, std::move(handler)});
+        return id;
+    }
+
+    [[nodiscard]] ScopedConnection Connect(Handler handler) {
+        int id = Subscribe(std::move(handler));
+        std::weak_ptr<State> weak = state;
+        return ScopedConnection([weak, id] {
+            if (auto s = weak.lock()) s->Remove(id);
+        });
+    }
+
+    void Unsubscribe(int id) { state->Remove(id); }
+
+    void Clear() {
+        for (auto& slot : state->slots) slot.id = 0;
+        state->dirty = true;
+        state->Compact();
+    }
+
+    std::size_t Count() const {
+        std::size_t n = 0;
+        for (auto& slot : state->slots) n += slot.id != 0;
+        return n;
+    }
+    bool Empty() const { return Count() == 0; }
+
+    void Invoke(Args... args) {
+        auto keep = state;  // a handler may destroy the owner of this event
+        const std::size_t n = keep->slots.size();
+        ++keep->depth;
+        try {
+            for (std::size_t i = 0; i < n && i < keep->slots.size(); ++i) {
+                if (keep->slots[i].id == 0) continue;
+                // Copy: the handler may unsubscribe itself and the vector may grow.
+                Handler h = keep->slots[i].handler;
+                h(args...);
+            }
+        } catch (...) {
+            --keep->depth;
+            keep->Compact();
+            throw;
+        }
+        --keep->depth;
+        keep->Compact();
+    }
+    void operator()(Args... args) { Invoke(args...); }
+
+private:
+    struct Slot {
+        int id;
+        Handler handler;
+    };
+    struct State {
+        std::vector<Slot> slots;
+        int nextId = 1;
+        int depth = 0;
+        bool dirty = false;
+        void Remove(int id) {
+            for (auto& slot : slots)
+                if (slot.id == id) {
+                    slot.id = 0;
+                    dirty = true;
+                }
+            Compact();
+        }
+        void Compact() {
+            if (depth > 0 || !dirty) return;
+            std::erase_if(slots, [](const Slot& s) { return s.id == 0; });
+            dirty = false;
+        }
+    };
+    std::shared_ptr<State> state;
+};
+
+// One-shot actions run in the order added, then forgotten. The list is swapped out before
+// it runs, so an action may add to it (for the next run) or clear it without harm.
+class ActionList {
+public:
+    void Add(std::function<void()> action) { actions.push_back(std::move(action)); }
+    void Clear() { actions.clear(); }
+    bool Empty() const { return actions.empty(); }
+    std::size_t Count() const { return actions.size(); }
+
+    void Run() {
+        std::vector<std::function<void()>> running;
+        running.swap(actions);
+        for (auto& action : running) action();
+        // Give the storage back for reuse when nothing was queued meanwhile.
+        if (actions.empty()) {
+            running.clear();
+            actions.swap(running);
+        }
+    }
+
+private:
+    std::vector<std::function<void()>> actions;
+};
+
+}  // namespace Brackle::Engine

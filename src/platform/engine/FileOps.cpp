@@ -1,0 +1,128 @@
+#include "platform/engine/FileOps.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+
+namespace Brackle::Engine {
+
+namespace {
+PosixFileOps posixOps;
+IFileOps* currentOps = nullptr;
+
+bool FsyncPath(const std::string& path, int flags) {
+    int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+}  // namespace
+
+bool PosixFileOps::Exists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+std::optional<std::vector<std::uint8_t>> PosixFileOps::ReadAll(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::vector<std::uint8_t> out;
+    std::uint8_t buf[16384];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        out.insert(out.end(), buf, buf + n);
+    }
+    ::close(fd);
+    return out;
+}
+
+bool PosixFileOps::WriteNew(const std::string& path, const std::uint8_t* data, std::size_t size) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    std::size_t done = 0;
+    while (done < size) {
+        ssize_t n = ::write(fd, data + done, size - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return ::close(fd) == 0;
+}
+
+bool PosixFileOps::Sync(const std::string& path) { return FsyncPath(path, O_RDONLY); }
+
+bool PosixFileOps::Rename(const std::string& from, const std::string& to) {
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool PosixFileOps::SyncDirectory(const std::string& dir) {
+    return FsyncPath(dir.empty() ? std::string(".") : dir, O_RDONLY | O_DIRECTORY);
+}
+
+bool PosixFileOps::Remove(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+bool PosixFileOps::MakeDirectories(const std::string& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    return !ec;
+}
+
+namespace FileOps {
+IFileOps& Get() { return currentOps ? *currentOps : posixOps; }
+void Set(IFileOps* ops) { currentOps = ops; }
+}  // namespace FileOps
+
+std::string TempPathFor(const std::string& path) { return path + ".tmp"; }
+
+std::string ParentDirectory(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string JoinPath(const std::string& dir, const std::string& name) {
+    if (dir.empty()) return name;
+    if (dir.back() == '/') return dir + name;
+    return dir + "/" + name;
+}
+
+bool AtomicWriteFile(const std::string& path, const std::vector<std::uint8_t>& data, IFileOps& ops) {
+    const std::string tmp = TempPathFor(path);
+    if (!ops.WriteNew(tmp, data.data(), data.size()) || !ops.Sync(tmp)) {
+        ops.Remove(tmp);
+        return false;
+    }
+    if (!ops.Rename(tmp, path)) {
+        ops.Remove(tmp);
+        return false;
+    }
+    // The rename has happened; a failed directory flush only weakens durability, not integrity.
+    ops.SyncDirectory(ParentDirectory(path));
+    return true;
+}
+
+bool AtomicWriteFile(const std::string& path, const std::string& text, IFileOps& ops) {
+    return AtomicWriteFile(path, std::vector<std::uint8_t>(text.begin(), text.end()), ops);
+}
+
+void RemoveLeftoverTemp(const std::string& path, IFileOps& ops) {
+    const std::string tmp = TempPathFor(path);
+    if (ops.Exists(tmp)) ops.Remove(tmp);
+}
+
+}  // namespace Brackle::Engine

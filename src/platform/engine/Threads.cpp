@@ -1,0 +1,103 @@
+#include "platform/engine/Threads.h"
+
+#include <exception>
+#include <string>
+
+#include "platform/engine/Log.h"
+
+namespace Brackle::Engine {
+
+SerialWorker::SerialWorker() : thread([this] { Run(); }) {}
+
+SerialWorker::~SerialWorker() {
+    {
+        std::lock_guard lock(mutex);
+        stopping = true;
+    }
+    wake.notify_all();
+    if (thread.joinable()) thread.join();
+}
+
+std::uint64_t SerialWorker::Post(std::function<void()> job) {
+    std::uint64_t ticket;
+    {
+        std::lock_guard lock(mutex);
+        jobs.push_back(std::move(job));
+        ticket = ++posted;
+    }
+    wake.notify_one();
+    return ticket;
+}
+
+bool SerialWorker::WaitIdle(std::chrono::milliseconds timeout) {
+    std::unique_lock lock(mutex);
+    const std::uint64_t target = posted;
+    return done.wait_for(lock, timeout, [&] { return finished >= target; });
+}
+
+bool SerialWorker::WaitFor(std::uint64_t ticket, std::chrono::milliseconds timeout) {
+    std::unique_lock lock(mutex);
+    return done.wait_for(lock, timeout, [&] { return finished >= ticket; });
+}
+
+void SerialWorker::Run() {
+    for (;;) {
+        std::function<void()> job;
+        {
+            std::unique_lock lock(mutex);
+            wake.wait(lock, [&] { return stopping || !jobs.empty(); });
+            if (jobs.empty()) return;  // stopping, and every job has run
+            job = std::move(jobs.front());
+            jobs.pop_front();
+        }
+        try {
+            job();
+        } catch (const std::exception& e) {
+            Logger::Get().Log(LogType::Exception, std::string("background job failed: ") + e.what());
+        } catch (...) {
+            Logger::Get().Log(LogType::Exception, "background job failed");
+        }
+        {
+            std::lock_guard lock(mutex);
+            ++finished;
+        }
+        done.notify_all();
+    }
+}
+
+SerialWorker& SerialWorker::Shared() {
+    static SerialWorker worker;
+    return worker;
+}
+
+void MainLoopQueue::Post(std::function<void()> work) {
+    std::lock_guard lock(mutex);
+    queue.push_back(std::move(work));
+}
+
+void MainLoopQueue::Drain() {
+    std::deque<std::function<void()>> now;
+    {
+        std::lock_guard lock(mutex);
+        now.swap(queue);
+    }
+    for (auto& work : now) {
+        try {
+            work();
+        } catch (const std::exception& e) {
+            Debug::LogException(e);
+        }
+    }
+}
+
+std::size_t MainLoopQueue::Pending() const {
+    std::lock_guard lock(mutex);
+    return queue.size();
+}
+
+MainLoopQueue& MainLoopQueue::Shared() {
+    static MainLoopQueue q;
+    return q;
+}
+
+}  // namespace Brackle::Engine
