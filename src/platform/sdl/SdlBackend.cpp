@@ -1,0 +1,89 @@
+#include "platform/sdl/SdlBackend.h"
+
+#include <stdexcept>
+
+#include "platform/engine/FileOps.h"
+#include "platform/engine/Log.h"
+
+namespace Brackle::Engine {
+
+namespace {
+
+std::string PrefDirectory() {
+    char* pref = SDL_GetPrefPath("Brackle", "Quillory");
+    if (!pref) {
+        Debug::LogError(std::string("SdlBackend: no preference directory, using ./quillory-data: ") + SDL_GetError());
+        return "quillory-data";
+    }
+    std::string dir = pref;
+    SDL_free(pref);
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();  // JoinPath adds its own separator
+    return dir;
+}
+
+}  // namespace
+
+SdlBackend::SdlBackend() : SdlBackend(Options{}) {}
+
+SdlBackend::SdlBackend(Options opts)
+    : options(std::move(opts)), translator(options.logicalWidth, options.logicalHeight) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        throw std::runtime_error(std::string("SdlBackend: SDL video: ") + SDL_GetError());
+    }
+    // Letterboxed scaling looks far better filtered.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              options.windowWidth, options.windowHeight,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        const std::string error = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw std::runtime_error("SdlBackend: cannot open a window: " + error);
+    }
+    const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    if (!options.softwareRenderer) sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | vsync);
+    if (!sdlRenderer) sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | vsync);
+    if (!sdlRenderer) {
+        const std::string error = SDL_GetError();
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw std::runtime_error("SdlBackend: cannot create a renderer: " + error);
+    }
+    // Mouse and finger events then arrive in logical pixels, whatever the window's size.
+    SDL_RenderSetLogicalSize(sdlRenderer, options.logicalWidth, options.logicalHeight);
+    renderer = std::make_unique<SdlRenderer>(sdlRenderer, SdlRenderer::Target::Window, options.logicalWidth,
+                                             options.logicalHeight);
+    audio = std::make_unique<SdlAudio>();
+
+    float ddpi = 0;
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) dpi = ddpi;
+
+    dataDirectory = options.dataDirectory.empty() ? PrefDirectory() : options.dataDirectory;
+    if (!FileOps::Get().MakeDirectories(dataDirectory)) {
+        Debug::LogError("SdlBackend: cannot create the data directory " + dataDirectory);
+    }
+    lastCounter = SDL_GetPerformanceCounter();
+}
+
+SdlBackend::~SdlBackend() {
+    audio.reset();
+    renderer.reset();
+    if (sdlRenderer) SDL_DestroyRenderer(sdlRenderer);
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlBackend::PollEvents(std::vector<InputEvent>& out) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) translator.Translate(event, out);
+}
+
+double SdlBackend::FrameDelta() {
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double delta = static_cast<double>(now - lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency());
+    lastCounter = now;
+    return delta;
+}
+
+}  // namespace Brackle::Engine

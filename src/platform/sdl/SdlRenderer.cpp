@@ -1,0 +1,461 @@
+#include "platform/sdl/SdlRenderer.h"
+
+#include <SDL2/SDL_image.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+
+#include "platform/engine/Log.h"
+
+namespace Brackle::Engine {
+
+namespace {
+
+bool HasSvgExtension(const std::string& path) {
+    if (path.size() < 4) return false;
+    std::string ext = path.substr(path.size() - 4);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return ext == ".svg";
+}
+
+Uint8 ToByte(float channel) {
+    const float clamped = std::clamp(channel, 0.0f, 1.0f);
+    return static_cast<Uint8>(clamped * 255.0f + 0.5f);
+}
+
+SDL_Surface* ToArgb(SDL_Surface* surface) {
+    if (!surface || surface->format->format == SDL_PIXELFORMAT_ARGB8888) return surface;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(surface);
+    return converted;
+}
+
+}  // namespace
+
+void DesaturateSurface(SDL_Surface* surface) {
+    if (!surface || surface->format->format != SDL_PIXELFORMAT_ARGB8888) return;
+    const bool lock = SDL_MUSTLOCK(surface);
+    if (lock && SDL_LockSurface(surface) != 0) return;
+    for (int y = 0; y < surface->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            const Uint32 p = row[x];
+            const Uint32 r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+            const Uint32 lum = (299 * r + 587 * g + 114 * b + 500) / 1000;
+            row[x] = (p & 0xff000000u) | (lum << 16) | (lum << 8) | lum;
+        }
+    }
+    if (lock) SDL_UnlockSurface(surface);
+}
+
+void SdlRenderer::Frame::Clear() {
+    vertices.clear();
+    indices.clear();
+    commands.clear();
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Target target, int logicalWidth, int logicalHeight)
+    : SdlRenderer(renderer, target, logicalWidth, logicalHeight, Options{}) {}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Target target, int logicalWidth, int logicalHeight,
+                         Options options)
+    : renderer(renderer), target(target), logicalWidth(logicalWidth), logicalHeight(logicalHeight),
+      options(options) {
+    this->options.textCacheCapacity = std::max<std::size_t>(1, options.textCacheCapacity);
+    // TTF_Init is reference counted, so every renderer pairs its own Init and Quit.
+    if (TTF_Init() != 0) Debug::LogError(std::string("SdlRenderer: TTF_Init failed: ") + TTF_GetError());
+    // IMG_Init is not reference counted; it is only asked for, never undone, so one renderer
+    // going away cannot unload the decoders another one uses.
+    IMG_Init(IMG_INIT_PNG);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& [handle, entry] : textures) {
+        if (entry.greyed && entry.greyed != entry.texture) SDL_DestroyTexture(entry.greyed);
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+    }
+    if (captureTarget) SDL_DestroyTexture(captureTarget);
+    for (auto& [key, font] : fonts) {
+        if (font) TTF_CloseFont(font);
+    }
+    TTF_Quit();
+}
+
+void SdlRenderer::LogOnce(const std::string& key, const std::string& message) {
+    if (logged.emplace(key, true).second) Debug::LogError(message);
+}
+
+SDL_Surface* SdlRenderer::LoadSurface(const std::string& path, int width, int height) const {
+    SDL_Surface* surface = nullptr;
+    if (HasSvgExtension(path)) {
+        SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+        if (!rw) return nullptr;
+        surface = IMG_LoadSizedSVG_RW(rw, std::max(0, width), std::max(0, height));
+        SDL_RWclose(rw);
+    } else {
+        surface = IMG_Load(path.c_str());
+    }
+    return ToArgb(surface);
+}
+
+SDL_Texture* SdlRenderer::MakeTexture(SDL_Surface* surface) const {
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+    if (!texture) return nullptr;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return texture;
+}
+
+TextureHandle SdlRenderer::LoadTexture(const std::string& path, int width, int height) {
+    const bool svg = HasSvgExtension(path);
+    // Only SVGs are rasterised at a size; a PNG asked for at two sizes is one texture.
+    std::string key = path;
+    if (svg) key += '\n' + std::to_string(std::max(0, width)) + 'x' + std::to_string(std::max(0, height));
+    if (auto it = pictureCache.find(key); it != pictureCache.end()) return it->second;
+
+    SDL_Surface* surface = LoadSurface(path, width, height);
+    SDL_Texture* texture = surface ? MakeTexture(surface) : nullptr;
+    if (!texture) {
+        if (surface) SDL_FreeSurface(surface);
+        Debug::LogError("SdlRenderer: cannot load picture " + path + ": " + SDL_GetError());
+        pictureCache.emplace(key, 0);  // a missing picture is reported once, not every frame
+        return 0;
+    }
+    TextureEntry entry;
+    entry.texture = texture;
+    entry.width = surface->w;
+    entry.height = surface->h;
+    entry.path = path;
+    entry.requestWidth = width;
+    entry.requestHeight = height;
+    SDL_FreeSurface(surface);
+    const TextureHandle handle = nextHandle++;
+    textures.emplace(handle, std::move(entry));
+    pictureCache.emplace(std::move(key), handle);
+    return handle;
+}
+
+TextureInfo SdlRenderer::GetTextureInfo(TextureHandle texture) const {
+    auto it = textures.find(texture);
+    if (it == textures.end()) return {};
+    return {it->second.width, it->second.height};
+}
+
+std::string SdlRenderer::BoldSibling(const std::string& path) const {
+    // "DejaVuSans.ttf" has its designed bold in "DejaVuSans-Bold.ttf"; prefer it to synthetic bold.
+    const std::filesystem::path p(path);
+    if (p.stem().string().find("Bold") != std::string::npos) return path;
+    std::filesystem::path sibling = p.parent_path() / (p.stem().string() + "-Bold" + p.extension().string());
+    std::error_code ec;
+    return std::filesystem::exists(sibling, ec) ? sibling.string() : std::string();
+}
+
+TTF_Font* SdlRenderer::Font(const TextStyle& style) {
+    const int size = std::max(1, style.pixelSize);
+    std::string key = style.fontPath + '\n' + std::to_string(size) + (style.bold ? "\nb" : "");
+    if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+
+    std::string path = style.fontPath;
+    bool synthetic = false;
+    if (style.bold) {
+        std::string bold = BoldSibling(style.fontPath);
+        if (bold.empty()) {
+            synthetic = true;
+        } else {
+            path = bold;
+        }
+    }
+    TTF_Font* font = TTF_OpenFont(path.c_str(), size);
+    if (!font) {
+        Debug::LogError("SdlRenderer: cannot open font " + path + ": " + TTF_GetError());
+    } else if (synthetic) {
+        TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+    }
+    fonts.emplace(std::move(key), font);
+    return font;
+}
+
+SDL_Surface* SdlRenderer::RenderTextSurface(TTF_Font* font, const TextStyle& style, const std::string& utf8) {
+    if (!font || utf8.empty()) return nullptr;
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* surface = nullptr;
+    if (style.wrapWidth > 0) {
+        surface = TTF_RenderUTF8_Blended_Wrapped(font, utf8.c_str(), white, static_cast<Uint32>(style.wrapWidth));
+    } else if (utf8.find('\n') != std::string::npos) {
+        // Wrap length 0 breaks at the text's own newlines only.
+        surface = TTF_RenderUTF8_Blended_Wrapped(font, utf8.c_str(), white, 0);
+    } else {
+        surface = TTF_RenderUTF8_Blended(font, utf8.c_str(), white);
+    }
+    return ToArgb(surface);
+}
+
+void SdlRenderer::TouchText(TextureEntry& entry) {
+    textLru.splice(textLru.begin(), textLru, entry.lru);
+}
+
+void SdlRenderer::EvictOldestText() {
+    const std::string& key = textLru.back();
+    auto cached = textCache.find(key);
+    if (cached != textCache.end()) {
+        auto it = textures.find(cached->second);
+        if (it != textures.end()) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            textures.erase(it);
+        }
+        textCache.erase(cached);
+    }
+    textLru.pop_back();
+}
+
+TextureHandle SdlRenderer::RenderText(const TextStyle& style, const std::string& utf8) {
+    keyBuffer.clear();
+    keyBuffer.append(style.fontPath).push_back('\0');
+    keyBuffer.append(std::to_string(style.pixelSize)).push_back('\0');
+    keyBuffer.push_back(style.bold ? 'b' : 'r');
+    keyBuffer.append(std::to_string(style.wrapWidth)).push_back('\0');
+    keyBuffer.append(utf8);
+    if (auto it = textCache.find(keyBuffer); it != textCache.end()) {
+        TouchText(textures.at(it->second));
+        return it->second;
+    }
+
+    TTF_Font* font = Font(style);
+    if (!font) return 0;
+    TextureEntry entry;
+    entry.isText = true;
+    SDL_Surface* surface = nullptr;
+    if (utf8.empty()) {
+        // An empty text still needs a texture: handle 0 would fill the quad with its colour.
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 1, std::max(1, TTF_FontHeight(font)), 32, SDL_PIXELFORMAT_ARGB8888);
+        if (surface) SDL_FillRect(surface, nullptr, 0);
+        entry.width = 0;
+        entry.height = TTF_FontHeight(font);
+    } else {
+        surface = RenderTextSurface(font, style, utf8);
+        if (surface) {
+            entry.width = surface->w;
+            entry.height = surface->h;
+        }
+    }
+    entry.texture = surface ? MakeTexture(surface) : nullptr;
+    if (surface) SDL_FreeSurface(surface);
+    if (!entry.texture) {
+        LogOnce("text:" + style.fontPath, "SdlRenderer: cannot render text with " + style.fontPath + ": " + TTF_GetError());
+        return 0;
+    }
+    const TextureHandle handle = nextHandle++;
+    textLru.push_front(keyBuffer);
+    entry.lru = textLru.begin();
+    textures.emplace(handle, std::move(entry));
+    textCache.emplace(keyBuffer, handle);
+    while (textLru.size() > options.textCacheCapacity) EvictOldestText();
+    return handle;
+}
+
+TextureInfo SdlRenderer::MeasureText(const TextStyle& style, const std::string& utf8) {
+    TTF_Font* font = Font(style);
+    if (!font) return {};
+    if (utf8.empty()) return {0, TTF_FontHeight(font)};
+    if (style.wrapWidth <= 0 && utf8.find('\n') == std::string::npos) {
+        int w = 0, h = 0;
+        if (TTF_SizeUTF8(font, utf8.c_str(), &w, &h) != 0) return {};
+        return {w, h};
+    }
+    // Wrapped sizes come from the wrapping itself; a surface, but no texture.
+    SDL_Surface* surface = RenderTextSurface(font, style, utf8);
+    if (!surface) return {};
+    TextureInfo info{surface->w, surface->h};
+    SDL_FreeSurface(surface);
+    return info;
+}
+
+SDL_Texture* SdlRenderer::Resolve(TextureHandle handle, bool greyed) {
+    auto it = textures.find(handle);
+    if (it == textures.end()) return nullptr;
+    TextureEntry& entry = it->second;
+    if (entry.isText) {
+        TouchText(entry);  // drawn text stays cached however many other texts come and go
+        return entry.texture;
+    }
+    if (!greyed) return entry.texture;
+    if (!entry.greyTried) {
+        entry.greyTried = true;
+        SDL_Surface* surface = LoadSurface(entry.path, entry.requestWidth, entry.requestHeight);
+        if (surface) {
+            DesaturateSurface(surface);
+            entry.greyed = MakeTexture(surface);
+            SDL_FreeSurface(surface);
+        }
+        if (!entry.greyed) LogOnce("grey:" + entry.path, "SdlRenderer: cannot make the greyed twin of " + entry.path);
+    }
+    return entry.greyed ? entry.greyed : entry.texture;
+}
+
+void SdlRenderer::Clear(Color clear) {
+    SDL_RenderSetClipRect(renderer, nullptr);
+    if (target == Target::Window) {
+        // The letterbox bars stay black; only the logical screen gets the clear colour.
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), ToByte(clear.a));
+        SDL_RenderFillRect(renderer, nullptr);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    } else {
+        SDL_SetRenderDrawColor(renderer, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), ToByte(clear.a));
+        SDL_RenderClear(renderer);
+    }
+}
+
+void SdlRenderer::BeginFrame(Color clear) {
+    current.Clear();
+    current.clear = clear;
+    frameOpen = true;
+    if (Rasterise()) Clear(clear);
+}
+
+void SdlRenderer::DrawTriangles(TextureHandle texture, bool greyed, const Vertex* vertices, int vertexCount,
+                                const int* indices, int indexCount) {
+    if (!frameOpen) {
+        LogOnce("draw-outside", "SdlRenderer: DrawTriangles outside BeginFrame/EndFrame is ignored");
+        return;
+    }
+    if (!vertices || vertexCount <= 0) return;
+    if (indices) {
+        if (indexCount <= 0) return;
+        for (int i = 0; i < indexCount; ++i) {
+            if (indices[i] < 0 || indices[i] >= vertexCount) {
+                LogOnce("bad-index", "SdlRenderer: DrawTriangles with an index outside its vertices is dropped");
+                return;
+            }
+        }
+    }
+    Command command;
+    command.texture = texture;
+    command.greyed = greyed;
+    command.firstVertex = current.vertices.size();
+    command.vertexCount = static_cast<std::size_t>(vertexCount);
+    for (int i = 0; i < vertexCount; ++i) {
+        const Vertex& v = vertices[i];
+        current.vertices.push_back(SDL_Vertex{
+            SDL_FPoint{v.x, v.y},
+            SDL_Color{ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)},
+            SDL_FPoint{v.u, v.v}});
+    }
+    command.firstIndex = current.indices.size();
+    if (indices) {
+        command.indexCount = static_cast<std::size_t>(indexCount);
+        current.indices.insert(current.indices.end(), indices, indices + indexCount);
+    }
+    current.commands.push_back(command);
+    if (Rasterise()) Draw(current, command);
+}
+
+void SdlRenderer::SetClip(float x, float y, float w, float h) {
+    if (!frameOpen) return;
+    Command command;
+    command.isClip = true;
+    command.clipOn = w > 0 && h > 0;
+    if (command.clipOn) {
+        // The clip covers every pixel the rectangle touches.
+        const int left = static_cast<int>(std::floor(x)), top = static_cast<int>(std::floor(y));
+        command.clip = SDL_Rect{left, top, static_cast<int>(std::ceil(x + w)) - left,
+                                static_cast<int>(std::ceil(y + h)) - top};
+    }
+    current.commands.push_back(command);
+    if (Rasterise()) ApplyClip(command);
+}
+
+void SdlRenderer::ApplyClip(const Command& command) {
+    SDL_RenderSetClipRect(renderer, command.clipOn ? &command.clip : nullptr);
+}
+
+void SdlRenderer::Draw(const Frame& frame, const Command& command) {
+    SDL_Texture* texture = nullptr;
+    if (command.texture != 0) {
+        texture = Resolve(command.texture, command.greyed);
+        if (!texture) return;  // an evicted or unknown texture draws nothing rather than a solid block
+    }
+    const int* indices = command.indexCount ? frame.indices.data() + command.firstIndex : nullptr;
+    SDL_RenderGeometry(renderer, texture, frame.vertices.data() + command.firstVertex,
+                       static_cast<int>(command.vertexCount), indices, static_cast<int>(command.indexCount));
+}
+
+void SdlRenderer::EndFrame() {
+    if (!frameOpen) return;
+    frameOpen = false;
+    std::swap(current, finished);  // both keep their capacity, so steady frames do not allocate
+    hasFinished = true;
+    finishedRasterised = Rasterise();
+    if (!finishedRasterised) return;
+    SDL_RenderSetClipRect(renderer, nullptr);
+    if (target == Target::Window) {
+        SDL_RenderPresent(renderer);
+    } else {
+        SDL_RenderFlush(renderer);
+    }
+}
+
+void SdlRenderer::Replay(const Frame& frame) {
+    Clear(frame.clear);
+    for (const Command& command : frame.commands) {
+        if (command.isClip) {
+            ApplyClip(command);
+        } else {
+            Draw(frame, command);
+        }
+    }
+    SDL_RenderSetClipRect(renderer, nullptr);
+}
+
+bool SdlRenderer::ReadAndWrite(const std::string& pngPath) {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!shot) return false;
+    bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
+    if (ok) ok = IMG_SavePNG(shot, pngPath.c_str()) == 0;
+    if (!ok) Debug::LogError("SdlRenderer: cannot write screenshot " + pngPath + ": " + SDL_GetError());
+    SDL_FreeSurface(shot);
+    return ok;
+}
+
+bool SdlRenderer::SaveScreenshot(const std::string& pngPath) {
+    if (!hasFinished || frameOpen) {
+        Debug::LogError("SdlRenderer: a screenshot needs a finished frame and no frame in progress");
+        return false;
+    }
+    if (target == Target::Surface) {
+        if (!finishedRasterised) {
+            Replay(finished);
+            finishedRasterised = true;
+        }
+        return ReadAndWrite(pngPath);
+    }
+    // A window's back buffer is undefined after presenting, so the frame is drawn again into
+    // a texture of the logical size.
+    if (!SDL_RenderTargetSupported(renderer)) {
+        LogOnce("no-targets", "SdlRenderer: this renderer cannot draw off-screen; no screenshots");
+        return false;
+    }
+    if (!captureTarget) {
+        captureTarget = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                          logicalWidth, logicalHeight);
+        if (!captureTarget) {
+            Debug::LogError(std::string("SdlRenderer: cannot create the screenshot texture: ") + SDL_GetError());
+            return false;
+        }
+    }
+    if (SDL_SetRenderTarget(renderer, captureTarget) != 0) return false;
+    Replay(finished);
+    const bool ok = ReadAndWrite(pngPath);
+    SDL_SetRenderTarget(renderer, nullptr);
+    return ok;
+}
+
+}  // namespace Brackle::Engine

@@ -1,0 +1,143 @@
+#pragma once
+// IRenderer over an SDL_Renderer: a window's renderer (accelerated or software) or a software
+// renderer drawing into an SDL_Surface. Pictures come through SDL2_image, text through SDL2_ttf.
+//
+// Every frame's draw calls are also kept (converted vertices, indices, clip changes), so a
+// screenshot of the last finished frame can be drawn again on demand: into an off-screen
+// texture for a window, into the surface itself for an off-screen renderer. This is what lets
+// a headless run skip rasterising altogether and still save any frame as a PNG.
+#include <SDL2/SDL.h>
+
+#include <cstddef>
+#include <list>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/Backend.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace Brackle::Engine {
+
+class SdlRenderer final : public IRenderer {
+public:
+    enum class Target {
+        Window,   // presents to a window; the back buffer is gone after EndFrame
+        Surface,  // draws into an SDL_Surface that keeps its pixels
+    };
+
+    struct Options {
+        // Distinct (font, size, bold, wrap, text) textures kept; the least recently used one
+        // goes first, so a score that changes every move does not pile up textures.
+        std::size_t textCacheCapacity = 256;
+        // False: BeginFrame and DrawTriangles only record; pixels are made when a screenshot
+        // is asked for. Only meaningful for Target::Surface.
+        bool rasterise = true;
+    };
+
+    // `renderer` is not owned and must outlive this object. Width/Height report the logical
+    // size, which the window backend sets with SDL_RenderSetLogicalSize.
+    SdlRenderer(SDL_Renderer* renderer, Target target, int logicalWidth, int logicalHeight);
+    SdlRenderer(SDL_Renderer* renderer, Target target, int logicalWidth, int logicalHeight, Options options);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    TextureHandle LoadTexture(const std::string& path, int width = 0, int height = 0) override;
+    TextureInfo GetTextureInfo(TextureHandle texture) const override;
+    TextureHandle RenderText(const TextStyle& style, const std::string& utf8) override;
+    TextureInfo MeasureText(const TextStyle& style, const std::string& utf8) override;
+
+    void BeginFrame(Color clear) override;
+    void DrawTriangles(TextureHandle texture, bool greyed, const Vertex* vertices, int vertexCount,
+                       const int* indices, int indexCount) override;
+    void SetClip(float x, float y, float w, float h) override;
+    void EndFrame() override;
+
+    bool SaveScreenshot(const std::string& pngPath) override;
+
+    int Width() const override { return logicalWidth; }
+    int Height() const override { return logicalHeight; }
+
+    void SetRasterise(bool on) { options.rasterise = on; }
+    bool Rasterise() const { return options.rasterise || target == Target::Window; }
+
+    // Live text textures (bounded by the cache capacity) and all live textures.
+    std::size_t CachedTextCount() const { return textLru.size(); }
+    std::size_t TextureCount() const { return textures.size(); }
+
+    SDL_Renderer* Native() const { return renderer; }
+
+private:
+    struct TextureEntry {
+        SDL_Texture* texture = nullptr;
+        SDL_Texture* greyed = nullptr;  // made on first greyed draw
+        int width = 0, height = 0;
+        bool isText = false;            // white text greys to itself
+        bool greyTried = false;
+        std::string path;               // pictures: reloaded to make the greyed twin
+        int requestWidth = 0, requestHeight = 0;
+        std::list<std::string>::iterator lru;  // text only: its place in textLru
+    };
+
+    struct Command {
+        bool isClip = false;
+        TextureHandle texture = 0;
+        bool greyed = false;
+        std::size_t firstVertex = 0, vertexCount = 0;
+        std::size_t firstIndex = 0, indexCount = 0;
+        SDL_Rect clip{};
+        bool clipOn = false;
+    };
+
+    struct Frame {
+        Color clear;
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+        std::vector<Command> commands;
+        void Clear();
+    };
+
+    SDL_Surface* LoadSurface(const std::string& path, int width, int height) const;
+    SDL_Texture* MakeTexture(SDL_Surface* surface) const;
+    TTF_Font* Font(const TextStyle& style);
+    std::string BoldSibling(const std::string& path) const;
+    // The rendered text surface (white); nullptr when the font fails or the text is empty.
+    SDL_Surface* RenderTextSurface(TTF_Font* font, const TextStyle& style, const std::string& utf8);
+    TextureHandle EmptyTextTexture(TTF_Font* font);
+    void TouchText(TextureEntry& entry);
+    void EvictOldestText();
+    SDL_Texture* Resolve(TextureHandle handle, bool greyed);
+    void Clear(Color clear);
+    void ApplyClip(const Command& command);
+    void Draw(const Frame& frame, const Command& command);
+    void Replay(const Frame& frame);
+    bool ReadAndWrite(const std::string& pngPath);
+    void LogOnce(const std::string& key, const std::string& message);
+
+    SDL_Renderer* renderer;
+    Target target;
+    int logicalWidth, logicalHeight;
+    Options options;
+
+    std::unordered_map<TextureHandle, TextureEntry> textures;
+    std::unordered_map<std::string, TextureHandle> pictureCache;  // failures cached as 0
+    std::unordered_map<std::string, TextureHandle> textCache;
+    std::list<std::string> textLru;                               // front = most recent
+    std::unordered_map<std::string, TTF_Font*> fonts;             // failures cached as nullptr
+    std::unordered_map<std::string, bool> logged;
+    std::string keyBuffer;
+    TextureHandle nextHandle = 1;
+
+    Frame current, finished;
+    bool frameOpen = false;
+    bool hasFinished = false;
+    bool finishedRasterised = false;
+    SDL_Texture* captureTarget = nullptr;
+};
+
+// Luminance greyscale in place, alpha kept; the surface must be 32-bit ARGB8888.
+void DesaturateSurface(SDL_Surface* surface);
+
+}  // namespace Brackle::Engine
