@@ -1,0 +1,55 @@
+// Piece filling and rotation.
+#include "core/rules/PieceRules.h"
+
+#include <stdexcept>
+
+#include "platform/engine/Clock.h"
+
+namespace Brackle::Quillory::Main {
+
+void BuildPieceValues(const BoolGrid& shape, int typeNumber, int duplicateItem, int obstacleHealth,
+                      IntGrid& out, std::vector<int>& listValue) {
+    out.Resize(shape.Rows(), shape.Cols(), 0);
+    listValue.clear();
+    for (int kind = 1; kind <= typeNumber; ++kind)
+        for (int d = 0; d < duplicateItem; ++d) listValue.push_back(kind);
+
+    for (int i = 0; i < shape.Rows(); ++i) {
+        for (int j = 0; j < shape.Cols(); ++j) {
+            if (!shape.Get(i, j)) continue;
+            if (obstacleHealth != 0) {
+                out.Set(i, j, -obstacleHealth);
+                obstacleHealth = 0;
+                continue;
+            }
+            if (listValue.empty())
+                throw std::invalid_argument("BuildPieceValues: more cells than types x duplicateItem");
+            const int k = Brackle::Engine::Random::Range(0, static_cast<int>(listValue.size()));
+            out.Set(i, j, listValue[static_cast<std::size_t>(k)]);
+            listValue.erase(listValue.begin() + k);
+        }
+    }
+}
+
+void RotateClockwise(const IntGrid& in, IntGrid& out) {
+    const int R = in.Rows();
+    const int C = in.Cols();
+    out.Resize(C, R, 0);
+    for (int i = 0; i < R; ++i)
+        for (int j = 0; j < C; ++j) out.Set(j, R - 1 - i, in.Get(i, j));
+}
+
+RotateTap DecideRotateTap(int pieceRows, int pieceCols, int countRotate, int rotateAmountTotal) {
+    if (!CanEverRotate(pieceRows, pieceCols)) return RotateTap::Ignore;
+    if (countRotate == 0 && rotateAmountTotal <= 0) return RotateTap::OutOfRotate;
+    return RotateTap::Turn;
+}
+
+TurnCost AfterQuarterTurn(int& countRotate) {
+    countRotate = ((countRotate % 4) + 4 + 1) % 4;
+    if (countRotate == 0) return TurnCost::Refund;
+    if (countRotate == 1) return TurnCost::Spend;
+    return TurnCost::None;
+}
+
+}  // namespace Brackle::Quillory::Main
