@@ -1,0 +1,34 @@
+#pragma once
+// Clock, calendar, 2D angle and text helpers shared by the game. Time stamps are whole Unix
+// seconds (UTC) from the engine's wall clock, truncated to 32 bits as the stored records hold them.
+#include <string>
+#include <string_view>
+
+namespace Brackle::Quillory::Main {
+
+class Helper {
+public:
+    static constexpr int SECONDS_PER_DAY = 86400;
+
+    static int GetTimestampSecond();
+    // The UTC day number.
+    static int GetDayCurrent();
+    // The first second of the day after `day`.
+    static int GetTimeSecondEndDay(int day);
+
+    // Local midnight of the coming Monday (a week ahead on a Monday), picked by the UTC date.
+    static int GetNextMondayTimestamp();
+    static int GetNextMondayDate();
+
+    // Local date and time texts: "MM/dd/yyyy HH:mm:ss" and "MM/dd/yyyy".
+    static std::string GetDayByTimestamp(int timestamp);
+    static std::string GetDayByTimestampToAnalytic(int timestamp);
+    static std::string GetDaySystem();
+    static int CurrentHour();
+    static int CurrentMinute();
+
+    // Drops every run of characters other than ASCII letters, digits, '_' and '.'.
+    static std::string RemoveSpecialCharacters(std::string_view str);
+};
+
+}  // namespace Brackle::Quillory::Main

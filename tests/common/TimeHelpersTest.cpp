@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <limits>
+#include <string>
+
+#include "common/Helper.h"
+#include "common/UIUtil.h"
+#include "common/Utils.h"
+#include "platform/engine/Clock.h"
+
+using namespace Brackle::Quillory::Main;
+using Brackle::Engine::ManualWallClock;
+namespace WallClock = Brackle::Engine::WallClock;
+
+namespace {
+
+// A fixed clock and a fixed zone five hours behind UTC without daylight saving, so local
+// dates differ from UTC dates in the evening.
+class TimeHelpers : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const char* tz = std::getenv("TZ")) savedTz = tz, hadTz = true;
+        setenv("TZ", "EST5", 1);
+        tzset();
+        WallClock::Set(&clock);
+    }
+    void TearDown() override {
+        WallClock::Set(nullptr);
+        if (hadTz) setenv("TZ", savedTz.c_str(), 1);
+        else unsetenv("TZ");
+        tzset();
+    }
+    ManualWallClock clock{0};
+    std::string savedTz;
+    bool hadTz = false;
+};
+
+TEST_F(TimeHelpers, TimestampIsTruncatedTo32Bits) {
+    const struct {
+        std::int64_t now;
+        int expected;
+    } cases[] = {
+        {1798027200, 1798027200},
+        {(std::int64_t{1} << 32) + 5, 5},
+        {std::int64_t{1} << 31, std::numeric_limits<int>::min()},
+    };
+    for (auto& c : cases) {
+        clock.Set(c.now);
+        EXPECT_EQ(Helper::GetTimestampSecond(), c.expected) << c.now;
+    }
+    clock.Set(1798027200);  // 2026-12-23 12:00 UTC
+    EXPECT_EQ(Helper::GetDayCurrent(), 20810);
+    EXPECT_EQ(Helper::GetTimeSecondEndDay(20810), 20811 * 86400);
+}
+
+TEST_F(TimeHelpers, NextMondayIsLocalMidnightPickedByTheUtcDate) {
+    const std::int64_t MONDAY_28 = 1798434000;  // 2026-12-28 00:00 EST
+    const std::int64_t MONDAY_4 = 1799038800;   // 2027-01-04 00:00 EST
+    const struct {
+        const char* when;
+        std::int64_t now;
+        std::int64_t expected;
+    } cases[] = {
+        {"Wednesday noon", 1798027200, MONDAY_28},
+        {"Sunday noon", 1798372800, MONDAY_28},
+        {"Monday 02:00 UTC, still Sunday locally", 1798423200, MONDAY_4},
+        {"Monday noon", 1798459200, MONDAY_4},
+    };
+    for (auto& c : cases) {
+        clock.Set(c.now);
+        EXPECT_EQ(Helper::GetNextMondayTimestamp(), c.expected) << c.when;
+        EXPECT_EQ(Helper::GetNextMondayDate(), c.expected / 86400) << c.when;
+    }
+}
+
+TEST_F(TimeHelpers, LocalTextsAndClock) {
+    EXPECT_EQ(Helper::GetDayByTimestamp(0), "12/31/1969 19:00:00");
+    EXPECT_EQ(Helper::GetDayByTimestampToAnalytic(0), "12/31/1969");
+    clock.Set(1798423200 + 125 * 60);  // 2026-12-27 23:05 EST
+    EXPECT_EQ(Helper::GetDaySystem(), "12/27/2026");
+    EXPECT_EQ(Helper::CurrentHour(), 23);
+    EXPECT_EQ(Helper::CurrentMinute(), 5);
+}
+
+TEST_F(TimeHelpers, DateTimeToTimestamp) {
+    const struct {
+        DateTime date;
+        int expected;
+    } cases[] = {
+        {Utils::EPOCH_START_TIME, 0},
+        {{2026, 12, 28, 5, 0, 0, DateTimeKind::Utc}, 1798434000},
+        {{2026, 12, 28, 0, 0, 0, DateTimeKind::Local}, 1798434000},
+        {{2026, 12, 28, 0, 0, 0, DateTimeKind::Unspecified}, 1798434000},  // no zone counts as local
+        {{2026, 2, 29, 0, 0, 0, DateTimeKind::Utc}, 0},                    // no such day
+        {{2026, 1, 1, 24, 0, 0, DateTimeKind::Utc}, 0},
+        {{2100, 1, 1, 0, 0, 0, DateTimeKind::Utc}, 0},                     // beyond 32 bits
+        {{1901, 12, 13, 20, 45, 51, DateTimeKind::Utc}, 0},            // one second below 32 bits
+        {{1901, 12, 13, 20, 45, 52, DateTimeKind::Utc}, -2147483647 - 1},
+        {{1969, 12, 31, 23, 59, 59, DateTimeKind::Utc}, -1},
+    };
+    for (auto& c : cases)
+        EXPECT_EQ(Utils::DateTimeToTimestamp(c.date), c.expected)
+            << c.date.year << "-" << c.date.month << "-" << c.date.day << " " << c.date.hour;
+}
+
+TEST(UIUtil, ToStringTime) {
+    using std::chrono::hours;
+    using std::chrono::minutes;
+    using std::chrono::seconds;
+    const struct {
+        std::chrono::duration<double> span;
+        const char* text;
+        const char* number;
+    } cases[] = {
+        {hours(27), "01d 03h", "01:03"},
+        {seconds(59), "00m 59s", "00:59"},
+        {seconds(0), "00m 00s", "00:00"},
+        {hours(2) + minutes(5) + seconds(59), "02h 05m", "02:05"},
+        {hours(23) + minutes(59), "23h 59m", "23:59"},
+        {hours(24 * 120), "120d 00h", "120:00"},
+        {std::chrono::duration<double>(59.9), "00m 59s", "00:59"},
+        {seconds(-65), "-01m -05s", "-01:-05"},
+    };
+    for (auto& c : cases) {
+        EXPECT_EQ(UIUtil::ToStringTime(c.span, false), c.text) << c.span.count();
+        EXPECT_EQ(UIUtil::ToStringTime(c.span, true), c.number) << c.span.count();
+    }
+    EXPECT_EQ(UIUtil::ToStringTime(std::chrono::duration<double>(std::numeric_limits<double>::quiet_NaN()), false),
+              "");
+    EXPECT_EQ(UIUtil::ToStringTime(std::chrono::duration<double>(1e300), true), "");
+}
+
+}  // namespace
