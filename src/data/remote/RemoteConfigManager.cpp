@@ -1,0 +1,275 @@
+#include "data/remote/RemoteConfigManager.h"
+
+#include <exception>
+#include <limits>
+#include <variant>
+
+#include "common/DateTime.h"
+#include "data/remote/DynamicLink.h"
+#include "platform/engine/Log.h"
+
+namespace Brackle::Quillory::Main {
+
+using Brackle::Engine::Debug::Log;
+using Brackle::Engine::Debug::LogError;
+using Brackle::Engine::FetchFailureReason;
+using Brackle::Engine::LastFetchStatus;
+using RCM = RemoteConfigManager;
+
+namespace {
+
+using FieldPtr = std::variant<bool RCM::*, std::int32_t RCM::*, std::vector<Difficulty> RCM::*,
+                              AvailableVersionsData RCM::*, AdsFlagsConfig RCM::*>;
+
+struct FieldRef {
+    std::string_view key;
+    FieldPtr field;
+    int minimum = INT_MIN;
+    bool inDefaults = true;
+};
+
+// Values below these make no sense for their readers: a negative time or move count, a tile
+// total that cannot fill a piece, a negative obstacle spacing or rotation grant.
+constexpr int MIN_COUNT = 0;
+constexpr int MIN_TILES = 1;
+
+// The registration and reading order.
+const std::vector<FieldRef>& Fields() {
+    static const std::vector<FieldRef> fields = {
+        {RCM::IS_SHOW_FORCE_MATCH, &RCM::isShowForceMatch},
+        {RCM::IS_SHOW_FORCE_PAUSE_APP, &RCM::isShowForcePauseApp},
+        {RCM::IS_SHOW_FORCE_START_GAME, &RCM::isShowForceStartGame},
+        {RCM::TIME_TO_SHOW_NEXT_FORCE_AD, &RCM::timeToShowNextForceAd, MIN_COUNT},
+        {RCM::MIN_MOVE_SHOW_BANNER, &RCM::minMoveShowBanner, MIN_COUNT},
+        {RCM::MIN_MOVE_TO_SHOW_FORCE_FIRST_PLAY, &RCM::minMoveToShowForceFirstPlay, MIN_COUNT},
+        {RCM::MIN_MOVE_TO_SHOW_FORCE_NEXT_AD, &RCM::minMoveToShowForceNextAd, MIN_COUNT},
+        {RCM::TIME_SHOW_RATING, &RCM::timeShowRating, MIN_COUNT},
+        {RCM::TIME_PAUSE_APP_SHOW_AD, &RCM::timePauseAppShowAd, MIN_COUNT},
+        {RCM::DIFFICULTIES_VER42, &RCM::difficulties_ver42},
+        {RCM::EASY_DIFFICULTIES_VER42, &RCM::easyDifficulties_ver42},
+        {RCM::HARD_DIFFICULTIES_VER42, &RCM::hardDifficulties_ver42},
+        {RCM::FIRST_FIVE_MATCH_EASY, &RCM::firstFiveMatchEasy},
+        {RCM::AUTO_LEVEL, &RCM::autoLevel},
+        {RCM::FORCE_NORMAL_DIFF_VER19, &RCM::forceNormalDiffVer19},
+        {RCM::LEVEL_FROM_MATCH_NUMBER, &RCM::levelFromMatchNumber},
+        {RCM::MIN_TIME_SHOW_MATCHED_FORCE_AD, &RCM::minTimeShowMatchedForceAd, MIN_COUNT},
+        {RCM::IS_GAME_TUNE_ON, &RCM::isGameTuneOn},
+        {RCM::MIN_TILES_TOTAL, &RCM::minTilesTotal, MIN_TILES},
+        {RCM::MAX_TILES_TOTAL, &RCM::maxTilesTotal, MIN_TILES},
+        {RCM::OBSTACLE_INTERVAL, &RCM::obstacleInterval, MIN_COUNT},
+        {RCM::LIST_AVAILABLE_VERSION, &RCM::listAvailableVersion},
+        {RCM::FREE_ROTATE_PER_MATCH, &RCM::freeRotatePerMatch, MIN_COUNT},
+        {RCM::FREE_ROTATE_OPEN_GAME, &RCM::freeRotateOpenGame, MIN_COUNT},
+        {RCM::THEME_INDEX, &RCM::themeIndex},  // the theme manager clamps it to its themes
+        {RCM::ADS_FLAGS_RAM_BELOW_1_5GB, &RCM::adsFlagRamBelow_1_5GB, INT_MIN, false},
+        {RCM::ADS_FLAGS_RAM_ANDROID_NOT_HIGHER_6_0, &RCM::adsFlagAndroidNotHigher_6_0, INT_MIN, false},
+        {RCM::ADS_FLAGS_RAM_BELOW_2_0GB_ANDROID_NOT_HIGHER_10_0, &RCM::adsFlagRamBelow_2_0GB_AndroidNotHigher_10_0,
+         INT_MIN, false},
+    };
+    return fields;
+}
+
+RCM::KeyKind KindOf(const FieldPtr& field) {
+    switch (field.index()) {
+        case 0: return RCM::KeyKind::Bool;
+        case 1: return RCM::KeyKind::Int32;
+        case 2: return RCM::KeyKind::Difficulties;
+        case 3: return RCM::KeyKind::Versions;
+        default: return RCM::KeyKind::AdsFlags;
+    }
+}
+
+void LogRejected(std::string_view key, const char* why) {
+    LogError("Remote config value of " + std::string(key) + " ignored (" + why + "); the built-in value stays");
+}
+
+std::string FetchTimeText(std::int64_t unixMs) {
+    return DateTime::FromUnixUtc(unixMs / 1000).ToGeneralString();
+}
+
+}  // namespace
+
+const std::vector<RCM::KeyInfo>& RCM::KeyTable() {
+    static const std::vector<KeyInfo> table = [] {
+        std::vector<KeyInfo> t;
+        for (const auto& f : Fields()) t.push_back(KeyInfo{f.key, KindOf(f.field), f.minimum});
+        return t;
+    }();
+    return table;
+}
+
+RCM::RemoteConfigManager() : alive(std::make_shared<int>(0)) {}
+
+RCM::~RemoteConfigManager() = default;
+
+void RCM::SetServices(Services newServices) { services = std::move(newServices); }
+
+IAnalyticsSink& RCM::Analytics() const {
+    return services.analytics ? *services.analytics : NullAnalyticsSink::Shared();
+}
+
+void RCM::InitFirebase(std::function<void()> onStarted) {
+    auto unavailable = [this](Brackle::Engine::DependencyStatus status) {
+        LogError(std::string("Could not resolve all remote config dependencies: ") +
+                 Brackle::Engine::DependencyStatusName(status));
+        InitDefaultConfig();
+        isDoneFetch = true;
+    };
+    if (!services.remoteConfig) {
+        unavailable(Brackle::Engine::DependencyStatus::UnavailableMissing);
+        if (onStarted) onStarted();
+        return;
+    }
+    std::weak_ptr<int> weak = alive;
+    services.remoteConfig->CheckAndFixDependencies(
+        [this, weak, unavailable, onStarted = std::move(onStarted)](Brackle::Engine::DependencyStatus status) {
+            if (!weak.lock()) return;
+            if (status == Brackle::Engine::DependencyStatus::Available) InitializeFirebase();
+            else unavailable(status);
+            if (onStarted) onStarted();
+        });
+}
+
+void RCM::InitializeFirebase() {
+    try {
+        InitRemoteConfig();
+    } catch (const std::exception& e) {
+        LogError(std::string("Remote config error ") + e.what());
+        isDoneFetch = true;
+    }
+    Analytics().Initialization();
+    if (services.dynamicLinks) {
+        linkConnection = services.dynamicLinks->DynamicLinkReceived().Connect(
+            [this](const Brackle::Engine::ReceivedDynamicLink& link) { OnDynamicLink(link); });
+    }
+}
+
+void RCM::InitRemoteConfig() {
+    Log("InitRemoteConfig");
+    isDoneFetch = false;
+    InitDefaultConfig();
+    FetchingConfigFromRemoteConfig();
+}
+
+void RCM::InitDefaultConfig() {
+    auto put = [this](std::string_view key, Brackle::Engine::RemoteDefaultValue value) {
+        for (auto& [k, v] : defaultConfig)
+            if (k == key) {
+                v = std::move(value);
+                return;
+            }
+        defaultConfig.emplace_back(std::string(key), std::move(value));
+    };
+    for (const auto& f : Fields()) {
+        if (!f.inDefaults) continue;
+        std::visit(
+            [&](auto member) {
+                using T = std::decay_t<decltype(this->*member)>;
+                const T& value = this->*member;
+                if constexpr (std::is_same_v<T, bool>) put(f.key, value);
+                else if constexpr (std::is_same_v<T, std::int32_t>) put(f.key, static_cast<std::int64_t>(value));
+                else if constexpr (std::is_same_v<T, std::vector<Difficulty>>) put(f.key, DifficultiesJSon{value}.ToJson());
+                else if constexpr (std::is_same_v<T, AvailableVersionsData>) put(f.key, value.ToJson());
+            },
+            f.field);
+    }
+    if (services.remoteConfig) services.remoteConfig->SetDefaults(defaultConfig);
+}
+
+void RCM::FetchingConfigFromRemoteConfig() {
+    Log("start fetching remote config");
+    isFetchSuccess = services.isNetworkReachable ? services.isNetworkReachable() : true;
+    try {
+        if (!services.remoteConfig) throw std::runtime_error("no remote config service");
+        std::weak_ptr<int> weak = alive;
+        services.remoteConfig->FetchAndActivate([this, weak](const Brackle::Engine::FetchResult&) {
+            if (!weak.lock()) return;
+            OnFetchCompleted();
+        });
+        isFetching = true;
+    } catch (const std::exception& e) {
+        isDoneFetch = true;
+        LogError(std::string("something i dont know what to do In remoteConfig") + e.what());
+    }
+}
+
+void RCM::OnFetchCompleted() {
+    isFetching = false;
+    const Brackle::Engine::ConfigInfo info = services.remoteConfig->Info();
+    switch (info.lastFetchStatus) {
+        case LastFetchStatus::Pending:
+            Log("remoteconfig pending....");
+            isDoneFetch = true;
+            break;
+        case LastFetchStatus::Failure:
+            LogError(std::string("Failure") + Brackle::Engine::FetchFailureReasonName(info.lastFetchFailureReason));
+            if (info.lastFetchFailureReason == FetchFailureReason::Throttled)
+                LogError("Fetch throttled until " + FetchTimeText(info.throttledEndTimeUnixMs));
+            else if (info.lastFetchFailureReason == FetchFailureReason::Error)
+                LogError("Fetch failed for unknown reason");
+            isDoneFetch = true;
+            return;  // the built-in values stay and the queued actions do not run
+        case LastFetchStatus::Success:
+            Log("Remote data loaded and ready (last fetch time " + FetchTimeText(info.fetchTimeUnixMs) + ").");
+            break;
+    }
+    isFetchSuccess = true;
+    ReadValues();
+    isDoneFetch = true;
+    Log("remoteconfig succes");
+    OnCallWhenFinishFetch.Invoke();
+}
+
+void RCM::ReadValues() {
+    const auto& service = *services.remoteConfig;
+    for (const auto& f : Fields()) {
+        const Brackle::Engine::ConfigValue value = service.GetValue(std::string(f.key));
+        if (!value.HasValue()) continue;
+        std::visit(
+            [&](auto member) {
+                using T = std::decay_t<decltype(this->*member)>;
+                if constexpr (std::is_same_v<T, bool>) {
+                    if (auto b = value.BooleanValue()) this->*member = *b;
+                    else LogRejected(f.key, "not a boolean");
+                } else if constexpr (std::is_same_v<T, std::int32_t>) {
+                    // A value outside 32 bits is refused rather than cut down to a different number.
+                    auto v = value.LongValue();
+                    if (!v) LogRejected(f.key, "not a whole number");
+                    else if (*v < f.minimum || *v > std::numeric_limits<std::int32_t>::max())
+                        LogRejected(f.key, "out of range");
+                    else this->*member = static_cast<std::int32_t>(*v);
+                } else {
+                    const std::string& text = value.StringValue();
+                    if (text.empty()) return;
+                    if constexpr (std::is_same_v<T, std::vector<Difficulty>>) {
+                        if (auto d = DifficultiesJSon::FromJson(text)) this->*member = std::move(d->difficultiesData);
+                        else LogRejected(f.key, "not a band list");
+                    } else if constexpr (std::is_same_v<T, AvailableVersionsData>) {
+                        if (auto d = AvailableVersionsData::FromJson(text)) this->*member = std::move(*d);
+                        else LogRejected(f.key, "not a version list");
+                    } else {
+                        if (auto d = AdsFlagsConfig::FromJson(text)) this->*member = *d;
+                        else LogRejected(f.key, "not an ad flag set");
+                    }
+                }
+            },
+            f.field);
+    }
+}
+
+void RCM::OnRunWithRemoteConfig(std::function<void()> OnAction) {
+    if (!OnAction) return;
+    if (isDoneFetch) {
+        OnAction();
+        return;
+    }
+    OnCallWhenFinishFetch.Subscribe(std::move(OnAction));
+}
+
+void RCM::OnDynamicLink(const Brackle::Engine::ReceivedDynamicLink& link) { ProcessDynamicLink(link.url); }
+
+void RCM::ProcessDynamicLink(std::string url) { DynamicLink::ProcessDynamicLink(std::move(url), Analytics()); }
+
+std::string RCM::GetParamVal(std::string_view txt, std::string_view key) { return DynamicLink::GetParamVal(txt, key); }
+
+}  // namespace Brackle::Quillory::Main

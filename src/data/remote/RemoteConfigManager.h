@@ -1,0 +1,186 @@
+#pragma once
+// Every remotely tuned value of the game with its built-in default. At start-up the defaults
+// go to the remote configuration service, the service fetches and activates the current
+// values, they are copied into the fields, and the manager reports done (IsDoneFetch). It
+// reaches done exactly once per run; actions offered with OnRunWithRemoteConfig before then
+// run when the values have been read.
+//
+// All state changes happen on the main loop: the service delivers its completions there.
+#include <climits>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/remote/AdsFlagsConfig.h"
+#include "data/remote/AvailableVersionsData.h"
+#include "data/remote/Difficulty.h"
+#include "data/remote/IAnalyticsSink.h"
+#include "platform/engine/Event.h"
+#include "platform/services/IDynamicLinkService.h"
+#include "platform/services/IRemoteConfigService.h"
+
+namespace Brackle::Quillory::Main {
+
+class RemoteConfigManager {
+public:
+    // Key texts, as the service knows them.
+    static constexpr std::string_view IS_SHOW_FORCE_MATCH = "isShowForceMatch";
+    static constexpr std::string_view IS_SHOW_FORCE_PAUSE_APP = "isShowForcePauseApp";
+    static constexpr std::string_view IS_SHOW_FORCE_START_GAME = "isShowForceStartGame";
+    static constexpr std::string_view TIME_TO_SHOW_NEXT_FORCE_AD = "timeToShowNextForceAd";
+    static constexpr std::string_view MIN_MOVE_SHOW_BANNER = "minMoveShowBanner";
+    static constexpr std::string_view MIN_MOVE_TO_SHOW_FORCE_FIRST_PLAY = "minMoveToShowForceFirstPlay";
+    static constexpr std::string_view MIN_MOVE_TO_SHOW_FORCE_NEXT_AD = "minMoveToShowForceNextAd";
+    static constexpr std::string_view TIME_SHOW_RATING = "timeShowRating";
+    static constexpr std::string_view TIME_PAUSE_APP_SHOW_AD = "timePauseAppShowAd";
+    static constexpr std::string_view DIFFICULTIES_VER42 = "difficulties_ver42";
+    static constexpr std::string_view EASY_DIFFICULTIES_VER42 = "easyDifficulties_ver42";
+    static constexpr std::string_view HARD_DIFFICULTIES_VER42 = "hardDifficulties_ver42";
+    static constexpr std::string_view FIRST_FIVE_MATCH_EASY = "First_5_match_easy";
+    static constexpr std::string_view AUTO_LEVEL = "Auto_level";
+    static constexpr std::string_view FORCE_NORMAL_DIFF_VER19 = "Force_Normal_Diff_Ver19";
+    static constexpr std::string_view LEVEL_FROM_MATCH_NUMBER = "Level_From_Match_Number";
+    static constexpr std::string_view MIN_TIME_SHOW_MATCHED_FORCE_AD = "minTimeShowMatchedForceAd";
+    static constexpr std::string_view IS_GAME_TUNE_ON = "isGameTuneOn";
+    static constexpr std::string_view MIN_TILES_TOTAL = "minTilesTotal";
+    static constexpr std::string_view MAX_TILES_TOTAL = "maxTilesTotal";
+    static constexpr std::string_view OBSTACLE_INTERVAL = "obstacleInterval";
+    static constexpr std::string_view LIST_AVAILABLE_VERSION = "listAvailableVersion";
+    static constexpr std::string_view FREE_ROTATE_PER_MATCH = "freeRotatePerMatch";
+    static constexpr std::string_view FREE_ROTATE_OPEN_GAME = "freeRotateOpenGame";
+    static constexpr std::string_view THEME_INDEX = "themeIndex";
+    static constexpr std::string_view ADS_FLAGS_RAM_BELOW_1_5GB = "Ads_Flags_Ram_Below_1_5GB";
+    static constexpr std::string_view ADS_FLAGS_RAM_ANDROID_NOT_HIGHER_6_0 = "Ads_Flags_Ram_Android_Not_Higher_6_0";
+    // The service's key says 1_5GB; the field and property names say 2_0GB.
+    static constexpr std::string_view ADS_FLAGS_RAM_BELOW_2_0GB_ANDROID_NOT_HIGHER_10_0 =
+        "Ads_Flags_Ram_Below_1_5GB_Android_Not_Higher_10_0";
+
+    // What one key holds, in registration order; `minimum` bounds an integer for its use.
+    enum class KeyKind { Bool, Int32, Difficulties, Versions, AdsFlags };
+    struct KeyInfo {
+        std::string_view key;
+        KeyKind kind;
+        int minimum = INT_MIN;
+    };
+    static const std::vector<KeyInfo>& KeyTable();
+
+    // The outside services it talks to; none is owned. Without a reachability probe the
+    // device counts as connected.
+    struct Services {
+        Brackle::Engine::IRemoteConfigService* remoteConfig = nullptr;
+        Brackle::Engine::IDynamicLinkService* dynamicLinks = nullptr;
+        IAnalyticsSink* analytics = nullptr;
+        std::function<bool()> isNetworkReachable;
+    };
+
+    RemoteConfigManager();
+    ~RemoteConfigManager();
+    RemoteConfigManager(const RemoteConfigManager&) = delete;
+    RemoteConfigManager& operator=(const RemoteConfigManager&) = delete;
+
+    void SetServices(Services services);
+
+    // Start-up. Completes (`onStarted`) once the service has been started and the fetch
+    // requested, or start-up failed; not when the fetch ends — wait for IsDoneFetch for that.
+    void InitFirebase(std::function<void()> onStarted = {});
+    void InitializeFirebase();
+    void InitRemoteConfig();
+    void InitDefaultConfig();
+    void FetchingConfigFromRemoteConfig();
+
+    // Runs `OnAction` now when done, else when the fetch completes with values.
+    void OnRunWithRemoteConfig(std::function<void()> OnAction);
+
+    void OnDynamicLink(const Brackle::Engine::ReceivedDynamicLink& link);
+    void ProcessDynamicLink(std::string url);
+    static std::string GetParamVal(std::string_view txt, std::string_view key);
+
+    // Status.
+    bool IsDoneFetch() const { return isDoneFetch; }
+    bool IsFetching() const { return isFetching; }
+    bool IsFetchSuccess() const { return isFetchSuccess; }
+    const Brackle::Engine::RemoteDefaults& DefaultConfig() const { return defaultConfig; }
+    std::size_t QueuedActionCount() const { return OnCallWhenFinishFetch.Count(); }
+
+    // Read-only properties.
+    bool IsShowForceMatch() const { return isShowForceMatch; }
+    bool IsShowForcePauseApp() const { return isShowForcePauseApp; }
+    bool IsShowForceStartGame() const { return isShowForceStartGame; }
+    int TimeToShowNextForceAd() const { return timeToShowNextForceAd; }
+    int MinMoveShowBanner() const { return minMoveShowBanner; }
+    int MinMoveToShowForceFirstPlay() const { return minMoveToShowForceFirstPlay; }
+    int MinMoveToShowForceNextAd() const { return minMoveToShowForceNextAd; }
+    int TimeShowRating() const { return timeShowRating; }
+    int TimePauseAppShowAd() const { return timePauseAppShowAd; }
+    const std::vector<Difficulty>& Difficulties() const { return difficulties_ver42; }
+    const std::vector<Difficulty>& EasyDifficulties() const { return easyDifficulties_ver42; }
+    const std::vector<Difficulty>& HardDifficulties() const { return hardDifficulties_ver42; }
+    bool FirstFiveMatchEasy() const { return firstFiveMatchEasy; }
+    bool AutoLevel() const { return autoLevel; }
+    bool ForceNormalDiffVer19() const { return forceNormalDiffVer19; }
+    bool LevelFromMatchNumber() const { return levelFromMatchNumber; }
+    int MinTimeShowMatchedForceAd() const { return minTimeShowMatchedForceAd; }
+    bool IsGameTuneOn() const { return isGameTuneOn; }
+    int MinTilesTotal() const { return minTilesTotal; }
+    int MaxTilesTotal() const { return maxTilesTotal; }
+    int ObstacleInterval() const { return obstacleInterval; }
+    const AvailableVersionsData& ListVersion() const { return listAvailableVersion; }
+    int FreeRotatePerMatch() const { return freeRotatePerMatch; }
+    int FreeRotateOpenGame() const { return freeRotateOpenGame; }
+    int ThemeIndex() const { return themeIndex; }
+    const AdsFlagsConfig& AdsFlagsRamBelow_1_5GB() const { return adsFlagRamBelow_1_5GB; }
+    const AdsFlagsConfig& AdsFlagsRamAndroidNotHigher_6_0() const { return adsFlagAndroidNotHigher_6_0; }
+    const AdsFlagsConfig& AdsFlagsRamBelow_2_0GB_AndroidNotHigher_10_0() const {
+        return adsFlagRamBelow_2_0GB_AndroidNotHigher_10_0;
+    }
+
+    // Built-in values; the scene may set them before start-up.
+    bool isShowForceMatch = false;
+    bool isShowForcePauseApp = true;
+    bool isShowForceStartGame = true;
+    std::int32_t timeToShowNextForceAd = 180;
+    std::int32_t minMoveShowBanner = 20;
+    std::int32_t minMoveToShowForceFirstPlay = 80;
+    std::int32_t minMoveToShowForceNextAd = 5;
+    std::int32_t timeShowRating = 45;
+    std::int32_t timePauseAppShowAd = 30;
+    std::vector<Difficulty> difficulties_ver42;
+    std::vector<Difficulty> easyDifficulties_ver42;
+    std::vector<Difficulty> hardDifficulties_ver42;
+    bool firstFiveMatchEasy = true;
+    bool autoLevel = true;
+    bool forceNormalDiffVer19 = false;
+    bool levelFromMatchNumber = true;
+    std::int32_t minTimeShowMatchedForceAd = 300;
+    bool isGameTuneOn = true;
+    std::int32_t minTilesTotal = 7;
+    std::int32_t maxTilesTotal = 10;
+    std::int32_t obstacleInterval = 10;
+    AvailableVersionsData listAvailableVersion;
+    std::int32_t freeRotatePerMatch = 5;
+    std::int32_t freeRotateOpenGame = 30;
+    std::int32_t themeIndex = 2;
+    AdsFlagsConfig adsFlagRamBelow_1_5GB{true, true, true};
+    AdsFlagsConfig adsFlagAndroidNotHigher_6_0{true, true, true};
+    AdsFlagsConfig adsFlagRamBelow_2_0GB_AndroidNotHigher_10_0{true, true, true};
+
+private:
+    void OnFetchCompleted();
+    void ReadValues();
+    IAnalyticsSink& Analytics() const;
+
+    bool isDoneFetch = false;
+    bool isFetching = false;
+    bool isFetchSuccess = false;
+    Brackle::Engine::Event<> OnCallWhenFinishFetch;
+    Brackle::Engine::RemoteDefaults defaultConfig;
+
+    Services services;
+    Brackle::Engine::ScopedConnection linkConnection;
+    std::shared_ptr<int> alive;  // main-loop completions check it, so a destroyed manager is left alone
+};
+
+}  // namespace Brackle::Quillory::Main

@@ -1,0 +1,21 @@
+#pragma once
+// Remote values from a JSON file of key/value pairs (for desktop runs and tests). A missing or
+// unreadable file or a malformed document is a failed fetch.
+#include <string>
+
+#include "platform/services/RemoteConfigServiceBase.h"
+
+namespace Brackle::Engine {
+
+class FileRemoteConfigService final : public RemoteConfigServiceBase {
+public:
+    explicit FileRemoteConfigService(std::string path) : path(std::move(path)) {}
+
+protected:
+    FetchJob MakeFetchJob(std::chrono::milliseconds timeout) override;
+
+private:
+    std::string path;
+};
+
+}  // namespace Brackle::Engine
