@@ -485,10 +485,11 @@ def main():
                                              sw=4)))
     write("cell_highlight.svg", svg(120, 120, rect(3, 3, 114, 114, 20, fill="#ffffff", op=0.9, stroke="#fff3b0",
                                                    sw=5)))
-    write("board_frame.svg", svg(1000, 1010,
-                                 rect(8, 18, 984, 984, 48, fill="#000000", op=0.25) +
-                                 rect(8, 8, 984, 984, 48, fill="url(#bf)", stroke="#ffffff", sw=6) +
-                                 rect(20, 20, 960, 960, 38, fill="#150f33", op=0.55),
+    # sized like the board at its authored layout: 8 x 120 + 2 x 12 wide, 8 x 120 + 20 + 10 high
+    write("board_frame.svg", svg(984, 990,
+                                 rect(0, 10, 984, 980, 44, fill="#000000", op=0.25) +
+                                 rect(3, 3, 978, 980, 44, fill="url(#bf)", stroke="#ffffff", sw=6) +
+                                 rect(9, 15, 966, 968, 34, fill="#150f33", op=0.55),
                                  lin("bf", [(0, "#7b5cff", 1), (1, "#4a2fb0", 1)])))
     write("tray_slot.svg", svg(320, 320, rect(8, 8, 304, 304, 44, fill="#ffffff", op=0.12, stroke="#ffffff", sw=4)))
     write("tile_dark_overlay.svg", svg(128, 128, rect(6, 6, 116, 116, 26, fill="#0b0820", op=0.55)))
