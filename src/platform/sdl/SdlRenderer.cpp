@@ -26,6 +26,14 @@ Uint8 ToByte(float channel) {
     return static_cast<Uint8>(clamped * 255.0f + 0.5f);
 }
 
+SDL_Surface* LoadSvg(const std::string& path, int width, int height) {
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw) return nullptr;
+    SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, width, height);
+    SDL_RWclose(rw);
+    return surface;
+}
+
 SDL_Surface* ToArgb(SDL_Surface* surface) {
     if (!surface || surface->format->format == SDL_PIXELFORMAT_ARGB8888) return surface;
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -90,16 +98,25 @@ void SdlRenderer::LogOnce(const std::string& key, const std::string& message) {
 }
 
 SDL_Surface* SdlRenderer::LoadSurface(const std::string& path, int width, int height) const {
-    SDL_Surface* surface = nullptr;
-    if (HasSvgExtension(path)) {
-        SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-        if (!rw) return nullptr;
-        surface = IMG_LoadSizedSVG_RW(rw, std::max(0, width), std::max(0, height));
-        SDL_RWclose(rw);
-    } else {
-        surface = IMG_Load(path.c_str());
+    if (!HasSvgExtension(path)) return ToArgb(IMG_Load(path.c_str()));
+    width = std::max(0, width);
+    height = std::max(0, height);
+    SDL_Surface* surface = ToArgb(LoadSvg(path, width, height));
+    if (!surface || width == 0 || height == 0 || (surface->w == width && surface->h == height)) return surface;
+    // SDL_image keeps the picture's aspect ratio (fitting inside the box); the caller asked for
+    // the box itself. Rasterise to cover it, then stretch, so neither axis loses detail.
+    const bool wider = static_cast<float>(width) / static_cast<float>(surface->w) >=
+                       static_cast<float>(height) / static_cast<float>(surface->h);
+    SDL_FreeSurface(surface);
+    SDL_Surface* cover = ToArgb(LoadSvg(path, wider ? width : 0, wider ? 0 : height));
+    if (!cover) return nullptr;
+    SDL_Surface* exact = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (exact && SDL_SoftStretchLinear(cover, nullptr, exact, nullptr) != 0) {
+        SDL_FreeSurface(exact);
+        exact = nullptr;
     }
-    return ToArgb(surface);
+    SDL_FreeSurface(cover);
+    return exact;
 }
 
 SDL_Texture* SdlRenderer::MakeTexture(SDL_Surface* surface) const {
@@ -278,10 +295,7 @@ SDL_Texture* SdlRenderer::Resolve(TextureHandle handle, bool greyed) {
     auto it = textures.find(handle);
     if (it == textures.end()) return nullptr;
     TextureEntry& entry = it->second;
-    if (entry.isText) {
-        TouchText(entry);  // drawn text stays cached however many other texts come and go
-        return entry.texture;
-    }
+    if (entry.isText) return entry.texture;  // white text greys to itself
     if (!greyed) return entry.texture;
     if (!entry.greyTried) {
         entry.greyTried = true;
@@ -334,6 +348,10 @@ void SdlRenderer::DrawTriangles(TextureHandle texture, bool greyed, const Vertex
                 return;
             }
         }
+    }
+    if (texture != 0) {
+        // Text that is on screen stays cached, however many other texts come and go.
+        if (auto it = textures.find(texture); it != textures.end() && it->second.isText) TouchText(it->second);
     }
     Command command;
     command.texture = texture;

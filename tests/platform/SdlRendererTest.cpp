@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL_image.h>
+
+#include <cstdlib>
+
+#include "platform/engine/Log.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "PlatformTestUtil.h"
+
+namespace Brackle::Engine {
+namespace {
+
+using Testing::FIXTURES;
+using Testing::FONT;
+using Testing::Picture;
+using Testing::Quad;
+using Testing::Rgba;
+using Testing::ScratchDir;
+
+constexpr Color BLACK{0, 0, 0, 1};
+constexpr Color WHITE{1, 1, 1, 1};
+constexpr Color RED{1, 0, 0, 1};
+
+HeadlessBackend::Options SmallScreen(bool renderFrames) {
+    HeadlessBackend::Options options;
+    options.width = 120;
+    options.height = 200;
+    options.renderFrames = renderFrames;
+    return options;
+}
+
+void ExpectNear(Rgba actual, Rgba expected, int tolerance, const char* where) {
+    EXPECT_NEAR(actual.r, expected.r, tolerance) << where;
+    EXPECT_NEAR(actual.g, expected.g, tolerance) << where;
+    EXPECT_NEAR(actual.b, expected.b, tolerance) << where;
+}
+
+// One scene exercising every drawing path; the same pixels must come out whether the frame is
+// rasterised as it is drawn or only when the screenshot asks for it.
+class ScreenshotTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(ScreenshotTest, DrawsColouredTexturedBlendedAndClippedTriangles) {
+    ScratchDir dir(std::string("shot-") + (GetParam() ? "raster" : "replay"));
+    HeadlessBackend backend(dir.Str(), SmallScreen(GetParam()));
+    SdlRenderer& r = backend.Renderer();
+    const TextureHandle halves = r.LoadTexture(FIXTURES + "/halves.svg", 120, 20);  // a box wider than the picture
+    ASSERT_NE(halves, 0u);
+
+    r.BeginFrame(BLACK);
+    Quad(0, 0, 60, 50, RED).Draw(r);                                       // plain fill
+    Quad(60, 0, 120, 50, WHITE).Draw(r);
+    Quad(60, 0, 120, 50, Color{0, 0, 1, 0.5f}).Draw(r);                    // half-transparent blue over white
+    Quad(0, 60, 120, 100, WHITE).Draw(r, halves);                          // texture: red left, blue right
+    Quad(0, 110, 120, 140, WHITE).Draw(r, halves, true);                   // the greyed twin
+    Quad(0, 150, 120, 200, {RED, RED, Color{0, 0, 1, 1}, Color{0, 0, 1, 1}}).Draw(r);  // per-corner colours: red top, blue bottom
+    r.SetClip(0, 150, 120, 25);                                            // only the top half of the next quad
+    Quad(0, 150, 120, 200, Color{0, 1, 0, 1}).Draw(r);
+    r.SetClip(0, 0, 0, 0);
+    r.EndFrame();
+
+    const std::string png = dir.File("frame.png");
+    ASSERT_TRUE(r.SaveScreenshot(png));
+    Picture pic(png);
+    ASSERT_EQ(pic.Width(), 120);
+    ASSERT_EQ(pic.Height(), 200);
+    EXPECT_FALSE(pic.Uniform());
+    ExpectNear(pic.At(30, 25), {255, 0, 0, 255}, 0, "fill");
+    ExpectNear(pic.At(90, 25), {127, 127, 255, 255}, 3, "alpha blend");
+    ExpectNear(pic.At(20, 80), {255, 0, 0, 255}, 2, "texture left");
+    ExpectNear(pic.At(100, 80), {0, 0, 255, 255}, 2, "texture right");
+    const Rgba grey = pic.At(20, 125);
+    EXPECT_EQ(grey.r, grey.g);
+    EXPECT_EQ(grey.g, grey.b);
+    EXPECT_NEAR(grey.r, 76, 3);  // red's luminance
+    ExpectNear(pic.At(60, 160), {0, 255, 0, 255}, 0, "inside the clip");
+    const Rgba below = pic.At(60, 195);  // outside the clip: the gradient, nearly blue
+    EXPECT_EQ(below.g, 0);
+    EXPECT_GT(below.b, 200);
+    EXPECT_LT(below.r, 55);
+    const Rgba mid = pic.At(60, 185);
+    EXPECT_GT(mid.r, 0);
+    EXPECT_GT(mid.b, mid.r);
+}
+
+INSTANTIATE_TEST_SUITE_P(RasteriseOrReplay, ScreenshotTest, ::testing::Bool());
+
+TEST(SdlRendererScreenshot, ShowsTheLastFinishedFrameAndNeedsOne) {
+    ScratchDir dir("last-frame");
+    HeadlessBackend backend(dir.Str(), SmallScreen(false));
+    SdlRenderer& r = backend.Renderer();
+    LogCapture capture;
+    EXPECT_FALSE(r.SaveScreenshot(dir.File("none.png")));  // nothing drawn yet
+    EXPECT_FALSE(std::filesystem::exists(dir.File("none.png")));
+
+    r.BeginFrame(RED);
+    r.EndFrame();
+    r.BeginFrame(WHITE);
+    Quad(0, 0, 10, 10, BLACK).Draw(r);
+    EXPECT_FALSE(r.SaveScreenshot(dir.File("mid.png")));  // not in the middle of a frame
+    r.EndFrame();
+    ASSERT_TRUE(r.SaveScreenshot(dir.File("last.png")));
+    Picture pic(dir.File("last.png"));
+    ExpectNear(pic.At(60, 100), {255, 255, 255, 255}, 0, "second frame's clear");
+    ExpectNear(pic.At(5, 5), {0, 0, 0, 255}, 0, "second frame's quad");
+
+    EXPECT_FALSE(r.SaveScreenshot(dir.File("missing-dir/x.png")));
+}
+
+TEST(SdlRendererDraw, RejectsBadIndicesAndUnknownTextures) {
+    ScratchDir dir("bad-draws");
+    HeadlessBackend backend(dir.Str(), SmallScreen(true));
+    SdlRenderer& r = backend.Renderer();
+    LogCapture capture;
+    r.BeginFrame(BLACK);
+    Quad q(0, 0, 120, 200, WHITE);
+    const int badIndices[6] = {0, 1, 2, 0, 2, 4};
+    r.DrawTriangles(0, false, q.vertices.data(), 4, badIndices, 6);
+    q.Draw(r, 999);  // a handle nobody issued must not turn into a white block
+    r.EndFrame();
+    ASSERT_TRUE(r.SaveScreenshot(dir.File("f.png")));
+    Picture pic(dir.File("f.png"));
+    EXPECT_TRUE(pic.Uniform());
+    ExpectNear(pic.At(60, 100), {0, 0, 0, 255}, 0, "untouched");
+}
+
+struct SvgSize {
+    int askW, askH, wantW, wantH;
+};
+
+TEST(SdlRendererPictures, SvgIsRasterisedAtTheAskedSizeAndCachedPerSize) {
+    ScratchDir dir("svg");
+    HeadlessBackend backend(dir.Str(), SmallScreen(true));
+    SdlRenderer& r = backend.Renderer();
+    const std::string svg = FIXTURES + "/halves.svg";
+    const SvgSize cases[] = {{0, 0, 40, 20}, {80, 40, 80, 40}, {10, 5, 10, 5}, {200, 20, 200, 20}};
+    std::vector<TextureHandle> handles;
+    for (const SvgSize& c : cases) {
+        const TextureHandle h = r.LoadTexture(svg, c.askW, c.askH);
+        ASSERT_NE(h, 0u) << c.askW << "x" << c.askH;
+        const TextureInfo info = r.GetTextureInfo(h);
+        EXPECT_EQ(info.width, c.wantW) << c.askW << "x" << c.askH;
+        EXPECT_EQ(info.height, c.wantH) << c.askW << "x" << c.askH;
+        EXPECT_EQ(r.LoadTexture(svg, c.askW, c.askH), h) << "cached";
+        for (TextureHandle other : handles) EXPECT_NE(other, h);
+        handles.push_back(h);
+    }
+    LogCapture capture;
+    EXPECT_EQ(r.LoadTexture(dir.File("absent.svg"), 10, 10), 0u);
+    EXPECT_EQ(r.LoadTexture(dir.File("absent.png")), 0u);
+    EXPECT_EQ(r.GetTextureInfo(0).width, 0);
+}
+
+TEST(SdlRendererPictures, PngKeepsItsOwnSizeWhateverIsAsked) {
+    ScratchDir dir("png");
+    std::filesystem::create_directories(dir.path);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 7, 3, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, 0xff00ff00);
+    ASSERT_EQ(IMG_SavePNG(s, dir.File("green.png").c_str()), 0);
+    SDL_FreeSurface(s);
+
+    HeadlessBackend backend(dir.Str(), SmallScreen(true));
+    SdlRenderer& r = backend.Renderer();
+    const TextureHandle a = r.LoadTexture(dir.File("green.png"));
+    const TextureHandle b = r.LoadTexture(dir.File("green.png"), 64, 64);
+    ASSERT_NE(a, 0u);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(r.GetTextureInfo(b).width, 7);
+    EXPECT_EQ(r.GetTextureInfo(b).height, 3);
+}
+
+TextStyle Style(int size = 32, bool bold = false, int wrap = 0) {
+    TextStyle style;
+    style.fontPath = FONT;
+    style.pixelSize = size;
+    style.bold = bold;
+    style.wrapWidth = wrap;
+    return style;
+}
+
+TEST(SdlRendererText, MeasureGrowsWithTheTextAndMatchesTheTexture) {
+    ScratchDir dir("text");
+    HeadlessBackend backend(dir.Str(), SmallScreen(true));
+    SdlRenderer& r = backend.Renderer();
+    int lastWidth = 0, height = 0;
+    for (const std::string text : {"1", "12", "123", "1234 points", "1234 points, and more"}) {
+        const TextureInfo m = r.MeasureText(Style(), text);
+        EXPECT_GT(m.width, lastWidth) << text;
+        if (height == 0) height = m.height;
+        EXPECT_EQ(m.height, height) << text;
+        const TextureHandle h = r.RenderText(Style(), text);
+        ASSERT_NE(h, 0u);
+        EXPECT_EQ(r.GetTextureInfo(h).width, m.width) << text;
+        EXPECT_EQ(r.GetTextureInfo(h).height, m.height) << text;
+        lastWidth = m.width;
+    }
+    EXPECT_GT(r.MeasureText(Style(64), "123").width, r.MeasureText(Style(32), "123").width);
+    EXPECT_GT(r.MeasureText(Style(32, true), "Best score").width, r.MeasureText(Style(32), "Best score").width);
+}
+
+TEST(SdlRendererText, WrapsAtTheWidthAndAtNewlines) {
+    ScratchDir dir("wrap");
+    HeadlessBackend backend(dir.Str(), SmallScreen(true));
+    SdlRenderer& r = backend.Renderer();
+    const std::string sentence = "Drag a piece onto the board to place it";
+    const TextureInfo line = r.MeasureText(Style(), sentence);
+    const TextureInfo wrapped = r.MeasureText(Style(32, false, 200), sentence);
+    EXPECT_LE(wrapped.width, 200);
+    EXPECT_GE(wrapped.height, 3 * line.height);
+    const TextureHandle h = r.RenderText(Style(32, false, 200), sentence);
+    EXPECT_EQ(r.GetTextureInfo(h).width, wrapped.width);
+    EXPECT_EQ(r.GetTextureInfo(h).height, wrapped.height);
+    const TextureInfo twoLines = r.MeasureText(Style(), "Game\nover");
+    EXPECT_GE(twoLines.height, 2 * line.height);
+    EXPECT_LT(twoLines.width, r.MeasureText(Style(), "Game over").width);
+}
+
+TEST(SdlRendererText, EmptyTextIsAnInvisibleTextureAndAMissingFontFails) {
+    ScratchDir dir("text-edge");
+    HeadlessBackend backend(dir.Str(), SmallScreen(true));
+    SdlRenderer& r = backend.Renderer();
+    const TextureHandle empty = r.RenderText(Style(), "");
+    ASSERT_NE(empty, 0u);  // 0 would draw a filled block
+    EXPECT_EQ(r.GetTextureInfo(empty).width, 0);
+    EXPECT_EQ(r.MeasureText(Style(), "").width, 0);
+    EXPECT_GT(r.MeasureText(Style(), "").height, 0);
+
+    r.BeginFrame(BLACK);
+    Quad(0, 0, 120, 200, WHITE).Draw(r, empty);
+    r.EndFrame();
+    ASSERT_TRUE(r.SaveScreenshot(dir.File("f.png")));
+    EXPECT_TRUE(Picture(dir.File("f.png")).Uniform());
+
+    LogCapture capture;
+    TextStyle missing = Style();
+    missing.fontPath = dir.File("nope.ttf");
+    EXPECT_EQ(r.RenderText(missing, "x"), 0u);
+    EXPECT_EQ(r.MeasureText(missing, "x").width, 0);
+}
+
+TEST(SdlRendererText, CacheStaysBoundedAndKeepsWhatIsDrawn) {
+    ScratchDir dir("lru");
+    HeadlessBackend::Options options = SmallScreen(false);
+    options.textCacheCapacity = 8;
+    HeadlessBackend backend(dir.Str(), options);
+    SdlRenderer& r = backend.Renderer();
+
+    const TextureHandle title = r.RenderText(Style(), "Quillory");
+    const TextureHandle firstScore = r.RenderText(Style(), "0");
+    Quad q(0, 0, 10, 10, WHITE);
+    for (int score = 1; score <= 200; ++score) {
+        r.BeginFrame(BLACK);
+        q.Draw(r, title);  // on screen every frame
+        q.Draw(r, r.RenderText(Style(), std::to_string(score)));
+        r.EndFrame();
+        ASSERT_LE(r.CachedTextCount(), 8u);
+        ASSERT_LE(r.TextureCount(), 8u);
+    }
+    EXPECT_NE(r.GetTextureInfo(title).width, 0) << "drawn every frame, never evicted";
+    EXPECT_EQ(r.GetTextureInfo(firstScore).width, 0) << "evicted long ago";
+    const TextureHandle again = r.RenderText(Style(), "0");
+    EXPECT_NE(again, 0u);
+    EXPECT_NE(again, firstScore) << "handles are not reused, a stale one cannot show another text";
+    EXPECT_EQ(r.RenderText(Style(), "200"), r.RenderText(Style(), "200"));
+}
+
+}  // namespace
+}  // namespace Brackle::Engine
