@@ -1,4 +1,4 @@
-#include "data/remote/Difficulty.h"
+#include "data/remote/DifficultiesJSon.h"
 
 #include "data/remote/RemoteJson.h"
 
@@ -20,7 +20,8 @@ std::optional<Difficulty> ReadBand(const nlohmann::json& obj) {
     Difficulty band;
     if (!ReadInt(obj, "scoreBelow", band.scoreBelow)) return std::nullopt;
     if (auto it = obj.find("shapeRate"); it != obj.end()) {
-        if (!it->is_array() || it->size() != band.shapeRate.size()) return std::nullopt;
+        if (!it->is_array() || it->size() != 4) return std::nullopt;
+        band.shapeRate.assign(4, 0);
         for (std::size_t i = 0; i < band.shapeRate.size(); ++i) {
             auto v = RemoteJson::ToInt32((*it)[i]);
             if (!v) return std::nullopt;

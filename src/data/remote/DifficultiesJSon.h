@@ -1,25 +1,15 @@
 #pragma once
-// One difficulty band and the JSON form in which remote configuration carries band lists:
+// The JSON form in which remote configuration carries band lists:
 // {"difficultiesData":[{"scoreBelow":..,"shapeRate":[..4..],"types":..,"duplicateItem":..,
 // "obstacleHealth":..,"setDefaultFromMatch":..}, ...]}.
-#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "session/rules/Difficulty.h"
+
 namespace Brackle::Quillory::Main {
-
-struct Difficulty {
-    int scoreBelow = 0;                       // -1: no upper limit (the last band)
-    std::array<int, 4> shapeRate{0, 0, 0, 0};  // weights of piece sizes 1..4
-    int types = 0;
-    int duplicateItem = 2;
-    int obstacleHealth = 0;
-    int setDefaultFromMatch = 0;
-
-    bool operator==(const Difficulty&) const = default;
-};
 
 struct DifficultiesJSon {
     std::vector<Difficulty> difficultiesData;

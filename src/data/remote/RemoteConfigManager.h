@@ -16,7 +16,7 @@
 
 #include "data/remote/AdsFlagsConfig.h"
 #include "data/remote/AvailableVersionsData.h"
-#include "data/remote/Difficulty.h"
+#include "data/remote/DifficultiesJSon.h"
 #include "data/remote/IAnalyticsSink.h"
 #include "platform/engine/Event.h"
 #include "platform/services/IDynamicLinkService.h"
