@@ -163,7 +163,7 @@ THEMES = [
     },
     {
         "id": "dream", "name": "Pastel Dream",
-        "colours": ["#ff8fa3", "#8cc8ff", "#9de39a", "#ffd978", "#86eadf", "#ffb37d", "#ffa3d7", "#c3a6ff"],
+        "colours": ["#ff7f98", "#73b9ff", "#84dc80", "#ffd35c", "#5fe0d2", "#ffa463", "#ff8fce", "#b391ff"],
         "style": "pastel",
     },
 ]
@@ -225,7 +225,7 @@ def creature(theme_index, kind):
         for bx, by, br in ((98, 30, 5), (106, 44, 3)):
             out.append(circle(bx, by, br, fill="#ffffff", op=0.55))
     else:  # pastel
-        defs += rad("g", [(0, shade(colour, 0.55), 1), (0.7, colour, 1), (1, shade(colour, -0.12), 1)],
+        defs += rad("g", [(0, shade(colour, 0.45), 1), (0.7, colour, 1), (1, shade(colour, -0.12), 1)],
                     cx=0.4, cy=0.35, r=0.75)
         out.append(body() + attrs(fill="#ffffff", stroke="#ffffff", sw=12) + "/>")
         out.append(body() + attrs(fill="url(#g)", stroke=shade(colour, -0.35), sw=3.5) + "/>")
@@ -293,13 +293,14 @@ STAR_DEFS = lin("st", [(0, "#fff6a8", 1), (0.5, "#ffd23f", 1), (1, "#ff9f1c", 1)
 
 
 def star_badge(theme_index, n):
+    """A pill of n stars, small enough at its natural size to sit inside one 120-unit cell."""
     pill = ["#6b2fa8", "#0e5c8c", "#7a4fb0"][theme_index]
-    w = 30 * n + 16
-    x0 = (136 - w) / 2
-    out = [rect(x0, 4, w, 36, 18, fill=pill, stroke="#ffffff", sw=3)]
+    w = 24 * n + 12
+    x0 = (108 - w) / 2
+    out = [rect(x0, 3, w, 30, 15, fill=pill, stroke="#ffffff", sw=3)]
     for i in range(n):
-        out.append(star_shape(x0 + 23 + 30 * i, 22, 13, sw=2))
-    return svg(136, 44, "".join(out), STAR_DEFS)
+        out.append(star_shape(x0 + 18 + 24 * i, 18, 10.5, sw=1.8))
+    return svg(108, 36, "".join(out), STAR_DEFS)
 
 
 # ---------------------------------------------------------------- icons (white glyphs on buttons)

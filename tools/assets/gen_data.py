@@ -64,7 +64,8 @@ board = {
     "tile": {
         "size": 112,
         "darkOverlay": art("tile_dark_overlay.svg"),
-        "starBadgeOffset": [0, -44],
+        "starBadgeOffset": [0, -42],
+        "starBadgeSize": [108, 36],
     },
 }
 
@@ -361,6 +362,7 @@ timings = {
                  "handTutWaitToDrag": 5, "delayRotateEffectComplete": 1, "boxDelayTime": 1.5, "createTileDur": 0.3,
                  "createTileDelayPerUnit": 0.4, "delayEachAnim": 0.2, "contextScaleDur": 0.3, "timeToLogEvent": 5,
                  "handDragDuration": 1.2, "handClickDuration": 0.6,
+                 "handTipPivot": [0.39, 0.94], "handPicture": art("hand_pointer.svg"),
                  "offsetStep18Board": [0, 190], "offsetStep23Board": [0, -170], "offsetStep26Board": [0, 200],
                  "offsetStep27Board": [0, -190], "offsetStep28Board": [0, -200]},
     "splash": {"waitingTime": 3, "progressEase": "InQuart"},
