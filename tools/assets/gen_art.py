@@ -473,6 +473,10 @@ def main():
     write("rotate_icon.svg", svg(96, 96, circle(48, 48, 44, fill="#33b5ff", stroke="#ffffff", sw=5) +
                                  rotate_arrow(48, 50, 22, sw=8)))
     write("rotate_button.svg", round_button("#ff9f1c", rotate_arrow(64, 66, 28, sw=10)))
+    write("rotate_button_off.svg", round_button("#9aa3b5", rotate_arrow(64, 66, 28, sw=10)))
+    write("rotate_button_mask.svg", svg(128, 128, circle(64, 64, 58, fill="#ffffff")))
+    write("amount_badge.svg", svg(64, 64, circle(32, 34, 26, fill="#000000", op=0.25) +
+                                  circle(32, 32, 26, fill="#ff4d6d", stroke="#ffffff", sw=5)))
     write("rotate_card.svg", svg(240, 300, rect(10, 14, 220, 276, 30, fill="#000000", op=0.2) +
                                  rect(10, 6, 220, 276, 30, fill="url(#rc)", stroke="#ffffff", sw=8) +
                                  circle(120, 130, 70, fill="#ffffff", op=0.2) +
