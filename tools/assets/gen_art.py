@@ -520,7 +520,8 @@ def main():
     write("tutorial_textbox.svg", svg(700, 240, rect(6, 6, 688, 228, 40, fill="#ffffff", stroke="#7b5cff", sw=8)))
     write("tutorial_pointer.svg", svg(80, 50, path("M4 4 L76 4 L40 46 Z", fill="#ffffff", stroke="#7b5cff", sw=6) +
                                       rect(8, 0, 64, 6, 0, fill="#ffffff")))
-    write("overlay_dark.svg", svg(64, 64, rect(0, 0, 64, 64, 0, fill="#07051a", op=0.72)))
+    # at the canvas aspect: SDL2_image keeps the aspect ratio when it rasterises a picture
+    write("overlay_dark.svg", svg(1080, 1920, rect(0, 0, 1080, 1920, 0, fill="#07051a", op=0.72)))
     write("lock_cover.svg", svg(128, 128, circle(64, 64, 58, fill="#2b2458", op=0.9, stroke="#ffffff", sw=4) +
                                 path("M46 58 L46 44 C46 22 82 22 82 44 L82 58", stroke="#ffd23f", sw=9) +
                                 rect(36, 56, 56, 44, 10, fill="#ffd23f", stroke="#a45a00", sw=4) +
