@@ -1,0 +1,128 @@
+#pragma once
+// Owns the running tweens and advances them once per frame. Tweens made or killed from inside
+// any tween callback are safe: new tweens first run on the next frame, killed ones stop at once
+// and their state goes back to a pool once the frame's callbacks are done.
+#include <concepts>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/engine/tween/Tween.h"
+#include "platform/engine/tween/TweenCore.h"
+#include "platform/engine/tween/TweenValues.h"
+
+namespace Brackle::Engine {
+
+class TweenManager {
+public:
+    TweenManager();
+    ~TweenManager();  // kills everything; handles still held become inactive
+    TweenManager(const TweenManager&) = delete;
+    TweenManager& operator=(const TweenManager&) = delete;
+
+    // The manager the main loop drives.
+    static TweenManager& Shared();
+
+    // One frame: scaled tweens advance by scaledDt, unscaled ones by unscaledDt, each times its
+    // own time scale. A callback that throws is logged; the other tweens still run.
+    void Update(float scaledDt, float unscaledDt);
+
+    // `complete`: each jumps to its end first, running OnComplete. Return the number killed.
+    int KillAll(bool complete = false);
+    int Kill(int id, bool complete = false);
+    int Kill(std::string_view id, bool complete = false);
+    int KillTarget(const void* target, bool complete = false);
+    void PauseAll();
+    void PlayAll();
+    // Top-level tweens and sequences alive (tweens inside sequences are not counted).
+    std::size_t ActiveCount() const;
+    bool IsTweening(const void* target) const;
+
+    // Ease given to new tweens (sequences and punches start Linear).
+    void SetDefaultEase(Ease ease) { defaultEase = ease; }
+    Ease DefaultEase() const { return defaultEase; }
+    // Makes room for `count` tweens so that starting them later does not grow the pool.
+    void Reserve(std::size_t count);
+
+    // ---- Making tweens. Each starts playing on the next Update unless paused first.
+
+    // Getter → endValue over `duration` seconds; the start is read when the tween starts.
+    template <class Getter, class Setter, TweenValue T>
+        requires std::invocable<Getter&> && std::invocable<Setter&, T>
+    Tween To(Getter&& getter, Setter&& setter, T endValue, float duration) {
+        using V = std::remove_cvref_t<T>;
+        return Make(std::make_unique<ValueDriver<V>>(std::function<V()>(std::forward<Getter>(getter)),
+                                                     std::function<void(V)>(std::forward<Setter>(setter)), endValue),
+                    duration, defaultEase);
+    }
+
+    // fromValue → the value the getter gives now; the setter gets fromValue at once.
+    template <class Getter, class Setter, TweenValue T>
+        requires std::invocable<Getter&> && std::invocable<Setter&, T>
+    Tween From(Getter&& getter, Setter&& setter, T fromValue, float duration) {
+        using V = std::remove_cvref_t<T>;
+        auto driver = std::make_unique<ValueDriver<V>>(std::function<V()>(std::forward<Getter>(getter)),
+                                                       std::function<void(V)>(std::forward<Setter>(setter)), fromValue);
+        driver->MakeFrom(fromValue);
+        return Make(std::move(driver), duration, defaultEase);
+    }
+
+    // Overshoots by `punch` and swings back, ending exactly at the start value.
+    template <class Getter, class Setter, TweenValue T>
+        requires std::invocable<Getter&> && std::invocable<Setter&, T>
+    Tween Punch(Getter&& getter, Setter&& setter, T punch, float duration, int vibrato = 10, float elasticity = 1.0f) {
+        using V = std::remove_cvref_t<T>;
+        return Make(std::make_unique<PunchDriver<V>>(std::function<V()>(std::forward<Getter>(getter)),
+                                                     std::function<void(V)>(std::forward<Setter>(setter)), punch,
+                                                     duration, vibrato, elasticity),
+                    duration, Ease::Linear);
+    }
+
+    // A value ramp without an object: from → to, each step reported to onValue.
+    Tween To(float from, float to, float duration, std::function<void(float)> onValue);
+    Tween VirtualFloat(float from, float to, float duration, std::function<void(float)> onValue) {
+        return To(from, to, duration, std::move(onValue));
+    }
+
+    // Runs `callback` once after `seconds` (game time, or real time when unscaled).
+    Tween DelayedCall(float seconds, TweenCallback callback, bool unscaled = false);
+
+    Sequence CreateSequence();
+
+    // ---- For the tween module.
+    void KillCore(TweenCore& core, bool complete);
+    // A tween moved into a sequence: drop it from the top-level list after this frame.
+    void MarkDirty();
+    // Held while callbacks may run: kills inside only mark; the pool takes them back after.
+    class BusyScope {
+    public:
+        explicit BusyScope(TweenManager& m) : manager(m) { ++manager.busy; }
+        ~BusyScope();
+        BusyScope(const BusyScope&) = delete;
+        BusyScope& operator=(const BusyScope&) = delete;
+
+    private:
+        TweenManager& manager;
+    };
+    static void Warn(const std::string& message);
+
+private:
+    Tween Make(std::unique_ptr<ITweenDriver> driver, float duration, Ease ease);
+    std::shared_ptr<TweenCore> Acquire();
+    void ReleasePending();
+    template <class Match>
+    int KillWhere(Match match, bool complete);
+
+    std::vector<std::shared_ptr<TweenCore>> active;   // in creation order
+    std::vector<std::shared_ptr<TweenCore>> pool;     // blank cores ready for reuse
+    std::vector<std::shared_ptr<TweenCore>> pendingRelease;
+    int busy = 0;
+    bool dirty = false;
+    Ease defaultEase = Ease::OutQuad;
+};
+
+}  // namespace Brackle::Engine
