@@ -246,6 +246,16 @@ TEST(ObstacleStep, ObstaclesNeverMatchEachOther) {
     EXPECT_EQ(run.work.ReleasedCount(), 0);
 }
 
+TEST(Matching, GroupCentreIsTheMeanOfItsCells) {
+    DropRun run({{2, 2, 0}, {0, 0, 0}});
+    run.Drop({{2}}, 0, 2);
+    const BoardLayout layout = MakeBoardLayout(BoardLayoutSettings{}, 2, 3);  // columns at -120, 0, 120
+    const MatchGroup& g = run.work.matches[0];
+    const std::span<const Cell> cells(run.work.checkedListScore.data() + g.first, static_cast<std::size_t>(g.count));
+    EXPECT_EQ(AverageCellCentre(layout, {10.0f, 100.0f}, cells), (Vec2f{10.0f, 20.0f}));
+    EXPECT_EQ(AverageCellCentre(layout, {10.0f, 100.0f}, {}), (Vec2f{}));
+}
+
 TEST(Stars, FanOutCentredOnTheTile) {
     EXPECT_EQ(StarOffsetUnit(3, 0), -1.0f);
     EXPECT_EQ(StarOffsetUnit(3, 1), 0.0f);

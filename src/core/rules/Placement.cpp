@@ -185,4 +185,16 @@ void ResolveDrop(IntGrid& board, std::span<const Cell> placed, float countEffect
     if (!w.matches.empty()) SpreadScoreEffect(board, w, countEffect);
 }
 
+Vec2f AverageCellCentre(const BoardLayout& layout, Vec2f curLocalPos, std::span<const Cell> cells) {
+    if (cells.empty()) return {};
+    Vec2f sum;
+    for (const Cell c : cells) {
+        const Vec2f p = layout.CellCentre(curLocalPos, c.x, c.y);
+        sum.x += p.x;
+        sum.y += p.y;
+    }
+    const auto n = static_cast<float>(cells.size());
+    return {sum.x / n, sum.y / n};
+}
+
 }  // namespace Brackle::Quillory::Main

@@ -86,6 +86,10 @@ int CountNeighborhood(const IntGrid& board, int value, int row, int col, BoolGri
 // order numbers of successive groups.
 void ResolveDrop(IntGrid& board, std::span<const Cell> placed, float countEffect, MatchWork& work);
 
+// Mean of the cell centres, in the board's parent space: where a group's score shows, and where
+// the move's score text rises (all released cells). (0, 0) for no cells.
+Vec2f AverageCellCentre(const BoardLayout& layout, Vec2f curLocalPos, std::span<const Cell> cells);
+
 // Stars a hit obstacle releases: all the stars its tile was set up with, when the hit broke it.
 inline int StarsReleased(int valueBeforeHit, int starCount) { return valueBeforeHit == -1 ? starCount : 0; }
 // Sideways offset unit of star u of n, fanned out centred on the tile: (1 - n) / 2 + u.
