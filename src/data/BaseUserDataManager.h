@@ -1,0 +1,144 @@
+#pragma once
+// The generic record store: builds a default record, loads it from a file in the data
+// directory, writes it back whole, and carries data over from an earlier version's file.
+// Every write is crash-safe (temporary file, flush, rename, flush the directory), so a crash
+// in the middle of a save leaves the previous record or the new one; a temporary file left
+// by such a crash is removed at load.
+//
+// T is the concrete manager (the singleton's type argument); B the record type.
+#include <atomic>
+#include <cstdint>
+#include <exception>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/BaseUserDataModel.h"
+#include "platform/engine/FileOps.h"
+#include "platform/engine/Log.h"
+
+namespace Brackle::Quillory::Main {
+
+template <class T, class B>
+class BaseUserDataManager {
+public:
+    virtual ~BaseUserDataManager() = default;
+
+    // Component life cycle: created, then started.
+    void Awake() { isHaveData = false; }
+    void Start() {
+        OnInitData();
+        Load();
+    }
+
+    B& DataModel() { return *dataModel; }
+    const B& DataModel() const { return *dataModel; }
+    void SetDataModel(B model) { dataModel = std::move(model); }
+    bool HasDataModel() const { return dataModel.has_value(); }
+    bool IsGetDataDone() const { return isGetDataDone; }
+    bool IsHaveData() const { return isHaveData; }
+
+    // Builds a fresh default record into dataModel and sets linkData and linkOldData.
+    virtual void OnInitData() = 0;
+    virtual void MigrateData() {}
+    virtual void ResetData() {
+        OnInitData();
+        dataModel->OnInit();
+        Save();
+    }
+    virtual void OnCreateData() {}
+    virtual void Save() {
+        if (!dataModel || linkData.empty()) return;
+        Commit(EncodeRecord(*dataModel));
+    }
+    virtual void Load();
+
+    const std::string& LinkData() {
+        if (fullPath.empty()) fullPath = Engine::JoinPath(persistentDataPath, linkData);
+        return fullPath;
+    }
+    const std::string& LinkOldData() {
+        if (fullOldPath.empty()) fullOldPath = Engine::JoinPath(persistentDataPath, linkOldData);
+        return fullOldPath;
+    }
+
+    // The persistent data directory; set before the component starts.
+    void SetPersistentDataPath(std::string dir) {
+        persistentDataPath = std::move(dir);
+        fullPath.clear();
+        fullOldPath.clear();
+    }
+    // nullptr: the process-wide file operations.
+    void SetFileOps(Engine::IFileOps* ops) { fileOps = ops; }
+
+protected:
+    Engine::IFileOps& Ops() const { return fileOps ? *fileOps : Engine::FileOps::Get(); }
+
+    // Writes encoded bytes and records the outcome; the saved-game store sends this through
+    // its serial writer instead.
+    virtual void Commit(std::vector<std::uint8_t> bytes) { FinishWrite(WriteFile(LinkData(), bytes), linkData); }
+
+    bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) const {
+        return Engine::AtomicWriteFile(path, bytes, Ops());
+    }
+    // Safe on any thread.
+    void FinishWrite(bool ok, const std::string& name) {
+        if (ok) isHaveData = true;
+        else Engine::Debug::LogError("Can's save: " + name);
+        isGetDataDone = true;
+    }
+
+    // Reads and decodes a record file; throws on anything unreadable or of another class.
+    B ReadRecordFile(const std::string& path) const {
+        auto bytes = Ops().ReadAll(path);
+        if (!bytes) throw Nrbf::NrbfError("cannot read " + path);
+        return DecodeRecord<B>(*bytes);
+    }
+
+    std::optional<B> dataModel;
+    std::atomic<bool> isHaveData{false};
+    std::atomic<bool> isGetDataDone{false};
+    std::string linkData;
+    std::string linkOldData;
+    std::string fullPath;
+    std::string fullOldPath;
+
+private:
+    void CreateFresh() {
+        dataModel->OnInit();
+        OnCreateData();
+        if (!linkOldData.empty() && Ops().Exists(LinkOldData())) MigrateData();
+        Save();
+    }
+
+    std::string persistentDataPath;
+    Engine::IFileOps* fileOps = nullptr;
+};
+
+template <class T, class B>
+void BaseUserDataManager<T, B>::Load() {
+    Engine::Debug::LogError("Load Data starting: " + linkData);
+    OnInitData();
+    try {
+        Engine::RemoveLeftoverTemp(LinkData(), Ops());
+        if (Ops().Exists(LinkData())) {
+            B loaded = ReadRecordFile(LinkData());
+            dataModel = std::move(loaded);
+            Engine::Debug::LogError("Load Data complete: " + linkData);
+            isHaveData = true;
+            isGetDataDone = true;
+            return;
+        }
+        CreateFresh();
+        Engine::Debug::LogError("CreateData complete: " + linkData);
+    } catch (const std::exception& e) {
+        isGetDataDone = true;
+        if (!dataModel) OnInitData();
+        CreateFresh();
+        Engine::Debug::LogError("Load Data failed: " + linkData);
+        // Which byte was wrong, for whoever reads the developer log.
+        Engine::Debug::LogError(linkData + ": " + e.what());
+    }
+}
+
+}  // namespace Brackle::Quillory::Main

@@ -1,0 +1,59 @@
+#include "data/SaveGameManager.h"
+
+namespace Brackle::Quillory::Main {
+
+SaveGameManager::~SaveGameManager() { Worker().WaitIdle(std::chrono::hours(1)); }
+
+void SaveGameManager::OnInitData() {
+    dataModel = SaveGameModel();
+    linkData = FILE_NAME;
+    linkOldData.clear();
+}
+
+bool SaveGameManager::TakeSnapshot() {
+    if (!snapshotProvider || !dataModel) return false;
+    return snapshotProvider(*dataModel);
+}
+
+std::uint64_t SaveGameManager::PostWrite(std::vector<std::uint8_t> bytes) {
+    // The job owns its path, name and bytes: nothing it touches changes after this point.
+    return Worker().Post([this, path = LinkData(), name = linkData, bytes = std::move(bytes)] {
+        FinishWrite(WriteFile(path, bytes), name);
+    });
+}
+
+void SaveGameManager::Commit(std::vector<std::uint8_t> bytes) {
+    Engine::SerialWorker& w = Worker();
+    if (w.OnWorkerThread()) {
+        FinishWrite(WriteFile(LinkData(), bytes), linkData);
+        return;
+    }
+    const std::uint64_t ticket = PostWrite(std::move(bytes));
+    if (!w.WaitFor(ticket, WRITE_WAIT_LIMIT))
+        Engine::Debug::LogError("Can's save: " + linkData + " (the write is still queued)");
+}
+
+void SaveGameManager::SaveGame() {
+    if (!TakeSnapshot() || linkData.empty()) return;
+    PostWrite(EncodeRecord(*dataModel));
+}
+
+void SaveGameManager::RealSaveGame() {
+    if (!TakeSnapshot()) return;
+    Save();
+}
+
+void SaveGameManager::RestartGame() {
+    dataModel->isSave = false;
+    Save();
+}
+
+bool SaveGameManager::FlushPendingWrites() { return Worker().WaitIdle(WRITE_WAIT_LIMIT); }
+
+void SaveGameManager::OnApplicationPause(bool paused) {
+    if (paused) FlushPendingWrites();
+}
+
+void SaveGameManager::OnApplicationQuit() { FlushPendingWrites(); }
+
+}  // namespace Brackle::Quillory::Main

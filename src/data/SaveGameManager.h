@@ -1,0 +1,60 @@
+#pragma once
+// The unfinished game's store. A save takes its snapshot on the calling thread and encodes it
+// to bytes there and then; the bytes go to the one serial record writer, so writes land one at
+// a time in snapshot order and a later game state can never be overwritten by an earlier one.
+// A move never waits for the disk; a synchronous save waits for its own turn; pausing or
+// quitting waits (boundedly) for the writes still pending.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+
+#include "data/BaseUserDataManager.h"
+#include "data/SaveGameModel.h"
+#include "platform/engine/Threads.h"
+
+namespace Brackle::Quillory::Main {
+
+class SaveGameManager : public BaseUserDataManager<SaveGameManager, SaveGameModel> {
+public:
+    static constexpr const char* FILE_NAME = "saveGameVer42.dat";
+    // How long a synchronous save, a pause or a quit waits for the writer.
+    static constexpr std::chrono::milliseconds WRITE_WAIT_LIMIT{3000};
+
+    // Fills the record from the running game; returns false when there is no game to save
+    // (its controller does not exist), and then nothing is written. Set by the game.
+    using SnapshotProvider = std::function<bool(SaveGameModel&)>;
+    void SetSnapshotProvider(SnapshotProvider provider) { snapshotProvider = std::move(provider); }
+
+    // Waits for the writes it posted: they refer to this store.
+    ~SaveGameManager() override;
+
+    void OnInitData() override;
+
+    // Snapshot now, write in the background.
+    void SaveGame();
+    // Snapshot now and write, waiting for the write's turn.
+    void RealSaveGame();
+    // isSave false, then a synchronous save.
+    void RestartGame();
+
+    // App life cycle: finish the pending writes before the app goes away.
+    void OnApplicationPause(bool paused);
+    void OnApplicationQuit();
+    bool FlushPendingWrites();
+
+    // nullptr: the process-wide record writer.
+    void SetWorker(Engine::SerialWorker* w) { worker = w; }
+
+protected:
+    void Commit(std::vector<std::uint8_t> bytes) override;
+
+private:
+    bool TakeSnapshot();
+    std::uint64_t PostWrite(std::vector<std::uint8_t> bytes);
+    Engine::SerialWorker& Worker() const { return worker ? *worker : Engine::SerialWorker::Shared(); }
+
+    SnapshotProvider snapshotProvider;
+    Engine::SerialWorker* worker = nullptr;
+};
+
+}  // namespace Brackle::Quillory::Main
