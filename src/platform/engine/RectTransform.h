@@ -1,0 +1,70 @@
+#pragma once
+// The rectangle transform every GameObject owns, with Unity's RectTransform semantics:
+//   rect size          = parent size × (anchorMax − anchorMin) + sizeDelta
+//   anchor reference   = point of the parent's rect at lerp(anchorMin, anchorMax, pivot)
+//   localPosition.xy   = anchor reference + anchoredPosition (relative to the parent's pivot)
+// A root object has a parent of size zero, so its localPosition is its anchoredPosition and
+// its world position. Local matrix = translate(localPosition) · rotate(z, counter-clockwise
+// degrees) · scale. World space = screen pixels, origin bottom left, y up.
+#include "platform/engine/MathTypes.h"
+
+namespace Brackle::Engine {
+
+class GameObject;
+
+class RectTransform {
+public:
+    Vector2 anchorMin{0.5f, 0.5f};
+    Vector2 anchorMax{0.5f, 0.5f};
+    Vector2 pivot{0.5f, 0.5f};
+    Vector2 sizeDelta{100, 100};
+    Vector2 anchoredPosition{0, 0};
+    float localZ = 0;  // z of localPosition; carried, never used for drawing
+    Vector3 localScale{1, 1, 1};
+    Vector3 localEulerAngles{0, 0, 0};  // only z turns the rectangle
+
+    GameObject* gameObject() const { return owner; }
+    RectTransform* parent() const;
+
+    // The rectangle in local space (origin at the pivot).
+    Rect rect() const;
+    Vector2 RectSize() const;
+
+    Vector3 LocalPosition() const;
+    void SetLocalPosition(Vector3 p);
+    // World position of the pivot.
+    Vector3 Position() const;
+    void SetPosition(Vector3 world);
+    // World rotation about z in degrees (sum of the chain).
+    float EulerZ() const;
+    void SetEulerZ(float worldDegrees);
+    Vector3 LossyScale() const;
+
+    Vector3 TransformPoint(Vector3 local) const;
+    Vector3 InverseTransformPoint(Vector3 world) const;
+    Vector3 TransformVector(Vector3 local) const;
+    Vector3 InverseTransformVector(Vector3 world) const;
+
+    Affine2D LocalMatrix() const;
+    Affine2D LocalToWorld() const;
+    Affine2D WorldToLocal() const { return LocalToWorld().Inverse(); }
+    // Local matrix given the parent's rect size and pivot (the draw walk passes them down).
+    Affine2D LocalMatrixIn(Vector2 parentSize, Vector2 parentPivot) const;
+    Vector2 RectSizeIn(Vector2 parentSize) const;
+    // The four world corners: lower left, upper left, upper right, lower right.
+    void GetWorldCorners(Vector3 out[4]) const;
+
+    // Unity's SetSizeWithCurrentAnchors: sizeDelta such that the rect has this size.
+    void SetSize(Vector2 size);
+
+    // Shorthands used all over the game code.
+    void SetParent(RectTransform* newParent, bool worldPositionStays = true);
+    int childCount() const;
+    RectTransform* GetChild(int index) const;
+
+private:
+    GameObject* owner = nullptr;
+    friend class GameObject;
+};
+
+}  // namespace Brackle::Engine

@@ -1,0 +1,31 @@
+#pragma once
+// Unity's PlayerPrefs: key-value settings in "PlayerPrefs.json" in the data directory. Loaded
+// on first use; written crash-safely (AtomicWriteFile) by Save(), and by the runtime when the app
+// is paused or quits. A damaged file is logged and read as empty; it is kept on disk until the
+// next successful Save replaces it.
+#include <string>
+
+namespace Brackle::Engine {
+
+class PlayerPrefs {
+public:
+    static int GetInt(const std::string& key, int defaultValue = 0);
+    static void SetInt(const std::string& key, int value);
+    static float GetFloat(const std::string& key, float defaultValue = 0);
+    static void SetFloat(const std::string& key, float value);
+    static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+    static void SetString(const std::string& key, const std::string& value);
+    static bool HasKey(const std::string& key);
+    static void DeleteKey(const std::string& key);
+    static void DeleteAll();
+    // False when the write failed (the previous file is then untouched).
+    static bool Save();
+
+    // The file in use: Application::persistentDataPath/PlayerPrefs.json unless set.
+    static std::string FilePath();
+    // Forgets the loaded values (next access reads the file again); for tests and data-dir changes.
+    static void Unload();
+    static inline const char* FILE_NAME = "PlayerPrefs.json";
+};
+
+}  // namespace Brackle::Engine
