@@ -37,7 +37,12 @@ SoundHandle SdlAudio::LoadSound(const std::string& path) {
     if (auto it = byPath.find(path); it != byPath.end()) return it->second;
     Mix_Chunk* chunk = nullptr;
     if (deviceOpen) {
-        chunk = Mix_LoadWAV(path.c_str());
+        // The mixer leaks the stream of a file it cannot decode when it owns it, so we close it.
+        SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+        if (rw) {
+            chunk = Mix_LoadWAV_RW(rw, 0);
+            SDL_RWclose(rw);
+        }
         if (!chunk) {
             Debug::LogError("SdlAudio: cannot load sound " + path + ": " + Mix_GetError());
             byPath.emplace(path, 0);

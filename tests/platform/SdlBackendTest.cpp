@@ -1,0 +1,156 @@
+// The window backend and the mixer on SDL's dummy drivers: no display or sound card needed, yet
+// the real window renderer, logical scaling and mixer paths run.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+
+#include "platform/engine/Log.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlBackend.h"
+#include "PlatformTestUtil.h"
+
+namespace Brackle::Engine {
+namespace {
+
+using Testing::Picture;
+using Testing::Quad;
+using Testing::ScratchDir;
+
+// Sets an environment variable for the life of the object.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name(name) {
+        if (const char* old = std::getenv(name)) previous = old;
+        setenv(name, value, 1);
+    }
+    ~ScopedEnv() {
+        if (previous) {
+            setenv(name, previous->c_str(), 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+
+private:
+    const char* name;
+    std::optional<std::string> previous;
+};
+
+TEST(SdlBackend, LetterboxedWindowMapsInputAndScreenshotsAtLogicalSize) {
+    ScopedEnv video("SDL_VIDEODRIVER", "dummy");
+    ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
+    ScratchDir dir("window");
+    SdlBackend::Options options;
+    options.dataDirectory = dir.File("data");
+    options.windowWidth = 900;  // wider than 9:16, so the screen is letterboxed left and right
+    options.windowHeight = 800;
+    SdlBackend backend(options);
+    EXPECT_TRUE(std::filesystem::is_directory(options.dataDirectory));
+    EXPECT_EQ(backend.DataDirectory(), options.dataDirectory);
+    EXPECT_EQ(backend.Renderer().Width(), 1080);
+    EXPECT_EQ(backend.Renderer().Height(), 1920);
+    EXPECT_GT(backend.Dpi(), 0.0f);
+    EXPECT_GE(backend.FrameDelta(), 0.0);
+
+    SdlRenderer& r = backend.Renderer();
+    r.BeginFrame(Color{0, 0, 1, 1});
+    Quad(0, 0, 540, 960, Color{1, 0, 0, 1}).Draw(r);
+    r.EndFrame();
+    ASSERT_TRUE(r.SaveScreenshot(dir.File("shot.png")));
+    Picture pic(dir.File("shot.png"));
+    ASSERT_EQ(pic.Width(), 1080);  // the logical screen, not the window
+    ASSERT_EQ(pic.Height(), 1920);
+    EXPECT_EQ(pic.At(100, 100).r, 255);
+    EXPECT_EQ(pic.At(1000, 1800).b, 255);
+    EXPECT_EQ(pic.At(1000, 1800).r, 0);
+
+    // The window's centre is the logical centre; 9:16 inside 900 x 800 is 450 wide from x = 225.
+    std::vector<InputEvent> drain;
+    backend.PollEvents(drain);
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.button = SDL_BUTTON_LEFT;
+    down.button.windowID = SDL_GetWindowID(backend.Window());
+    down.button.x = 450;
+    down.button.y = 400;
+    SDL_PushEvent(&down);
+    SDL_Event up = down;
+    up.type = SDL_MOUSEBUTTONUP;
+    up.button.x = 225 + 45;  // a tenth of the way across the screen
+    up.button.y = 80;
+    SDL_PushEvent(&up);
+    std::vector<InputEvent> out;
+    backend.PollEvents(out);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0].type, InputEventType::PointerDown);
+    EXPECT_NEAR(out[0].x, 540, 3);
+    EXPECT_NEAR(out[0].y, 960, 3);
+    EXPECT_EQ(out[1].type, InputEventType::PointerUp);
+    EXPECT_NEAR(out[1].x, 108, 3);
+    EXPECT_NEAR(out[1].y, 192, 3);
+}
+
+// A mono 16-bit WAV of `samples` samples of a square wave.
+void WriteWav(const std::string& path, int samples) {
+    std::ofstream f(path, std::ios::binary);
+    auto u32 = [&](std::uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](std::uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
+    const std::uint32_t bytes = static_cast<std::uint32_t>(samples) * 2;
+    f.write("RIFF", 4);
+    u32(36 + bytes);
+    f.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(44100);
+    u32(44100 * 2);
+    u16(2);
+    u16(16);
+    f.write("data", 4);
+    u32(bytes);
+    for (int i = 0; i < samples; ++i) u16(static_cast<std::uint16_t>((i / 50) % 2 ? 8000 : -8000));
+}
+
+TEST(SdlAudio, PlaysOnFreeChannelsAndFailsSoftWithoutADevice) {
+    ScratchDir dir("audio");
+    std::filesystem::create_directories(dir.path);
+    const std::string wav = dir.File("pop.wav");
+    WriteWav(wav, 44100 * 5);  // long enough to still be playing when counted
+    std::ofstream(dir.File("garbage.wav")) << "not a sound";
+    LogCapture capture;
+
+    {
+        ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+        SdlAudio audio;
+        ASSERT_TRUE(audio.HasDevice());
+        const SoundHandle pop = audio.LoadSound(wav);
+        ASSERT_NE(pop, 0u);
+        EXPECT_EQ(audio.LoadSound(wav), pop);
+        EXPECT_EQ(audio.LoadSound(dir.File("garbage.wav")), 0u);
+        EXPECT_EQ(audio.LoadSound(dir.File("missing.wav")), 0u);
+        for (int i = 0; i < SdlAudio::CHANNELS + 3; ++i) audio.PlayOneShot(pop, 0.5f);
+        EXPECT_EQ(Mix_Playing(-1), SdlAudio::CHANNELS) << "extra one-shots wait for no one and cut no one";
+        audio.StopAll();
+        EXPECT_EQ(Mix_Playing(-1), 0);
+    }
+    {
+        ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+        SdlAudio audio;
+        EXPECT_FALSE(audio.HasDevice());
+        const SoundHandle pop = audio.LoadSound(wav);
+        EXPECT_NE(pop, 0u) << "the game keeps its handles on a silent machine";
+        EXPECT_EQ(audio.LoadSound(dir.File("missing.wav")), 0u);
+        audio.PlayOneShot(pop, 1.0f);
+        audio.StopAll();
+    }
+    EXPECT_TRUE(capture.Contains("no audio"));
+}
+
+}  // namespace
+}  // namespace Brackle::Engine
