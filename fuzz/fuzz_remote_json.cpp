@@ -1,0 +1,36 @@
+// Remote JSON values are outside input: every reader must refuse bad text without failing,
+// and whatever it accepts must write back to text it accepts again unchanged.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "data/remote/AdsFlagsConfig.h"
+#include "data/remote/AvailableVersionsData.h"
+#include "data/remote/DifficultiesJSon.h"
+#include "platform/services/RemoteConfigServiceBase.h"
+
+using namespace Brackle::Quillory::Main;
+
+namespace {
+
+template <class T>
+void RoundTrip(std::string_view text) {
+    auto first = T::FromJson(text);
+    if (!first) return;
+    const std::string written = first->ToJson();
+    auto second = T::FromJson(written);
+    if (!second || second->ToJson() != written) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    RoundTrip<DifficultiesJSon>(text);
+    RoundTrip<AdsFlagsConfig>(text);
+    RoundTrip<AvailableVersionsData>(text);
+    if (auto versions = AvailableVersionsData::FromJson(text)) (void)versions->CheckForceUpdate("1.0.0");
+    (void)Brackle::Engine::ParseRemoteDocument(text);
+    return 0;
+}
