@@ -21,6 +21,7 @@ protected:
         return manager.To([v] { return *v; }, [v](float x) { *v = x; }, 1.0f, duration)
             .SetEase(Ease::Linear)
             .OnStart([this, name] { starts[name] = clock.now; })
+            .OnUpdate([this, name] { ++updates[name]; })
             .OnComplete([this, name] {
                 completes[name] = clock.now;
                 ++completeCounts[name];
@@ -29,7 +30,7 @@ protected:
     TweenManager manager;
     TweenClock clock{manager};
     std::map<std::string, float> values, starts, completes;
-    std::map<std::string, int> completeCounts;
+    std::map<std::string, int> completeCounts, updates;
 };
 
 TEST_F(SequenceFixture, AppendJoinInsertIntervalAndCallbackPlaceTweensOnTheTimeline) {
@@ -64,6 +65,8 @@ TEST_F(SequenceFixture, AppendJoinInsertIntervalAndCallbackPlaceTweensOnTheTimel
         EXPECT_NEAR(completes[e.name], e.end, frame) << e.name;
         EXPECT_EQ(completeCounts[e.name], 1) << e.name;
         EXPECT_EQ(values[e.name], 1.0f) << e.name;
+        // Once a frame while it runs, and not on after it has finished.
+        EXPECT_LE(updates[e.name], static_cast<int>((e.end - e.start) * 64.0f) + 1) << e.name;
     }
     EXPECT_NEAR(callbackAt, 3.0f, frame);
     EXPECT_NEAR(sequenceDoneAt, 3.0f, frame);
@@ -81,14 +84,18 @@ TEST_F(SequenceFixture, AChildIsUntouchedUntilItsPlaceIsReached) {
 }
 
 TEST_F(SequenceFixture, LoopsReplayChildrenAndCallbacks) {
-    int callbacks = 0;
+    int callbacks = 0, firstCallbacks = 0;
     Sequence s = manager.CreateSequence();
-    s.Append(Probe("A", 0.5f)).AppendCallback([&] { ++callbacks; }).SetLoops(3, LoopType::Restart);
-    clock.Run(0.75f);
-    EXPECT_NEAR(values["A"], 0.5f, 1e-6f);  // second loop starts the child over
-    clock.Run(1.0f);
+    s.InsertCallback(0.0f, [&] { ++firstCallbacks; })
+        .Append(Probe("A", 0.5f))
+        .AppendCallback([&] { ++callbacks; })
+        .SetLoops(3, LoopType::Restart);
+    clock.Run(0.75f, 0.03f);  // frames that never land on a loop boundary
+    EXPECT_NEAR(values["A"], 0.5f, 1e-5f);  // second loop starts the child over
+    clock.Run(1.0f, 0.03f);
     EXPECT_EQ(completeCounts["A"], 3);
     EXPECT_EQ(callbacks, 3);
+    EXPECT_EQ(firstCallbacks, 3);
     EXPECT_EQ(values["A"], 1.0f);
 }
 

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/MathTypes.h"
 #include "engine/tween/TweenTestSupport.h"
 
 namespace Brackle::Engine {
@@ -28,15 +29,15 @@ protected:
 };
 
 TEST_F(TweenFixture, RunsFromTheValueFoundAtStartToTheExactEnd) {
-    Tween t = FloatTo(0.7f, 1.0f);
-    value = 0.1f;  // changed after creation: the tween reads its start when it starts
+    Tween t = FloatTo(0.1f, 1.0f);
+    value = 0.7f;  // changed after creation: the tween reads its start when it starts
     int completes = 0;
     t.OnComplete([&] { ++completes; });
     clock.Run(0.25f);
-    EXPECT_NEAR(value, 0.25f, 1e-6f);
+    EXPECT_NEAR(value, 0.55f, 1e-6f);
     EXPECT_NEAR(t.ElapsedPercentage(), 0.25f, 1e-6f);
     clock.Run(0.75f);
-    EXPECT_EQ(value, 0.7f);
+    EXPECT_EQ(value, 0.1f);  // exactly, though 0.7 + (0.1 - 0.7) rounds elsewhere in float
     EXPECT_EQ(completes, 1);
     EXPECT_FALSE(t.IsActive());  // auto-killed
     clock.Run(0.5f);
@@ -55,6 +56,20 @@ TEST_F(TweenFixture, AnimatesVectorAndColourLikeValues) {
     EXPECT_EQ(scale, (Vec3{0, 2, 4}));
     clock.Run(0.5f);
     EXPECT_EQ(pos, (Vec2{3, -2}));
+
+    Color tint{1, 1, 1, 1};
+    Vector3 engineVec{0, 0, 0};
+    manager.To([&] { return tint; }, [&](Color c) { tint = c; }, Color{0, 0.5f, 1, 0}, 1.0f).SetEase(Ease::Linear);
+    manager.To([&] { return engineVec; }, [&](Vector3 v) { engineVec = v; }, Vector3{4, 4, 4}, 1.0f)
+        .SetEase(Ease::Linear);
+    clock.Run(0.5f);
+    EXPECT_NEAR(tint.r, 0.5f, 1e-6f);
+    EXPECT_NEAR(tint.g, 0.75f, 1e-6f);
+    EXPECT_NEAR(tint.b, 1.0f, 1e-6f);
+    EXPECT_NEAR(tint.a, 0.5f, 1e-6f);
+    EXPECT_NEAR(engineVec.y, 2.0f, 1e-6f);
+    clock.Run(0.5f);
+    EXPECT_EQ(tint, (Color{0, 0.5f, 1, 0}));
 }
 
 TEST_F(TweenFixture, FromSetsTheStartAtOnceAndReturnsToTheCurrentValue) {
@@ -239,8 +254,11 @@ TEST_F(TweenFixture, PauseAndPlayHoldTheClock) {
 
 TEST_F(TweenFixture, OwnTimeScaleMultipliesItsClock) {
     FloatTo(1.0f, 1.0f).SetTimeScale(2.0f);
+    int calls = 0;
+    manager.DelayedCall(0.5f, [&] { ++calls; }).SetTimeScale(2.0f);  // the delay runs on it too
     clock.Run(0.25f);
     EXPECT_NEAR(value, 0.5f, 1e-6f);
+    EXPECT_EQ(calls, 1);
     float other = 0.0f;
     manager.To([&] { return other; }, [&](float v) { other = v; }, 1.0f, 1.0f).SetEase(Ease::Linear).SetTimeScale(0.5f);
     clock.timeScale = 2.0f;  // the game's time scale applies on top for scaled tweens
@@ -395,7 +413,7 @@ TEST_F(TweenFixture, CallbacksMayKillAndCreateTweensDuringUpdate) {
 
 TEST_F(TweenFixture, CompletionMayRestartOrKillEverything) {
     int loops = 0;
-    Tween t = FloatTo(1.0f, 0.25f).SetAutoKill(false);
+    Tween t = FloatTo(1.0f, 0.25f);  // a restart from its own completion beats the auto-kill
     t.OnComplete([&] {
         if (++loops < 3) t.Restart();
         else manager.KillAll();

@@ -1,23 +1,51 @@
 #pragma once
-// Drivers for animated values: any type T with T + T, T - T and T * float (float, small vector
-// and colour structs). Values are read and written through a getter and a setter, so the tween
-// module needs no knowledge of what it animates.
+// Drivers for animated values: any type T with T + T, T - T and T * float (float, the engine's
+// vectors), or with a TweenArithmetic specialisation (the engine's Color). Values are read and
+// written through a getter and a setter, so the tween module needs no knowledge of what it
+// animates.
 #include <algorithm>
 #include <cmath>
 #include <concepts>
 #include <functional>
 #include <utility>
 
+#include "platform/engine/Backend.h"
 #include "platform/engine/tween/Ease.h"
 #include "platform/engine/tween/TweenCore.h"
 
 namespace Brackle::Engine {
 
 template <class T>
-concept TweenValue = std::copy_constructible<T> && requires(const T a, const T b, float f) {
+concept HasTweenOperators = std::copy_constructible<T> && requires(const T a, const T b, float f) {
     { a + b } -> std::convertible_to<T>;
     { a - b } -> std::convertible_to<T>;
     { a * f } -> std::convertible_to<T>;
+};
+
+// How a value type is added, subtracted and scaled; specialise it for types without operators.
+template <class T>
+struct TweenArithmetic;
+
+template <HasTweenOperators T>
+struct TweenArithmetic<T> {
+    static T Add(const T& a, const T& b) { return a + b; }
+    static T Sub(const T& a, const T& b) { return a - b; }
+    static T Scale(const T& a, float f) { return a * f; }
+};
+
+// Colours tween per channel, alpha included.
+template <>
+struct TweenArithmetic<Color> {
+    static Color Add(const Color& a, const Color& b) { return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a}; }
+    static Color Sub(const Color& a, const Color& b) { return {a.r - b.r, a.g - b.g, a.b - b.b, a.a - b.a}; }
+    static Color Scale(const Color& a, float f) { return {a.r * f, a.g * f, a.b * f, a.a * f}; }
+};
+
+template <class T>
+concept TweenValue = std::copy_constructible<T> && requires(const T a, const T b, float f) {
+    { TweenArithmetic<T>::Add(a, b) } -> std::convertible_to<T>;
+    { TweenArithmetic<T>::Sub(a, b) } -> std::convertible_to<T>;
+    { TweenArithmetic<T>::Scale(a, f) } -> std::convertible_to<T>;
 };
 
 // Start → end (or, for From, from → the value found at creation).
@@ -25,35 +53,36 @@ template <TweenValue T>
 class ValueDriver final : public ITweenDriver {
 public:
     ValueDriver(std::function<T()> getter, std::function<void(T)> setter, T end)
-        : getter(std::move(getter)), setter(std::move(setter)), start(end), end(end), change(end - end) {}
+        : getter(std::move(getter)), setter(std::move(setter)), start(end), end(end), change(Ops::Sub(end, end)) {}
 
     // From: the setter gets `from` at once; the tween later runs back to today's value.
     void MakeFrom(T from) {
         isFrom = true;
         end = getter ? getter() : end;
         start = from;
-        change = end - start;
+        change = Ops::Sub(end, start);
         setter(start);
     }
 
     void Startup() override {
         if (!isFrom && getter) start = getter();
-        change = end - start;
+        change = Ops::Sub(end, start);
     }
 
     void Apply(float eased, int loop, bool incremental, bool) override {
         if (incremental) {
-            const T base = start + change * static_cast<float>(loop);
-            setter(base + change * eased);
+            const T base = Ops::Add(start, Ops::Scale(change, static_cast<float>(loop)));
+            setter(Ops::Add(base, Ops::Scale(change, eased)));
             return;
         }
         // Land exactly on the end and start values, whatever the rounding of the lerp.
         if (eased == 1.0f) setter(end);
         else if (eased == 0.0f) setter(start);
-        else setter(start + change * eased);
+        else setter(Ops::Add(start, Ops::Scale(change, eased)));
     }
 
 private:
+    using Ops = TweenArithmetic<T>;
     std::function<T()> getter;
     std::function<void(T)> setter;
     T start, end, change;
@@ -105,7 +134,7 @@ public:
         // The first leg leaves at full speed; the others turn smoothly at both ends.
         const float s = leg == 0 ? Evaluate(Ease::OutSine, f) : Evaluate(Ease::InOutSine, f);
         const float a = Offset(leg), b = Offset(leg + 1);
-        setter(start + punch * (a + (b - a) * s));
+        setter(Ops::Add(start, Ops::Scale(punch, a + (b - a) * s)));
     }
 
     // The offset (in units of the punch) at the end of leg k - 1.
@@ -117,6 +146,7 @@ public:
     }
 
 private:
+    using Ops = TweenArithmetic<T>;
     std::function<T()> getter;
     std::function<void(T)> setter;
     T start, punch;
