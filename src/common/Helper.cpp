@@ -1,10 +1,13 @@
 #include "common/Helper.h"
 
+#include <cmath>
 #include <cstdint>
 
 #include "common/DateTime.h"
 #include "common/Utils.h"
+#include "platform/engine/Animation.h"
 #include "platform/engine/Clock.h"
+#include "platform/engine/RectTransform.h"
 
 namespace Brackle::Quillory::Main {
 
@@ -44,6 +47,40 @@ std::string Helper::GetDaySystem() { return DateTime::FromUnixLocal(NowUnix()).T
 int Helper::CurrentHour() { return DateTime::FromUnixLocal(NowUnix()).hour; }
 
 int Helper::CurrentMinute() { return DateTime::FromUnixLocal(NowUnix()).minute; }
+
+namespace {
+constexpr float PI = 3.14159265358979f;
+constexpr float DEG2RAD = PI / 180.0f;
+constexpr float RAD2DEG = 57.295776f;
+}  // namespace
+
+Brackle::Engine::Vector2 Helper::RotateVector2DUI(Brackle::Engine::Vector2 input, float angleDegree) {
+    const float theta = -angleDegree * PI / 180.0f;
+    const float c = std::cos(theta);
+    const float s = std::sin(theta);
+    return {input.x * c - input.y * s, input.x * s + input.y * c};
+}
+
+float Helper::AngleFromDirUI(Brackle::Engine::Vector2 dir) { return std::atan2(dir.y, dir.x) * RAD2DEG - 90.0f; }
+
+Brackle::Engine::Vector2 Helper::DirFromAngle_V2(float angle) {
+    return {std::sin(angle * DEG2RAD), std::cos(angle * DEG2RAD)};
+}
+
+Brackle::Engine::Rect Helper::RectTransformToScreenSpace(const Brackle::Engine::RectTransform& t) {
+    const Brackle::Engine::Vector2 size = t.RectSize();
+    const Brackle::Engine::Vector3 scale = t.LossyScale();
+    const Brackle::Engine::Vector3 pos = t.Position();
+    const float w = size.x * scale.x;
+    const float h = size.y * scale.y;
+    return {pos.x - w * 0.5f, pos.y - h * 0.5f, w, h};
+}
+
+bool Helper::HasParameter(std::string_view paramName, const Brackle::Engine::Animation& animator) {
+    for (const auto& clip : animator.clips)
+        if (clip.name == paramName) return true;
+    return false;
+}
 
 std::string Helper::RemoveSpecialCharacters(std::string_view str) {
     std::string out;

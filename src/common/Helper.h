@@ -4,6 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "platform/engine/MathTypes.h"
+
+namespace Brackle::Engine {
+class Animation;
+class RectTransform;
+}
+
 namespace Brackle::Quillory::Main {
 
 class Helper {
@@ -26,6 +33,19 @@ public:
     static std::string GetDaySystem();
     static int CurrentHour();
     static int CurrentMinute();
+
+    // Screen coordinates, y up, degrees. `input` turned clockwise by `angleDegree`.
+    static Brackle::Engine::Vector2 RotateVector2DUI(Brackle::Engine::Vector2 input, float angleDegree);
+    // The z rotation (counter-clockwise positive) that turns an upward-pointing picture to `dir`:
+    // up 0, right -90.
+    static float AngleFromDirUI(Brackle::Engine::Vector2 dir);
+    // The unit vector `angle` degrees clockwise from straight up.
+    static Brackle::Engine::Vector2 DirFromAngle_V2(float angle);
+    // The world-space rectangle of `t`: its size times its overall scale, centred on its position.
+    static Brackle::Engine::Rect RectTransformToScreenSpace(const Brackle::Engine::RectTransform& t);
+
+    // Whether the animation has a clip of that name (our animations are driven by clip names).
+    static bool HasParameter(std::string_view paramName, const Brackle::Engine::Animation& animator);
 
     // Drops every run of characters other than ASCII letters, digits, '_' and '.'.
     static std::string RemoveSpecialCharacters(std::string_view str);

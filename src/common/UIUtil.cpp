@@ -4,8 +4,13 @@
 #include <cstdint>
 
 #include "common/StringUtils.h"
+#include "platform/engine/RectTransform.h"
 
 namespace Brackle::Quillory::Main {
+
+void UIUtil::ChangeSizeUI(Brackle::Engine::RectTransform& rect, float sizeX, float sizeY) {
+    rect.SetSize({sizeX, sizeY});
+}
 
 std::string UIUtil::ToStringTime(std::chrono::duration<double> timeSpan, bool onlyNumber) {
     double total = timeSpan.count();

@@ -48,6 +48,18 @@ public:
     // Whole seconds from EPOCH_START_TIME to `date` (a date without a zone counts as local
     // time); 0 when the date is invalid or outside the 32-bit range.
     static int DateTimeToTimestamp(const DateTime& date);
+
+    // The stack of open panels (popups) that own the back key; panels are identities here,
+    // never dereferenced.
+    static void PushUIPanel(const Brackle::Engine::GameObject* panel);
+    // The stack's top is `panel`, or the stack is empty and `panel` is null.
+    static bool IsTopPanel(const Brackle::Engine::GameObject* panel);
+    static void PopUIPanel();
+    // True at most once per frame: for the top panel, in the frame the back key went down.
+    static bool IsPressedBackButton(const Brackle::Engine::GameObject* panel);
+
+    static inline std::vector<const Brackle::Engine::GameObject*> s_uiPanels;
+    static inline std::int32_t s_currentFrameId = -1;
 };
 
 }  // namespace Brackle::Quillory::Main

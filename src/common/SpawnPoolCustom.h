@@ -1,0 +1,134 @@
+#pragma once
+// A typed pool of visuals copied from one source. Idle elements wait inactive in a FIFO queue;
+// a spawned element comes back by being deactivated, never by calling DesSpawn on it. The pool
+// never shrinks and never destroys elements; ones destroyed by others are skipped. Elements may
+// outlive the pool: their way back then simply leads nowhere.
+#include <concepts>
+#include <deque>
+#include <memory>
+
+#include "common/PoolElem.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/MathTypes.h"
+#include "platform/engine/Object.h"
+
+namespace Brackle::Quillory::Main {
+
+template <class T>
+    requires std::derived_from<T, PoolElem>
+class SpawnPoolCustom {
+public:
+    using GameObject = Brackle::Engine::GameObject;
+    using Vector3 = Brackle::Engine::Vector3;
+
+    SpawnPoolCustom() : state(std::make_shared<State>()) {}
+    SpawnPoolCustom(const SpawnPoolCustom&) = delete;
+    SpawnPoolCustom& operator=(const SpawnPoolCustom&) = delete;
+
+    // `_source` is the template (or any live element) copied to make new elements.
+    void Init(T* _source, int _preload, GameObject* parent) {
+        state->source = _source;
+        Preload(_preload, parent);
+    }
+
+    // Makes `total` idle copies under `parent`.
+    void Preload(int total, GameObject* parent) {
+        for (int i = 0; i < total; ++i) {
+            if (T* copy = MakeCopy(parent)) DesSpawn(copy);
+        }
+    }
+
+    // Queues `au` as idle and deactivates it.
+    void DesSpawn(T* au) { DesSpawnInto(*state, au); }
+
+    // Under `parent`, at world position `pos`, turned to world z rotation `rotation` (degrees).
+    T* Spawn(GameObject* parent, Vector3 pos, float rotation) {
+        T* e = TakeIdle();
+        if (!e) {
+            e = MakeCopy(parent);
+        } else {
+            e->gameObject()->SetParent(parent, true);
+        }
+        if (!e) return nullptr;
+        e->transform()->SetPosition(pos);
+        e->transform()->SetEulerZ(rotation);
+        return Activate(e);
+    }
+
+    // Under `parent`; a reused element keeps its world position.
+    T* Spawn(GameObject* parent) {
+        T* e = TakeIdle();
+        if (!e) e = MakeCopy(parent);
+        else e->gameObject()->SetParent(parent, true);
+        return e ? Activate(e) : nullptr;
+    }
+
+    // At world position `pos`; a new copy is made at the top level of the active scene.
+    T* Spawn(Vector3 pos) {
+        T* e = TakeIdle();
+        if (!e) e = MakeCopy(nullptr);
+        if (!e) return nullptr;
+        e->transform()->SetPosition(pos);
+        return Activate(e);
+    }
+
+    T* Spawn(Vector3 pos, float rotation) {
+        T* e = TakeIdle();
+        if (!e) e = MakeCopy(nullptr);
+        if (!e) return nullptr;
+        e->transform()->SetPosition(pos);
+        e->transform()->SetEulerZ(rotation);
+        return Activate(e);
+    }
+
+    // Idle elements still alive.
+    int IdleCount() const {
+        int n = 0;
+        for (auto& ref : state->queue_Remain) n += ref.Alive();
+        return n;
+    }
+    T* source() const { return state->source.Get(); }
+
+private:
+    struct State {
+        std::deque<Brackle::Engine::ObjectRef<T>> queue_Remain;
+        Brackle::Engine::ObjectRef<T> source;
+    };
+
+    static void DesSpawnInto(State& s, T* au) {
+        if (!au) return;
+        s.queue_Remain.push_back(au);
+        au->gameObject()->SetActive(false);
+    }
+
+    T* MakeCopy(GameObject* parent) {
+        T* src = state->source.Get();
+        if (!src) return nullptr;
+        return Brackle::Engine::Instantiate(*src, parent);
+    }
+
+    T* TakeIdle() {
+        while (!state->queue_Remain.empty()) {
+            T* e = state->queue_Remain.front().Get();
+            state->queue_Remain.pop_front();
+            if (e) return e;
+        }
+        return nullptr;
+    }
+
+    T* Activate(T* e) {
+        e->gameObject()->SetActive(true);
+        std::weak_ptr<State> weak = state;
+        Brackle::Engine::ObjectRef<T> self = e;
+        e->despawnAction = [weak, self] {
+            auto s = weak.lock();
+            T* el = self.Get();
+            if (s && el) DesSpawnInto(*s, el);
+        };
+        return e;
+    }
+
+    std::shared_ptr<State> state;
+};
+
+}  // namespace Brackle::Quillory::Main
