@@ -125,9 +125,10 @@ SDL_Event Mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint3
     return e;
 }
 
-SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y, SDL_TouchID touch = 1) {
     SDL_Event e{};
     e.type = type;
+    e.tfinger.touchId = touch;
     e.tfinger.fingerId = id;
     e.tfinger.x = x;
     e.tfinger.y = y;
@@ -167,9 +168,9 @@ TEST(SdlEventTranslator, TurnsSdlEventsIntoGameInput) {
          {Mouse(SDL_MOUSEMOTION, 1, 1), Mouse(SDL_MOUSEBUTTONDOWN, 10, 20), Mouse(SDL_MOUSEMOTION, 30, 40),
           Mouse(SDL_MOUSEBUTTONUP, 31, 41), Mouse(SDL_MOUSEMOTION, 50, 50)},
          {{T::PointerDown, 0, 10, 20}, {T::PointerMove, 0, 30, 40}, {T::PointerUp, 0, 31, 41}}},
-        {"right button and touch-made mouse events are ignored",
+        {"right button, touch-made mouse events and mouse-made touches are ignored",
          {Mouse(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_BUTTON_RIGHT), Mouse(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID),
-          Mouse(SDL_MOUSEBUTTONUP, 5, 5, SDL_BUTTON_RIGHT)},
+          Mouse(SDL_MOUSEBUTTONUP, 5, 5, SDL_BUTTON_RIGHT), Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f, SDL_MOUSE_TOUCHID)},
          {}},
         {"fingers get ids from 1 in logical pixels, a freed id is reused",
          {Finger(SDL_FINGERDOWN, 900, 0.5f, 0.25f), Finger(SDL_FINGERDOWN, 901, 0.1f, 0.1f),

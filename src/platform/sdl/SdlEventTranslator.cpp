@@ -50,6 +50,8 @@ void SdlEventTranslator::Translate(const SDL_Event& event, std::vector<InputEven
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
+        // Mouse-made touches (on platforms that make them) would report the mouse twice.
+        if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
         const int pointer = PointerFor(event.tfinger.fingerId, event.type == SDL_FINGERDOWN);
         if (pointer == 0) return;  // a finger whose touch began before we listened
         e.type = event.type == SDL_FINGERDOWN   ? InputEventType::PointerDown
