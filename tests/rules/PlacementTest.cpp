@@ -49,6 +49,14 @@ INSTANTIATE_TEST_SUITE_P(
                       TargetCase{"above_board_row_minus_1", {-480.0f, 100.0f}, -1, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(DropTarget, SinglePrecisionDecidesTheHalf) {
+    // In float steps the column comes out exactly 2.5 (-> 2); the same inputs in double give
+    // 2.50000005 (-> 3).
+    const DropTarget t = ComputeDropTarget({-179.89999389648438f, -20.0f}, {0.1f, 0.0f}, Board8());
+    ASSERT_TRUE(t.valid);
+    EXPECT_EQ(t.col, 2);
+}
+
 TEST(DropTarget, InvertsTheCellLayoutForEveryCell) {
     // With zero tile offsets the top-left corner of a tile centred on a cell aims at that cell.
     BoardLayoutSettings s;
@@ -95,6 +103,24 @@ TEST(CheckDrop, AcceptsOnlyFreeCellsInsideTheBoard) {
 
     EXPECT_TRUE(CheckDrop(MakeIntGrid({{0, 9}, {0, 0}}), hook, {0, 0, true}, lit)) << "empty piece cell over a creature";
     EXPECT_EQ(lit, (std::vector<Cell>{{0, 0}, {1, 0}, {1, 1}}));
+}
+
+TEST(CheckDrop, ScriptedMoveAcceptsOnlyItsTargets) {
+    const std::vector<Cell> accept{{2, 3}, {0, 1}};
+    EXPECT_TRUE(TutorialAccepts(accept, 2, 3));
+    EXPECT_TRUE(TutorialAccepts(accept, 0, 1));
+    EXPECT_FALSE(TutorialAccepts(accept, 3, 2));
+    EXPECT_FALSE(TutorialAccepts({}, 0, 0));
+}
+
+TEST(CountNeighborhood, RefusesAVisitedGridOfAnotherSize) {
+    const IntGrid board = MakeIntGrid({{1, 1}, {1, 0}});
+    BoolGrid small(1, 1);
+    std::vector<Cell> list;
+    EXPECT_THROW(CountNeighborhood(board, 1, 0, 0, small, list), std::invalid_argument);
+    BoolGrid fits(2, 2);
+    EXPECT_EQ(CountNeighborhood(board, 1, 0, 0, fits, list), 3);
+    EXPECT_EQ(CountNeighborhood(board, 1, 0, 1, fits, list), 0) << "already visited";
 }
 
 TEST(CheckCanPutGroupOnBoard, FindsAnyFittingPosition) {

@@ -2,6 +2,7 @@
 #include "core/rules/Placement.h"
 
 #include <cmath>
+#include <stdexcept>
 
 namespace Brackle::Quillory::Main {
 
@@ -65,6 +66,12 @@ bool CheckDrop(const IntGrid& board, const IntGrid& piece, DropTarget target, st
     return true;
 }
 
+bool TutorialAccepts(std::span<const Cell> indexAccept, int row, int col) {
+    for (const Cell c : indexAccept)
+        if (c.x == row && c.y == col) return true;
+    return false;
+}
+
 bool CheckCanPutGroupOnBoard(const IntGrid& board, const IntGrid& piece) {
     const int R = piece.Rows();
     const int C = piece.Cols();
@@ -106,6 +113,8 @@ void MatchWork::Prepare(int rowNumber, int colNumber) {
 
 int CountNeighborhood(const IntGrid& board, int value, int row, int col, BoolGrid& isChecked,
                       std::vector<Cell>& listNeighbors) {
+    if (isChecked.Rows() != board.Rows() || isChecked.Cols() != board.Cols())
+        throw std::invalid_argument("CountNeighborhood: visited grid of another size");
     if (!board.IsIndexValid(row, col) || board.Get(row, col) != value || isChecked.Get(row, col)) return 0;
     isChecked.Set(row, col, 1);
     listNeighbors.push_back({row, col});

@@ -30,6 +30,9 @@ bool PieceFitsAt(const IntGrid& board, const IntGrid& piece, int row, int col);
 // in the piece's row-major order.
 bool CheckDrop(const IntGrid& board, const IntGrid& piece, DropTarget target, std::vector<Cell>& litCells);
 
+// A scripted tutorial move accepts only its listed target positions (x = row, y = column).
+bool TutorialAccepts(std::span<const Cell> indexAccept, int row, int col);
+
 // True if the piece, as currently turned, fits at some top-left position (rows first, then
 // columns, both ascending).
 bool CheckCanPutGroupOnBoard(const IntGrid& board, const IntGrid& piece);
@@ -77,6 +80,7 @@ struct MatchWork {
 
 // Group search from (row, col): appends the 4-connected cells equal to `value` that are not yet
 // marked, depth first, neighbours in the order down, up, right, left; returns how many.
+// `isChecked` must have the board's size.
 int CountNeighborhood(const IntGrid& board, int value, int row, int col, BoolGrid& isChecked,
                       std::vector<Cell>& listNeighbors);
 

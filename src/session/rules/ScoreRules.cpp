@@ -79,6 +79,11 @@ StreakBreak BreakStreak(bool countdownRunning, float remaining, const StreakTimi
 
 int StreakEmissionRate(int streakBonus) { return std::min(10 * streakBonus - 10, 60); }
 
-std::string StreakText(int streakBonus) { return "x" + std::to_string(streakBonus) + " score"; }
+std::string StreakText(int streakBonus) {
+    std::string text = "x";
+    text += std::to_string(streakBonus);
+    text += " score";
+    return text;
+}
 
 }  // namespace Brackle::Quillory::Main
