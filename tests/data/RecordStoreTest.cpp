@@ -1,0 +1,238 @@
+// The generic record store, on the player profile: load outcomes and their log lines,
+// migration, and saves that survive a crash at any step.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
+#include <thread>
+
+#include "FaultyFileOps.h"
+#include "RecordTestUtil.h"
+#include "data/UserDataManager.h"
+#include "platform/engine/Log.h"
+
+namespace Brackle::Quillory::Main {
+namespace {
+
+using namespace Testing;
+
+// Exposes the file names, for the empty-name case.
+class TestUserDataManager : public UserDataManager {
+public:
+    using UserDataManager::linkData;
+};
+
+class RecordStoreTest : public ::testing::Test {
+protected:
+    RecordStoreTest() { Engine::Logger::Get().SetHandler(&quiet); }
+    ~RecordStoreTest() override { Engine::Logger::Get().SetHandler(nullptr); }
+
+    std::unique_ptr<TestUserDataManager> StartManager(Engine::IFileOps* ops = nullptr) {
+        auto m = std::make_unique<TestUserDataManager>();
+        m->SetPersistentDataPath(dir.Dir());
+        m->SetFileOps(ops);
+        m->Awake();
+        m->Start();
+        return m;
+    }
+    std::string ProfilePath() const { return dir.File(UserDataManager::FILE_NAME); }
+    std::string OldPath() const { return dir.File(UserDataManager::OLD_FILE_NAME); }
+
+    NullLogHandler quiet;
+    ScratchDir dir;
+    Engine::LogCapture log;
+};
+
+TEST_F(RecordStoreTest, FirstLaunchCreatesTheDefaultFile) {
+    auto m = StartManager();
+    EXPECT_EQ(m->DataModel(), UserDataModel{});
+    EXPECT_TRUE(m->IsGetDataDone());
+    EXPECT_TRUE(m->IsHaveData());
+    EXPECT_EQ(ReadBytes(ProfilePath()), ReadBytes(GoldenPath("profile_default.dat")));
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"Load Data starting: userDataVer56.dat",
+                                                     "CreateData complete: userDataVer56.dat"}));
+}
+
+TEST_F(RecordStoreTest, LoadsAStoredProfileAndIgnoresTrailingBytes) {
+    auto bytes = ReadBytes(GoldenPath("profile_full.dat"));
+    bytes.insert(bytes.end(), {0x00, 0x01, 0x02});
+    WriteBytes(ProfilePath(), bytes);
+    auto m = StartManager();
+    EXPECT_EQ(m->DataModel(), FullProfile());
+    EXPECT_TRUE(log.Contains("Load Data complete: userDataVer56.dat"));
+}
+
+TEST_F(RecordStoreTest, DamagedFilesLoadAsDefaultsAndAreOverwritten) {
+    const auto good = ReadBytes(GoldenPath("profile_full.dat"));
+    auto flipped = good;
+    flipped[0x70] ^= 0x20;  // a letter of the class name
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+    } cases[] = {
+        {"truncated", std::vector<std::uint8_t>(good.begin(), good.begin() + 300)},
+        {"bit-flipped", flipped},
+        {"another class", ReadBytes(GoldenPath("savegame.dat"))},
+        {"empty", {}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(ProfilePath(), c.bytes);
+        log.Clear();
+        auto m = StartManager();
+        EXPECT_EQ(m->DataModel(), UserDataModel{});
+        EXPECT_TRUE(m->IsGetDataDone());
+        EXPECT_TRUE(log.Contains("Load Data failed: userDataVer56.dat"));
+        EXPECT_EQ(ReadBytes(ProfilePath()), ReadBytes(GoldenPath("profile_default.dat")));
+    }
+}
+
+TEST_F(RecordStoreTest, MigratesTheEarlierProfile) {
+    struct Case {
+        const char* name;
+        int oldTutorialStep;
+        bool damageNewFile;
+        int expectedStep;
+    };
+    for (const Case c : {Case{"finished tutorial", 6, false, 24}, Case{"tutorial underway", 3, false, 0},
+                         Case{"new file unreadable", 6, true, 24}}) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(ProfilePath());
+        UserDataModel old = FullProfile();
+        old.tutorialStep = c.oldTutorialStep;
+        WriteBytes(OldPath(), EncodeRecord(old));
+        if (c.damageNewFile) WriteBytes(ProfilePath(), {0x00, 0x01});
+        auto m = StartManager();
+        const UserDataModel& now = m->DataModel();
+        EXPECT_EQ(now.tutorialStep, c.expectedStep);
+        // Carried over.
+        EXPECT_EQ(now.rotateItem, old.rotateItem);
+        EXPECT_EQ(now.moveCountTotal, old.moveCountTotal);
+        EXPECT_EQ(now.matchCount, old.matchCount);
+        EXPECT_EQ(now.isSfxOn, old.isSfxOn);
+        EXPECT_EQ(now.isRated, old.isRated);
+        EXPECT_EQ(now.gameoverCount, old.gameoverCount);
+        EXPECT_EQ(now.isVibrateOn, old.isVibrateOn);
+        EXPECT_EQ(now.memory, old.memory);
+        EXPECT_EQ(now.isNewMatch, old.isNewMatch);
+        EXPECT_EQ(now.playTimeThisMatch, old.playTimeThisMatch);
+        EXPECT_EQ(now.curStarBox, old.curStarBox);
+        EXPECT_EQ(now.starCount, old.starCount);
+        EXPECT_EQ(now.tutorialRotate, old.tutorialRotate);
+        // Not carried over.
+        EXPECT_EQ(now.coin, 0);
+        EXPECT_EQ(now.screenDPI, 0.0f);
+        EXPECT_EQ(now.prevScore, 0);
+        EXPECT_EQ(now.thisMatchRotateAmount, 0);
+        // Saved at once, and the earlier file is left alone.
+        EXPECT_EQ(DecodeRecord<UserDataModel>(ReadBytes(ProfilePath())), now);
+        EXPECT_EQ(ReadBytes(OldPath()), EncodeRecord(old));
+    }
+}
+
+TEST_F(RecordStoreTest, UnreadableEarlierProfileKeepsDefaults) {
+    WriteBytes(OldPath(), ReadBytes(GoldenPath("notifications.dat")));
+    auto m = StartManager();
+    EXPECT_EQ(m->DataModel(), UserDataModel{});
+    bool found = false;
+    for (auto& line : log.Lines())
+        found |= line.rfind("Can't migrate: userDataVer42.dat __error: ", 0) == 0;
+    EXPECT_TRUE(found);
+    EXPECT_TRUE(std::filesystem::exists(ProfilePath()));
+}
+
+TEST_F(RecordStoreTest, SaveWithoutAFileNameWritesNothing) {
+    TestUserDataManager m;
+    m.SetPersistentDataPath(dir.Dir());
+    m.OnInitData();
+    m.linkData.clear();
+    m.Save();
+    EXPECT_FALSE(m.IsGetDataDone());
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Dir()));
+}
+
+TEST_F(RecordStoreTest, FailedSaveIsLoggedAndKeepsTheRecord) {
+    auto m = StartManager();
+    FaultyFileOps broken(0);
+    m->SetFileOps(&broken);
+    m->CoinAmountChange(5);
+    EXPECT_TRUE(log.Contains("Can's save: userDataVer56.dat"));
+    EXPECT_EQ(m->DataModel().coin, 5);
+    EXPECT_EQ(DecodeRecord<UserDataModel>(ReadBytes(ProfilePath())).coin, 0);
+}
+
+// A save cut off at step N, for every N until it completes, from each starting state, leaves
+// a file the next launch reads as the old record or the new one, and no temporary file.
+TEST_F(RecordStoreTest, SaveCutOffAtAnyStepLeavesOldOrNewRecord) {
+    enum class Start { NoFile, File, LeftoverTemp };
+    for (Start start : {Start::NoFile, Start::File, Start::LeftoverTemp}) {
+        for (int n = 0;; ++n) {
+            SCOPED_TRACE(testing::Message() << "start " << static_cast<int>(start) << ", cut at step " << n);
+            std::filesystem::remove(ProfilePath());
+            std::filesystem::remove(Engine::TempPathFor(ProfilePath()));
+            UserDataModel old = FullProfile();
+            if (start != Start::NoFile) WriteBytes(ProfilePath(), EncodeRecord(old));
+            if (start == Start::LeftoverTemp) WriteBytes(Engine::TempPathFor(ProfilePath()), {0x00, 0x01, 0x00});
+            if (start == Start::NoFile) old = UserDataModel{};
+
+            FaultyFileOps ops(n);
+            TestUserDataManager writer;
+            writer.SetPersistentDataPath(dir.Dir());
+            writer.SetFileOps(&ops);
+            writer.OnInitData();
+            UserDataModel next = FullProfile();
+            next.coin = 9999;
+            writer.SetDataModel(next);
+            writer.Save();
+
+            log.Clear();
+            auto reader = StartManager();
+            EXPECT_FALSE(log.Contains("Load Data failed"));
+            const UserDataModel& got = reader->DataModel();
+            EXPECT_TRUE(got == old || got == next);
+            EXPECT_FALSE(std::filesystem::exists(Engine::TempPathFor(ProfilePath())));
+            if (!ops.Crashed()) {
+                EXPECT_EQ(got, next);
+                break;
+            }
+        }
+    }
+}
+
+// A real process killed with SIGKILL at random moments while it saves generation after
+// generation: every relaunch reads a whole record, never older than the one before.
+TEST_F(RecordStoreTest, KilledWhileSavingLeavesAReadableRecord) {
+    std::mt19937 rng(12345);
+    int lastCoin = 0;
+    for (int round = 0; round < 12; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            NullLogHandler quiet;
+            Engine::Logger::Get().SetHandler(&quiet);
+            TestUserDataManager m;
+            m.SetPersistentDataPath(dir.Dir());
+            m.Awake();
+            m.Start();
+            for (;;) m.CoinAmountChange(1);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(2000 + rng() % 30000));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        log.Clear();
+        auto m = StartManager();
+        EXPECT_FALSE(log.Contains("Load Data failed")) << "round " << round;
+        EXPECT_GE(m->DataModel().coin, lastCoin);
+        lastCoin = m->DataModel().coin;
+    }
+    EXPECT_GT(lastCoin, 0);
+}
+
+}  // namespace
+}  // namespace Brackle::Quillory::Main
