@@ -84,10 +84,11 @@ TEST_F(SequenceFixture, AChildIsUntouchedUntilItsPlaceIsReached) {
 }
 
 TEST_F(SequenceFixture, LoopsReplayChildrenAndCallbacks) {
-    int callbacks = 0, firstCallbacks = 0;
+    int callbacks = 0, firstCallbacks = 0, delayedCalls = 0;
     Sequence s = manager.CreateSequence();
     s.InsertCallback(0.0f, [&] { ++firstCallbacks; })
         .Append(Probe("A", 0.5f))
+        .Join(manager.DelayedCall(0.2f, [&] { ++delayedCalls; }))
         .AppendCallback([&] { ++callbacks; })
         .SetLoops(3, LoopType::Restart);
     clock.Run(0.75f, 0.03f);  // frames that never land on a loop boundary
@@ -96,6 +97,7 @@ TEST_F(SequenceFixture, LoopsReplayChildrenAndCallbacks) {
     EXPECT_EQ(completeCounts["A"], 3);
     EXPECT_EQ(callbacks, 3);
     EXPECT_EQ(firstCallbacks, 3);
+    EXPECT_EQ(delayedCalls, 3);
     EXPECT_EQ(values["A"], 1.0f);
 }
 

@@ -135,7 +135,14 @@ void TweenCore::Seek(float newPos, bool fireCallbacks) {
 void TweenCore::SeekInParent(float pos, bool fireCallbacks) {
     if (pos < delay) {
         // Before its insertion point (or inside its delay): back to the start if it ever ran.
-        if (startedUp && (position > 0.0f || complete || completedLoops > 0)) Seek(0.0f, fireCallbacks);
+        if (!startedUp || !(position > 0.0f || complete || completedLoops > 0)) return;
+        if (duration > 0.0f) {
+            Seek(0.0f, fireCallbacks);
+        } else {
+            // An instant child (a delayed call) is simply due again.
+            complete = false;
+            completedLoops = 0;
+        }
         return;
     }
     if (!EnsureStarted(fireCallbacks)) return;

@@ -36,28 +36,27 @@ Tween DOLocalMove(TweenManager& m, T& t, Vector3 end, float duration) {
         .SetTarget(&t);
 }
 
+// One axis of the local position; the other axes are read fresh each step.
 template <HasLocalPosition T>
-Tween DOLocalMoveX(TweenManager& m, T& t, float endX, float duration) {
-    return m.To([&t] { return t.LocalPosition().x; },
-                [&t](float x) {
+Tween DOLocalMoveAxis(TweenManager& m, T& t, float Vector3::*axis, float end, float duration) {
+    return m.To([&t, axis] { return t.LocalPosition().*axis; },
+                [&t, axis](float v) {
                     Vector3 p = t.LocalPosition();
-                    p.x = x;
+                    p.*axis = v;
                     t.SetLocalPosition(p);
                 },
-                endX, duration)
+                end, duration)
         .SetTarget(&t);
 }
 
 template <HasLocalPosition T>
+Tween DOLocalMoveX(TweenManager& m, T& t, float endX, float duration) {
+    return DOLocalMoveAxis(m, t, &Vector3::x, endX, duration);
+}
+
+template <HasLocalPosition T>
 Tween DOLocalMoveY(TweenManager& m, T& t, float endY, float duration) {
-    return m.To([&t] { return t.LocalPosition().y; },
-                [&t](float y) {
-                    Vector3 p = t.LocalPosition();
-                    p.y = y;
-                    t.SetLocalPosition(p);
-                },
-                endY, duration)
-        .SetTarget(&t);
+    return DOLocalMoveAxis(m, t, &Vector3::y, endY, duration);
 }
 
 template <HasAnchoredPosition T>
