@@ -6,6 +6,7 @@
 
 #include "common/DateTime.h"
 #include "data/remote/DynamicLink.h"
+#include "platform/engine/Device.h"
 #include "platform/engine/Log.h"
 
 namespace Brackle::Quillory::Main {
@@ -102,6 +103,15 @@ RCM::RemoteConfigManager() : alive(std::make_shared<int>(0)) {}
 
 RCM::~RemoteConfigManager() = default;
 
+void RCM::Awake() {
+    if (!AwakeSingleton()) return;  // a duplicate that has destroyed itself
+}
+
+void RCM::OnDestroy() {
+    linkConnection.Disconnect();
+    MonoSingleton::OnDestroy();
+}
+
 void RCM::SetServices(Services newServices) { services = std::move(newServices); }
 
 IAnalyticsSink& RCM::Analytics() const {
@@ -178,7 +188,10 @@ void RCM::InitDefaultConfig() {
 
 void RCM::FetchingConfigFromRemoteConfig() {
     Log("start fetching remote config");
-    isFetchSuccess = services.isNetworkReachable ? services.isNetworkReachable() : true;
+    isFetchSuccess = services.isNetworkReachable
+                         ? services.isNetworkReachable()
+                         : Brackle::Engine::Application::internetReachability !=
+                               Brackle::Engine::NetworkReachability::NotReachable;
     try {
         if (!services.remoteConfig) throw std::runtime_error("no remote config service");
         std::weak_ptr<int> weak = alive;

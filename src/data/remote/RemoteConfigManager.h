@@ -5,6 +5,8 @@
 // reaches done exactly once per run; actions offered with OnRunWithRemoteConfig before then
 // run when the values have been read.
 //
+// A scene component of the long-lived managers' scene, reached through Instance(). Nothing
+// happens when it starts; everything begins with InitFirebase, called by SDK start-up.
 // All state changes happen on the main loop: the service delivers its completions there.
 #include <climits>
 #include <cstdint>
@@ -17,6 +19,7 @@
 #include "data/remote/AdsFlagsConfig.h"
 #include "data/remote/AvailableVersionsData.h"
 #include "data/remote/DifficultiesJSon.h"
+#include "common/MonoSingleton.h"
 #include "data/remote/IAnalyticsSink.h"
 #include "platform/engine/Event.h"
 #include "platform/services/IDynamicLinkService.h"
@@ -24,7 +27,7 @@
 
 namespace Brackle::Quillory::Main {
 
-class RemoteConfigManager {
+class RemoteConfigManager : public Brackle::Singleton::MonoSingleton<RemoteConfigManager> {
 public:
     // Key texts, as the service knows them.
     static constexpr std::string_view IS_SHOW_FORCE_MATCH = "isShowForceMatch";
@@ -68,7 +71,7 @@ public:
     static const std::vector<KeyInfo>& KeyTable();
 
     // The outside services it talks to; none is owned. Without a reachability probe the
-    // device counts as connected.
+    // engine's Application::internetReachability is asked.
     struct Services {
         Brackle::Engine::IRemoteConfigService* remoteConfig = nullptr;
         Brackle::Engine::IDynamicLinkService* dynamicLinks = nullptr;
@@ -77,7 +80,7 @@ public:
     };
 
     RemoteConfigManager();
-    ~RemoteConfigManager();
+    ~RemoteConfigManager() override;
     RemoteConfigManager(const RemoteConfigManager&) = delete;
     RemoteConfigManager& operator=(const RemoteConfigManager&) = delete;
 
@@ -166,6 +169,10 @@ public:
     AdsFlagsConfig adsFlagRamBelow_1_5GB{true, true, true};
     AdsFlagsConfig adsFlagAndroidNotHigher_6_0{true, true, true};
     AdsFlagsConfig adsFlagRamBelow_2_0GB_AndroidNotHigher_10_0{true, true, true};
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
 
 private:
     void OnFetchCompleted();

@@ -330,3 +330,38 @@ TEST_F(RemoteConfigManagerTest, DestroyedManagerIgnoresALateCompletion) {
 }
 
 }  // namespace
+
+// The manager as the scene component the other managers reach; the frame loop delivers the
+// fetch completion.
+#include "platform/engine/Device.h"
+#include "platform/engine/Engine.h"
+#include "platform/headless/HeadlessBackend.h"
+
+namespace {
+
+TEST(RemoteConfigManagerComponent, ReachedThroughInstanceAndDoneAfterFrames) {
+    Brackle::Engine::HeadlessBackend::Options options;
+    options.renderFrames = false;
+    Brackle::Engine::HeadlessBackend backend(::testing::TempDir() + "remote_component", options);
+    Brackle::Engine::Runtime runtime(backend);
+    auto* object = Brackle::Engine::GameObject::Create("RemoteConfigManager");
+    auto* manager = object->AddComponent<RemoteConfigManager>();
+    ASSERT_EQ(&RemoteConfigManager::Instance(), manager);
+
+    Brackle::Engine::Application::internetReachability = Brackle::Engine::NetworkReachability::NotReachable;
+    Brackle::Engine::OfflineRemoteConfigService service;
+    manager->SetServices({&service, nullptr, nullptr, {}});
+    int ran = 0;
+    manager->OnRunWithRemoteConfig([&] { ++ran; });
+    manager->InitFirebase();
+    for (int frame = 0; frame < 600 && !manager->IsDoneFetch(); ++frame) {
+        runtime.Tick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(manager->IsDoneFetch());
+    EXPECT_FALSE(manager->IsFetchSuccess());
+    EXPECT_EQ(ran, 0);
+    Brackle::Engine::Application::internetReachability = Brackle::Engine::NetworkReachability::ReachableViaLocalAreaNetwork;
+}
+
+}  // namespace
