@@ -1,0 +1,15 @@
+#pragma once
+// Start order of the outside services. Remote configuration starts here; ads are off until the
+// ad framework is built.
+#include "common/MonoSingleton.h"
+
+namespace Brackle::Quillory::Main {
+
+class InitSDKManager : public Brackle::Singleton::MonoSingleton<InitSDKManager> {
+public:
+    void Start() override;
+    void InitFirebase();
+    void InitAdSDK() {}
+};
+
+}  // namespace Brackle::Quillory::Main

@@ -1,0 +1,18 @@
+#include "tutorial/TutorialInGame.h"
+
+namespace Brackle::Quillory::Main {
+
+void TutorialInGame::SetIndexCurGroup(int slot) {
+    indexCurGroup = slot;
+    if (onBeginGroupDrag) onBeginGroupDrag(slot);
+}
+
+void TutorialInGame::CompleteStep(NextStepCondition condition) {
+    if (isShowTutorial && condition == curPassCondition) NextStep();
+}
+
+void TutorialInGame::OnClickBtn() {
+    if (isShowTutorial && curPassCondition == NextStepCondition::BTN_TUT_CLICK) NextStep();
+}
+
+}  // namespace Brackle::Quillory::Main

@@ -1,0 +1,58 @@
+#pragma once
+// The tutorial as gameplay sees it. Until the scripted lessons are built this component
+// behaves as a finished tutorial: nothing is scripted, the streak and rotations are unlocked,
+// every step report is ignored. Gameplay calls it exactly as it will call the full script.
+#include <functional>
+#include <vector>
+
+#include "common/MonoSingleton.h"
+#include "platform/engine/MathTypes.h"
+#include "tutorial/NextStepCondition.h"
+
+namespace Brackle::Quillory::Main {
+
+class SingleTile;
+
+// A board anchor (x = row, y = column).
+struct GridPos {
+    int x = 0, y = 0;
+    friend bool operator==(const GridPos&, const GridPos&) = default;
+};
+
+class TutorialInGame : public Brackle::Singleton::MonoSingleton<TutorialInGame> {
+public:
+    // The last checkpoint of the script; a finished tutorial sits here.
+    static constexpr int LAST_STEP = 31;
+
+    int curStep = LAST_STEP;
+    bool isShowTutorial = false;
+    bool isCustomMatch = false;
+    NextStepCondition curPassCondition = NextStepCondition::NONE;
+    std::vector<GridPos> indexAccept;
+    int groupTileCanDrag = 0;
+    SingleTile* obstacleTile = nullptr;
+    std::function<void(int)> onBeginGroupDrag;
+    std::function<void()> onEndDragGroup;
+
+    bool IsShowTutorial() const { return isShowTutorial; }
+    bool IsCustomMatch() const { return isCustomMatch; }
+    NextStepCondition CurPassCondition() const { return curPassCondition; }
+    const std::vector<GridPos>& IndexAccept() const { return indexAccept; }
+    bool IsStreakUnlock() const { return curStep > 23; }
+    bool IsRotateUnlock() const { return curStep >= 24; }
+    bool IsNotDragTut() const { return isCustomMatch && curPassCondition != NextStepCondition::PUT_ON_BOARD; }
+
+    int IndexCurGroup() const { return indexCurGroup; }
+    void SetIndexCurGroup(int slot);
+
+    void NextStep() {}
+    void CompleteStep(NextStepCondition condition);
+    void OnClickBtn();
+    void UnlockRotate() {}
+    void UnlockStarBox() {}
+
+private:
+    int indexCurGroup = -1;
+};
+
+}  // namespace Brackle::Quillory::Main
