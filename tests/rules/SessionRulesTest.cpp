@@ -114,6 +114,11 @@ TEST(StarBox, ThirtyFiveStarsOnNeedsTenAndTwenty) {
         seen[static_cast<std::size_t>(r)] = true;
     }
     EXPECT_TRUE(seen[6] && seen[14]) << "both ends of 3..7 are drawn";
+    const StarBoxReward opened = OpenStarBox(35, needs, 0);
+    EXPECT_EQ(opened.opening.openings, 2);
+    EXPECT_GE(opened.rotate, 6);
+    EXPECT_LE(opened.rotate, 14);
+    EXPECT_EQ(OpenStarBox(9, needs, 0).rotate, 0);
 }
 
 TEST(StarBox, LastBoxRepeats) {

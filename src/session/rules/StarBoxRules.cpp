@@ -48,6 +48,13 @@ int RollStarBoxReward(int openings) {
     return r;
 }
 
+StarBoxReward OpenStarBox(int starCount, std::span<const int> needs, int curStarBox) {
+    StarBoxReward r;
+    r.opening = CountOpenings(starCount, needs, curStarBox);
+    r.rotate = RollStarBoxReward(r.opening.openings);
+    return r;
+}
+
 std::string StarBoxToastText(int starsNeeded) {
     return "Collect " + std::to_string(starsNeeded) + " stars to open box";
 }

@@ -29,6 +29,13 @@ StarBoxOpening CountOpenings(int starCount, std::span<const int> starBoxStarsNee
 // Reward R of `openings` openings: one draw from 3..7 per opening.
 int RollStarBoxReward(int openings);
 
+struct StarBoxReward {
+    StarBoxOpening opening;
+    int rotate = 0;  // R
+};
+// OpenStarBox: every box the stars pay for, and the rolled reward.
+StarBoxReward OpenStarBox(int starCount, std::span<const int> starBoxStarsNeed, int curStarBox);
+
 // "Collect 10 stars to open box"
 std::string StarBoxToastText(int starsNeeded);
 
