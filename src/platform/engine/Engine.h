@@ -83,12 +83,20 @@ public:
     // For GameObject/Component/Scene internals.
     void OnComponentAttached(Component* c);
     void OnActiveChanged(GameObject* g, bool nowActive);
+    void OnEnabledChanged(Component* c);
     void DestroyNow(GameObject* g);
     void DestroyNow(Component* c);
     void QueueDestroy(Object* o);
     // While held, Awake/OnEnable of new components wait (Instantiate and scene builders).
     void HoldLifecycle();
     void ReleaseLifecycle();
+    void MoveToDontDestroy(GameObject* root);
+    static void SetScene(GameObject* g, Scene* s);
+    // Copies `original` under `parent` (or as a root of the scene for new objects); no lifecycle.
+    static GameObject* CloneInto(const GameObject& original, GameObject* parent, CloneMap& map);
+    // Unlinks and frees without lifecycle calls (templates).
+    static void DetachAndFree(GameObject* g);
+    static void RemoveComponent(Component* c);
 
 private:
     struct Coroutine {

@@ -125,6 +125,7 @@ private:
     void Attach(std::unique_ptr<Component> c);
 
     bool active = true;
+    bool destroying = false;
     Scene* ownerScene = nullptr;
     GameObject* parentObject = nullptr;
     std::vector<std::unique_ptr<GameObject>> children;

@@ -65,6 +65,7 @@ public:
 private:
     GameObject* owner = nullptr;
     friend class GameObject;
+    friend class Runtime;
 };
 
 }  // namespace Brackle::Engine

@@ -87,6 +87,7 @@ private:
         bool additive;
         std::shared_ptr<AsyncOperation> op;
         bool unload;
+        int requestFrame;  // -1: as soon as possible
     };
     void ProcessPending(bool inFrame);
     Scene* Build(int buildIndex, bool additive);
@@ -110,17 +111,13 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false);
 template <class T>
 T* FindObjectOfType(bool includeInactive = false);
 
-}  // namespace Brackle::Engine
+// The loaded scenes of the current runtime (none without one).
+std::vector<Scene*> LoadedScenesOfCurrentRuntime();
 
-#include "platform/engine/Engine.h"
-
-namespace Brackle::Engine {
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive) {
     std::vector<T*> out;
-    Runtime* rt = Runtime::Current();
-    if (!rt) return out;
-    for (Scene* s : rt->Scenes().LoadedScenes())
+    for (Scene* s : LoadedScenesOfCurrentRuntime())
         for (auto& root : s->RootObjects()) {
             std::vector<T*> found;
             root->GetComponentsInChildren<T>(found, includeInactive);

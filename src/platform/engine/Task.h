@@ -66,8 +66,11 @@ public:
     // co_await another task.
     struct ChildAwaiter {
         Handle child;
+        ChildAwaiter(Handle h) : child(h) {}  // NOLINT
+        ChildAwaiter(ChildAwaiter&& o) noexcept : child(std::exchange(o.child, {})) {}
+        ~ChildAwaiter();
         bool await_ready();
-        void await_suspend(Handle parent);
+        bool await_suspend(Handle parent);
         void await_resume() {}
     };
     ChildAwaiter operator co_await() &&;

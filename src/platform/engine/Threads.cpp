@@ -76,11 +76,12 @@ void MainLoopQueue::Post(std::function<void()> work) {
 }
 
 void MainLoopQueue::Drain() {
+    std::unique_lock lock(mutex);
+    // An empty deque still allocates, and this runs every frame: leave early when idle.
+    if (queue.empty()) return;
     std::deque<std::function<void()>> now;
-    {
-        std::lock_guard lock(mutex);
-        now.swap(queue);
-    }
+    now.swap(queue);
+    lock.unlock();
     for (auto& work : now) {
         try {
             work();

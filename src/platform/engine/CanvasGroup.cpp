@@ -1,0 +1,24 @@
+#include "platform/engine/CanvasGroup.h"
+
+#include "platform/engine/GameObject.h"
+
+namespace Brackle::Engine {
+
+GroupState EffectiveGroupState(const GameObject* object) {
+    GroupState st;
+    for (const GameObject* g = object; g; g = g->parent()) {
+        bool stop = false;
+        for (auto& c : g->Components()) {
+            auto* group = dynamic_cast<const CanvasGroup*>(c.get());
+            if (!group || !group->enabled()) continue;
+            st.alpha *= group->alpha;
+            st.interactable = st.interactable && group->interactable;
+            st.blocksRaycasts = st.blocksRaycasts && group->blocksRaycasts;
+            stop = stop || group->ignoreParentGroups;
+        }
+        if (stop) break;
+    }
+    return st;
+}
+
+}  // namespace Brackle::Engine

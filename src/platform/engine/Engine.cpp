@@ -1,0 +1,700 @@
+#include "platform/engine/Engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <typeinfo>
+
+#include "platform/engine/Canvas.h"
+#include "platform/engine/CanvasGroup.h"
+#include "platform/engine/Device.h"
+#include "platform/engine/Graphic.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Settings.h"
+#include "platform/engine/Threads.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/tween/TweenManager.h"
+
+namespace Brackle::Engine {
+
+namespace {
+Runtime* current = nullptr;
+
+void LogUnknown(const Component* c, const char* what) {
+    Logger::Get().Log(LogType::Exception, std::string("Unknown exception in ") + what +
+                                              (c ? " of " + c->TypeName() + " on '" + c->name() + "'" : std::string()));
+}
+
+void CollectSubtree(GameObject* g, std::vector<ObjectRef<Component>>& out, bool onlyActiveSelf) {
+    if (onlyActiveSelf && !g->activeSelf()) return;
+    for (auto& c : g->Components()) out.emplace_back(c.get());
+    for (auto& ch : g->Children()) CollectSubtree(ch.get(), out, onlyActiveSelf);
+}
+
+void CollectObjects(GameObject* g, std::vector<ObjectRef<GameObject>>& out) {
+    out.emplace_back(g);
+    for (auto& ch : g->Children()) CollectObjects(ch.get(), out);
+}
+
+template <class T>
+void NullOut(std::vector<T*>& list, const T* item) {
+    for (auto& p : list)
+        if (p == item) p = nullptr;
+}
+}  // namespace
+
+template <class F>
+void Runtime::SafeCall(Component* c, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Debug::LogException(e);
+    } catch (...) {
+        LogUnknown(c, "a component call");
+    }
+}
+
+Runtime::Runtime(IBackend& b) : backend(b), previous(current), scenes(std::make_unique<SceneManager>()), events(*this) {
+    current = this;
+    Time::Reset();
+    Input::Reset();
+    Application::quitRequested = false;
+    Application::isFocused = true;
+    const std::string dir = backend.DataDirectory();
+    if (!dir.empty()) Application::persistentDataPath = dir;
+    PlayerPrefs::Unload();
+    Screen::width = backend.Renderer().Width();
+    Screen::height = backend.Renderer().Height();
+    Screen::dpi = backend.Dpi();
+    registry.reserve(1024);
+    startQueue.reserve(256);
+    coroutines.reserve(64);
+    delayed.reserve(64);
+    delayedIncoming.reserve(64);
+    inputEvents.reserve(64);
+    drawList.reserve(2048);
+    destroyQueue.reserve(64);
+}
+
+Runtime::~Runtime() {
+    // Tear down while still current, so OnDestroy code can use the static APIs.
+    current = this;
+    for (auto& c : coroutines) DestroyChain(c.root);
+    coroutines.clear();
+    while (!scenes->scenes.empty()) scenes->Unload(scenes->scenes.back().get());
+    if (scenes->dontDestroy) {
+        auto& roots = scenes->dontDestroy->roots;
+        while (!roots.empty()) DestroyNow(roots.back().get());
+    }
+    for (auto& c : coroutines) DestroyChain(c.root);
+    coroutines.clear();
+    scenes.reset();
+    current = previous;
+}
+
+Runtime* Runtime::Current() { return current; }
+
+bool Runtime::QuitRequested() const { return quit || Application::quitRequested; }
+
+// ---- Lifecycle.
+
+void Runtime::HoldLifecycle() { ++lifecycleHold; }
+
+void Runtime::ReleaseLifecycle() {
+    if (--lifecycleHold > 0) return;
+    lifecycleHold = 0;
+    std::vector<Component*> now;
+    now.swap(pendingAwake);
+    std::vector<ObjectRef<Component>> refs(now.begin(), now.end());
+    for (auto& r : refs) {
+        Component* c = r.Get();
+        if (c && c->owner && c->owner->activeInHierarchy()) Awaken(c);
+    }
+}
+
+void Runtime::OnComponentAttached(Component* c) {
+    if (lifecycleHold > 0) {
+        pendingAwake.push_back(c);
+        return;
+    }
+    if (c->owner->activeInHierarchy()) Awaken(c);
+}
+
+void Runtime::Awaken(Component* c) {
+    if (c->awoken) {
+        EnableIfNeeded(c);
+        return;
+    }
+    c->awoken = true;
+    c->registryIndex = static_cast<int>(registry.size());
+    registry.push_back(c);
+    if (!c->startQueued) {
+        c->startQueued = true;
+        startQueue.push_back(c);
+    }
+    ObjectRef<Component> ref(c);
+    SafeCall(c, [&] { c->Awake(); });
+    if (ref.Alive()) EnableIfNeeded(c);
+}
+
+void Runtime::EnableIfNeeded(Component* c) {
+    if (c->enableSent || !c->isEnabled || !c->owner->activeInHierarchy()) return;
+    c->enableSent = true;
+    SafeCall(c, [&] { c->OnEnable(); });
+}
+
+void Runtime::DisableIfNeeded(Component* c) {
+    if (!c->enableSent) return;
+    c->enableSent = false;
+    SafeCall(c, [&] { c->OnDisable(); });
+}
+
+void Runtime::OnEnabledChanged(Component* c) {
+    if (c->isEnabled) EnableIfNeeded(c);
+    else DisableIfNeeded(c);
+}
+
+void Runtime::OnActiveChanged(GameObject* g, bool nowActive) {
+    // Only the objects whose own flag is on change state with `g`.
+    std::vector<ObjectRef<Component>> list;
+    CollectSubtree(g, list, true);
+    for (auto& r : list) {
+        Component* c = r.Get();
+        if (!c || !c->owner) continue;
+        if (nowActive) {
+            if (!c->owner->activeInHierarchy()) continue;
+            if (lifecycleHold > 0 && !c->awoken) {
+                pendingAwake.push_back(c);
+                continue;
+            }
+            Awaken(c);
+        } else {
+            // Coroutines die with deactivation, as in Unity.
+            StopCoroutines(c);
+            DisableIfNeeded(c);
+        }
+    }
+}
+
+void Runtime::QueueDestroy(Object* o) {
+    if (o->destroyPending) return;
+    o->destroyPending = true;
+    destroyQueue.emplace_back(o);
+}
+
+void Runtime::DestroyNow(Component* c) {
+    if (!c) return;
+    ObjectRef<Component> ref(c);
+    DisableIfNeeded(c);
+    if (ref.Alive() && c->awoken) SafeCall(c, [&] { c->OnDestroy(); });
+    if (!ref.Alive()) return;
+    StopCoroutines(c);
+    CancelInvokes(c);
+    RemoveComponent(c);
+}
+
+void Runtime::RemoveComponent(Component* c) {
+    if (Runtime* rt = current) {
+        if (c->registryIndex >= 0 && c->registryIndex < static_cast<int>(rt->registry.size()) &&
+            rt->registry[static_cast<std::size_t>(c->registryIndex)] == c) {
+            rt->registry[static_cast<std::size_t>(c->registryIndex)] = nullptr;
+            rt->registryDirty = true;
+        }
+        NullOut(rt->startQueue, c);
+        NullOut(rt->pendingAwake, c);
+    }
+    GameObject* g = c->owner;
+    if (!g) return;
+    auto& list = g->components;
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if (it->get() == c) {
+            auto keep = std::move(*it);
+            list.erase(it);
+            break;
+        }
+}
+
+void Runtime::DestroyNow(GameObject* g) {
+    if (!g || g->destroying) return;
+    ObjectRef<GameObject> self(g);
+    std::vector<ObjectRef<GameObject>> objects;
+    CollectObjects(g, objects);
+    for (auto& o : objects)
+        if (o) o->destroying = true;
+    std::vector<ObjectRef<Component>> list;
+    CollectSubtree(g, list, false);
+    for (auto& r : list)
+        if (Component* c = r.Get()) DisableIfNeeded(c);
+    for (auto& r : list)
+        if (Component* c = r.Get(); c && c->awoken) SafeCall(c, [&] { c->OnDestroy(); });
+    for (auto& r : list)
+        if (Component* c = r.Get()) {
+            StopCoroutines(c);
+            CancelInvokes(c);
+            if (c->registryIndex >= 0 && c->registryIndex < static_cast<int>(registry.size()) &&
+                registry[static_cast<std::size_t>(c->registryIndex)] == c) {
+                registry[static_cast<std::size_t>(c->registryIndex)] = nullptr;
+                registryDirty = true;
+            }
+            NullOut(startQueue, c);
+            NullOut(pendingAwake, c);
+        }
+    if (self.Alive()) DetachAndFree(g);
+}
+
+void Runtime::DetachAndFree(GameObject* g) {
+    std::vector<std::unique_ptr<GameObject>>* list = nullptr;
+    if (g->parentObject) list = &g->parentObject->children;
+    else if (g->ownerScene) list = &g->ownerScene->roots;
+    if (!list) {
+        Logger::Get().Log(LogType::Error, "DestroyImmediate: '" + g->name + "' is a template root owned elsewhere");
+        return;
+    }
+    for (auto it = list->begin(); it != list->end(); ++it)
+        if (it->get() == g) {
+            auto keep = std::move(*it);
+            list->erase(it);
+            return;  // `keep` frees the subtree here
+        }
+}
+
+void Runtime::SetScene(GameObject* g, Scene* s) {
+    g->ownerScene = s;
+    for (auto& c : g->children) SetScene(c.get(), s);
+}
+
+void Runtime::MoveToDontDestroy(GameObject* root) {
+    Scene& dd = scenes->DontDestroyOnLoadScene();
+    if (root->ownerScene == &dd) return;
+    auto& from = root->ownerScene->roots;
+    for (auto it = from.begin(); it != from.end(); ++it)
+        if (it->get() == root) {
+            dd.roots.push_back(std::move(*it));
+            from.erase(it);
+            break;
+        }
+    SetScene(root, &dd);
+}
+
+GameObject* Runtime::CloneInto(const GameObject& src, GameObject* parent, CloneMap& map) {
+    struct Cloner {
+        static std::unique_ptr<GameObject> Tree(const GameObject& s, CloneMap& m) {
+            std::unique_ptr<GameObject> g(new GameObject(s.name));
+            g->tag = s.tag;
+            g->active = s.active;
+            g->rectTransform = s.rectTransform;
+            g->rectTransform.owner = g.get();
+            m.Add(&s, g.get());
+            m.Add(&s.rectTransform, &g->rectTransform);
+            for (auto& c : s.components) {
+                auto copy = c->Clone();
+                copy->owner = g.get();
+                m.Add(c.get(), copy.get());
+                g->components.push_back(std::move(copy));
+            }
+            for (auto& ch : s.children) {
+                auto cc = Tree(*ch, m);
+                cc->parentObject = g.get();
+                g->children.push_back(std::move(cc));
+            }
+            return g;
+        }
+    };
+    auto tree = Cloner::Tree(src, map);
+    tree->name += "(Clone)";
+    GameObject* raw = tree.get();
+    if (parent) {
+        raw->parentObject = parent;
+        SetScene(raw, parent->ownerScene);
+        parent->children.push_back(std::move(tree));
+    } else {
+        Runtime* rt = current;
+        Scene* s = rt->scenes->SceneForNewObjects();
+        SetScene(raw, s);
+        s->roots.push_back(std::move(tree));
+    }
+    return raw;
+}
+
+// ---- Coroutines and delayed calls.
+
+void Runtime::DestroyChain(Task::Handle root) {
+    std::vector<Task::Handle> chain;
+    for (Task::Handle h = root; h; h = h.promise().child) chain.push_back(h);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) it->destroy();
+}
+
+int Runtime::StartCoroutine(Task task, Component* owner) {
+    if (!task.Valid()) return 0;
+    if (owner && !owner->isActiveAndEnabled()) {
+        Logger::Get().Log(LogType::Error, "Coroutine couldn't be started because the game object '" + owner->name() +
+                                              "' is inactive!");
+        return 0;
+    }
+    Task::Handle h = task.Release();
+    h.promise().scheduled = true;
+    const int id = nextCoroutineId++;
+    h.resume();
+    if (h.promise().done) {
+        h.destroy();
+        return id;
+    }
+    coroutines.push_back({h, ObjectRef<Component>(owner), id});
+    return id;
+}
+
+void Runtime::StopCoroutine(int id) {
+    for (auto& c : coroutines)
+        if (c.id == id && c.root) {
+            DestroyChain(c.root);
+            c.root = {};
+        }
+}
+
+void Runtime::StopCoroutines(const Component* owner) {
+    for (auto& c : coroutines)
+        if (c.root && c.owner.Get() == owner) {
+            DestroyChain(c.root);
+            c.root = {};
+        }
+}
+
+std::size_t Runtime::RunningCoroutines() const {
+    std::size_t n = 0;
+    for (auto& c : coroutines) n += c.root ? 1 : 0;
+    return n;
+}
+
+void Runtime::RunCoroutines(bool endOfFrame) {
+    const std::size_t n = coroutines.size();
+    for (std::size_t i = 0; i < n && i < coroutines.size(); ++i) {
+        Coroutine& co = coroutines[i];
+        if (!co.root) continue;
+        if (!co.owner.Alive()) {
+            DestroyChain(co.root);
+            co.root = {};
+            continue;
+        }
+        // The innermost awaited task is the one that waits.
+        Task::Handle leaf = co.root;
+        while (leaf.promise().wait == WaitKind::Child && leaf.promise().child) leaf = leaf.promise().child;
+        auto& p = leaf.promise();
+        bool ready = false;
+        switch (p.wait) {
+            case WaitKind::None: ready = true; break;
+            case WaitKind::NextFrame: ready = !endOfFrame && Time::frameCount > static_cast<int>(p.until); break;
+            case WaitKind::ScaledSeconds: ready = !endOfFrame && Time::time >= p.until; break;
+            case WaitKind::RealSeconds: ready = !endOfFrame && Time::realtimeSinceStartup >= p.until; break;
+            case WaitKind::Until:
+                if (!endOfFrame) {
+                    try {
+                        ready = p.predicate && p.predicate();
+                    } catch (const std::exception& e) {
+                        Debug::LogException(e);
+                        DestroyChain(co.root);
+                        coroutines[i].root = {};
+                        continue;
+                    }
+                }
+                break;
+            case WaitKind::EndOfFrame: ready = endOfFrame; break;
+            case WaitKind::Child: ready = false; break;
+        }
+        if (!ready) continue;
+        p.wait = WaitKind::None;
+        p.predicate = nullptr;
+        Task::Handle h = leaf;
+        h.resume();
+        // Finished tasks hand control back to the task that awaited them.
+        while (h.promise().done) {
+            Task::Handle parent = h.promise().parent;
+            if (!parent) break;
+            parent.promise().child = {};
+            parent.promise().wait = WaitKind::None;
+            h.destroy();
+            h = parent;
+            h.resume();
+        }
+        // The vector may have grown during resume.
+        Coroutine& again = coroutines[i];
+        if (again.root && again.root.promise().done) {
+            again.root.destroy();
+            again.root = {};
+        }
+    }
+    std::erase_if(coroutines, [](const Coroutine& c) { return !c.root; });
+}
+
+void Runtime::Invoke(std::function<void()> action, float seconds, bool unscaled, const Object* owner) {
+    Delayed d{std::move(action), (unscaled ? Time::realtimeSinceStartup : double(Time::time)) + double(seconds),
+              unscaled, owner != nullptr, ObjectRef<Object>(const_cast<Object*>(owner))};
+    (runningDelayed ? delayedIncoming : delayed).push_back(std::move(d));
+}
+
+void Runtime::CancelInvokes(const Object* owner) {
+    for (auto& d : delayed)
+        if (d.hasOwner && d.owner.Get() == owner) d.action = nullptr;
+    for (auto& d : delayedIncoming)
+        if (d.hasOwner && d.owner.Get() == owner) d.action = nullptr;
+}
+
+void Runtime::RunDelayed() {
+    if (delayed.empty()) return;
+    runningDelayed = true;
+    for (std::size_t i = 0; i < delayed.size(); ++i) {
+        Delayed& d = delayed[i];
+        if (!d.action) continue;
+        if (d.hasOwner && !d.owner.Alive()) {
+            d.action = nullptr;
+            continue;
+        }
+        const double now = d.unscaled ? Time::realtimeSinceStartup : double(Time::time);
+        if (now < d.due) continue;
+        auto action = std::move(d.action);
+        d.action = nullptr;
+        try {
+            action();
+        } catch (const std::exception& e) {
+            Debug::LogException(e);
+        } catch (...) {
+            LogUnknown(nullptr, "a delayed call");
+        }
+    }
+    runningDelayed = false;
+    std::erase_if(delayed, [](const Delayed& d) { return !d.action; });
+    for (auto& d : delayedIncoming) delayed.push_back(std::move(d));
+    delayedIncoming.clear();
+}
+
+// ---- The frame.
+
+void Runtime::RunStarts() {
+    const std::size_t n = startQueue.size();
+    bool any = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = startQueue[i];
+        if (!c) {
+            any = true;
+            continue;
+        }
+        if (c->started || !c->isActiveAndEnabled()) continue;
+        c->started = true;
+        startQueue[i] = nullptr;
+        any = true;
+        SafeCall(c, [&] { c->Start(); });
+    }
+    if (any) std::erase_if(startQueue, [](Component* c) { return c == nullptr || c->started; });
+}
+
+void Runtime::RunUpdates(bool late) {
+    const std::size_t n = registry.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = registry[i];
+        if (!c || !c->started || !c->isActiveAndEnabled()) continue;
+        if (late) SafeCall(c, [&] { c->LateUpdate(); });
+        else SafeCall(c, [&] { c->Update(); });
+    }
+}
+
+void Runtime::Compact() {
+    if (!registryDirty) return;
+    std::erase(registry, nullptr);
+    for (std::size_t i = 0; i < registry.size(); ++i) registry[i]->registryIndex = static_cast<int>(i);
+    registryDirty = false;
+}
+
+void Runtime::RunDestroyQueue() {
+    for (int round = 0; round < 8 && !destroyQueue.empty(); ++round) {
+        std::vector<ObjectRef<Object>> now;
+        now.swap(destroyQueue);
+        for (auto& r : now) {
+            Object* o = r.Get();
+            if (!o) continue;
+            if (auto* g = dynamic_cast<GameObject*>(o)) DestroyNow(g);
+            else if (auto* c = dynamic_cast<Component*>(o)) DestroyNow(c);
+        }
+    }
+}
+
+void Runtime::HandleEvent(const InputEvent& e) {
+    const float h = static_cast<float>(Screen::height);
+    const Vector2 world{e.x, h - e.y};
+    switch (e.type) {
+        case InputEventType::PointerDown:
+            Input::SetPointer(world, true, 1);
+            events.PointerDown(e.pointerId, world);
+            break;
+        case InputEventType::PointerMove:
+            Input::SetPointer(world, Input::GetMouseButton(0), Input::touchCount());
+            events.PointerMove(e.pointerId, world);
+            break;
+        case InputEventType::PointerUp:
+            Input::SetPointer(world, false, 0);
+            events.PointerUp(e.pointerId, world);
+            break;
+        case InputEventType::Back: Input::PressBack(); break;
+        case InputEventType::Pause: SendApplicationPause(true); break;
+        case InputEventType::Resume: SendApplicationPause(false); break;
+        case InputEventType::Quit: SendApplicationQuit(); break;
+    }
+}
+
+void Runtime::SendApplicationPause(bool paused) {
+    Application::isFocused = !paused;
+    if (paused) events.CancelAll();
+    const std::size_t n = registry.size();
+    // Android order: focus lost then paused; on return, resumed then focused.
+    for (int pass = 0; pass < 2; ++pass) {
+        const bool focusPass = paused ? pass == 0 : pass == 1;
+        for (std::size_t i = 0; i < n && i < registry.size(); ++i) {
+            Component* c = registry[i];
+            if (!c) continue;
+            if (focusPass) SafeCall(c, [&] { c->OnApplicationFocus(!paused); });
+            else SafeCall(c, [&] { c->OnApplicationPause(paused); });
+        }
+    }
+    if (paused) PlayerPrefs::Save();
+}
+
+void Runtime::SendApplicationQuit() {
+    const std::size_t n = registry.size();
+    for (std::size_t i = 0; i < n && i < registry.size(); ++i)
+        if (Component* c = registry[i]) SafeCall(c, [&] { c->OnApplicationQuit(); });
+    PlayerPrefs::Save();
+    quit = true;
+}
+
+void Runtime::FitCanvases() {
+    const float w = static_cast<float>(Screen::width), h = static_cast<float>(Screen::height);
+    for (auto& s : scenes->scenes)
+        for (auto& root : s->roots)
+            if (auto* cv = root->GetComponent<Canvas>()) cv->FitToScreen(w, h);
+    if (scenes->dontDestroy)
+        for (auto& root : scenes->dontDestroy->roots)
+            if (auto* cv = root->GetComponent<Canvas>()) cv->FitToScreen(w, h);
+}
+
+void Runtime::Collect(GameObject* g, const Affine2D& parentWorld, Vector2 parentSize, Vector2 parentPivot,
+                      float alpha, bool blocks, int order) {
+    if (!g->active) return;
+    RectTransform& t = g->rectTransform;
+    const Affine2D world = parentWorld * t.LocalMatrixIn(parentSize, parentPivot);
+    const Vector2 size = t.RectSizeIn(parentSize);
+    for (auto& comp : g->components) {
+        Component* c = comp.get();
+        if (!c->isEnabled) continue;
+        if (auto* group = dynamic_cast<CanvasGroup*>(c)) {
+            if (group->ignoreParentGroups) {
+                alpha = group->alpha;
+                blocks = group->blocksRaycasts;
+            } else {
+                alpha *= group->alpha;
+                blocks = blocks && group->blocksRaycasts;
+            }
+        } else if (auto* canvas = dynamic_cast<Canvas*>(c)) {
+            if (!g->parentObject || canvas->overrideSorting) order = canvas->sortingOrder;
+        }
+    }
+    const Rect rect{-t.pivot.x * size.x, -t.pivot.y * size.y, size.x, size.y};
+    for (auto& comp : g->components)
+        if (comp->isEnabled)
+            if (auto* gr = dynamic_cast<Graphic*>(comp.get()))
+                drawList.push_back({gr, world, rect, alpha, blocks, order, drawSequence++});
+    for (auto& ch : g->children) Collect(ch.get(), world, size, t.pivot, alpha, blocks, order);
+}
+
+const std::vector<Runtime::DrawItem>& Runtime::CollectDrawList() {
+    drawList.clear();
+    drawSequence = 0;
+    const Affine2D identity{};
+    auto walk = [&](Scene& s) {
+        for (auto& root : s.roots) Collect(root.get(), identity, {0, 0}, {0, 0}, 1.0f, true, 0);
+    };
+    for (auto& s : scenes->scenes) walk(*s);
+    if (scenes->dontDestroy) walk(*scenes->dontDestroy);
+    std::sort(drawList.begin(), drawList.end(), [](const DrawItem& a, const DrawItem& b) {
+        return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
+    });
+    return drawList;
+}
+
+void Runtime::Draw() {
+    IRenderer& r = backend.Renderer();
+    CollectDrawList();
+    r.BeginFrame(clearColor);
+    const Affine2D flip{1, 0, 0, -1, 0, static_cast<float>(Screen::height)};
+    DrawContext ctx;
+    ctx.renderer = &r;
+    lastDrawCount = 0;
+    for (auto& item : drawList) {
+        if (item.alpha <= 0.0f) continue;
+        ctx.toScreen = flip * item.localToWorld;
+        ctx.rect = item.rect;
+        ctx.alpha = item.alpha;
+        ctx.pixelScale = std::sqrt(std::fabs(item.localToWorld.a * item.localToWorld.d -
+                                             item.localToWorld.b * item.localToWorld.c));
+        try {
+            item.graphic->Draw(ctx);
+            ++lastDrawCount;
+        } catch (const std::exception& e) {
+            Debug::LogException(e);
+        }
+    }
+    r.EndFrame();
+}
+
+void Runtime::Tick() {
+    inFrame = true;
+    // 1. Time and screen.
+    double raw = backend.FrameDelta();
+    if (!(raw >= 0)) raw = 0;
+    realTime += raw;
+    const float dt = std::min(static_cast<float>(raw), Time::maximumDeltaTime);
+    Time::frameCount += 1;
+    Time::unscaledDeltaTime = dt;
+    Time::deltaTime = dt * Time::timeScale;
+    Time::time += Time::deltaTime;
+    Time::unscaledTime += dt;
+    Time::realtimeSinceStartup = realTime;
+    Screen::width = backend.Renderer().Width();
+    Screen::height = backend.Renderer().Height();
+    Input::BeginFrame();
+    FitCanvases();
+
+    // 2. Backend events.
+    inputEvents.clear();
+    backend.PollEvents(inputEvents);
+    for (std::size_t i = 0; i < inputEvents.size(); ++i) HandleEvent(inputEvents[i]);
+
+    // 3-4. Start, Update, LateUpdate.
+    RunStarts();
+    RunUpdates(false);
+    RunUpdates(true);
+
+    // 5. Coroutines and delayed calls.
+    RunCoroutines(false);
+    RunDelayed();
+
+    // 6. Tweens: scaled ones by the game clock, unscaled ones by real time.
+    TweenManager::Shared().Update(Time::deltaTime, Time::unscaledDeltaTime);
+
+    // 7. Work posted from other threads.
+    MainLoopQueue::Shared().Drain();
+
+    // 8. Destruction, then scene loads.
+    RunDestroyQueue();
+    scenes->ProcessPending(true);
+    Compact();
+
+    // 9. Draw, then end-of-frame waits.
+    FitCanvases();
+    Draw();
+    RunCoroutines(true);
+    inFrame = false;
+}
+
+void Runtime::Run() {
+    while (!QuitRequested()) Tick();
+}
+
+}  // namespace Brackle::Engine

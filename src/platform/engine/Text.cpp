@@ -1,0 +1,129 @@
+#include "platform/engine/Text.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Brackle::Engine {
+
+namespace {
+std::function<std::string(const std::string&)>& Resolver() {
+    static std::function<std::string(const std::string&)> r;
+    return r;
+}
+std::string& DefaultFontPath() {
+    static std::string path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    return path;
+}
+std::string BoldOf(const std::string& regular) {
+    const auto dot = regular.rfind(".ttf");
+    if (regular.find("DejaVuSans.ttf") != std::string::npos && dot != std::string::npos)
+        return regular.substr(0, dot) + "-Bold.ttf";
+    return regular;
+}
+}  // namespace
+
+void Text::SetSpriteResolver(std::function<std::string(const std::string&)> resolver) {
+    Resolver() = std::move(resolver);
+}
+void Text::SetDefaultFont(std::string path) { DefaultFontPath() = std::move(path); }
+const std::string& Text::DefaultFont() { return DefaultFontPath(); }
+
+std::vector<Text::Run> Text::Parse(const std::string& s) {
+    std::vector<Run> out;
+    std::string textRun;
+    auto flush = [&] {
+        if (!textRun.empty()) out.push_back({false, std::move(textRun)});
+        textRun.clear();
+    };
+    std::size_t i = 0;
+    while (i < s.size()) {
+        if (s[i] == '<') {
+            const auto close = s.find('>', i);
+            if (close != std::string::npos) {
+                const std::string tag = s.substr(i + 1, close - i - 1);
+                if (tag.rfind("sprite", 0) == 0) {
+                    auto pos = tag.find("name=");
+                    std::string name;
+                    if (pos != std::string::npos) {
+                        name = tag.substr(pos + 5);
+                        if (!name.empty() && (name.front() == '"' || name.front() == '\'')) {
+                            const char q = name.front();
+                            const auto end = name.find(q, 1);
+                            name = name.substr(1, end == std::string::npos ? std::string::npos : end - 1);
+                        } else {
+                            name = name.substr(0, name.find(' '));
+                        }
+                    }
+                    flush();
+                    out.push_back({true, name});
+                }
+                // Other markup (bold, colour, size) is not drawn.
+                i = close + 1;
+                continue;
+            }
+        }
+        textRun += s[i++];
+    }
+    flush();
+    return out;
+}
+
+void Text::Rebuild(DrawContext& ctx, int pixelSize) {
+    builtText = text;
+    builtFont = font;
+    builtPixelSize = pixelSize;
+    builtBold = bold;
+    builtWrap = wrap;
+    builtWidth = ctx.rect.width;
+    pieces.clear();
+    totalWidth = 0;
+    lineHeight = float(pixelSize);
+    TextStyle style;
+    style.fontPath = font.empty() ? DefaultFont() : font;
+    if (bold) style.fontPath = BoldOf(style.fontPath);
+    style.pixelSize = pixelSize;
+    style.bold = bold;
+    auto runs = Parse(text);
+    if (wrap && runs.size() == 1 && !runs[0].isSprite)
+        style.wrapWidth = std::max(1, int(std::lround(ctx.rect.width * ctx.pixelScale)));
+    for (auto& run : runs) {
+        if (run.isSprite) {
+            const std::string path = Resolver() ? Resolver()(run.content) : run.content;
+            const TextureHandle t = ctx.renderer->LoadTexture(path, pixelSize, pixelSize);
+            pieces.push_back({true, t, float(pixelSize), float(pixelSize)});
+        } else {
+            const TextureHandle t = ctx.renderer->RenderText(style, run.content);
+            const TextureInfo info = ctx.renderer->GetTextureInfo(t);
+            pieces.push_back({false, t, float(info.width), float(info.height)});
+            lineHeight = std::max(lineHeight, float(info.height));
+        }
+        totalWidth += pieces.back().width;
+    }
+}
+
+void Text::Draw(DrawContext& ctx) {
+    if (text.empty() || ctx.pixelScale <= 0) return;
+    const int px = std::max(1, int(std::lround(float(fontSize) * ctx.pixelScale)));
+    if (px != builtPixelSize || text != builtText || bold != builtBold || font != builtFont || wrap != builtWrap ||
+        (wrap && ctx.rect.width != builtWidth))
+        Rebuild(ctx, px);
+    const float inv = 1.0f / ctx.pixelScale;
+    const float w = totalWidth * inv, h = lineHeight * inv;
+    const Rect& r = ctx.rect;
+    const int a = static_cast<int>(alignment);
+    const int col = a % 3, row = a / 3;  // row 0 upper, 2 lower
+    const float x0 = col == 0 ? r.x : col == 1 ? r.x + (r.width - w) * 0.5f : r.x + r.width - w;
+    const float y0 = row == 0 ? r.y + r.height - h : row == 1 ? r.y + (r.height - h) * 0.5f : r.y;
+    const Color c = DrawColor(ctx.alpha);
+    float x = x0;
+    for (auto& p : pieces) {
+        const float pw = p.width * inv, ph = p.height * inv;
+        const Rect pr{x, y0 + (h - ph) * 0.5f, pw, ph};
+        // Pictures keep their own colours; only the alpha of the text applies.
+        const Color pc = p.isSprite ? Color{1, 1, 1, c.a} : c;
+        if (p.texture) DrawQuad(ctx, p.texture, false, pr, 0, 0, 1, 1, pc);
+        x += pw;
+    }
+}
+
+}  // namespace Brackle::Engine
