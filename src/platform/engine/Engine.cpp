@@ -25,10 +25,11 @@ void LogUnknown(const Component* c, const char* what) {
                                               (c ? " of " + c->TypeName() + " on '" + c->name() + "'" : std::string()));
 }
 
+// `onlyActiveSelf` skips children whose own flag is off (the root is always taken).
 void CollectSubtree(GameObject* g, std::vector<ObjectRef<Component>>& out, bool onlyActiveSelf) {
-    if (onlyActiveSelf && !g->activeSelf()) return;
     for (auto& c : g->Components()) out.emplace_back(c.get());
-    for (auto& ch : g->Children()) CollectSubtree(ch.get(), out, onlyActiveSelf);
+    for (auto& ch : g->Children())
+        if (!onlyActiveSelf || ch->activeSelf()) CollectSubtree(ch.get(), out, onlyActiveSelf);
 }
 
 void CollectObjects(GameObject* g, std::vector<ObjectRef<GameObject>>& out) {

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/FakeBackend.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/UI.h"
+
+namespace Brackle::Engine {
+namespace {
+
+class Dragger : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+public:
+    std::vector<std::string> log;
+    void OnBeginDrag(PointerEventData&) override { log.push_back("begin"); }
+    void OnDrag(PointerEventData&) override { log.push_back("drag"); }
+    void OnEndDrag(PointerEventData&) override { log.push_back("end"); }
+};
+
+// A 1080×1920 screen: one reference unit per pixel.
+class EventSystemTest : public ::testing::Test {
+protected:
+    Testing::FakeBackend backend;
+    Runtime runtime{backend};
+    GameObject* canvas = nullptr;
+
+    void SetUp() override {
+        canvas = GameObject::Create("Canvas");
+        canvas->AddComponent<Canvas>();
+        runtime.Tick();
+    }
+    GameObject* Box(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size) {
+        GameObject* g = GameObject::Create(name, parent);
+        g->transform()->anchoredPosition = pos;
+        g->transform()->sizeDelta = size;
+        g->AddComponent<Image>();
+        return g;
+    }
+    Button* ButtonAt(const std::string& name, GameObject* parent, Vector2 pos, int& clicks) {
+        auto* b = Box(name, parent, pos, {200, 100})->AddComponent<Button>();
+        b->onClick.Subscribe([&clicks] { ++clicks; });
+        return b;
+    }
+    // Centre-relative world point of the canvas (centre = 540, 960).
+    void Tap(Vector2 p) {
+        backend.Pointer(InputEventType::PointerDown, 540 + p.x, 960 + p.y);
+        backend.Pointer(InputEventType::PointerUp, 540 + p.x, 960 + p.y);
+        runtime.Tick();
+    }
+};
+
+TEST_F(EventSystemTest, DragStartsOnlyAtTheThreshold) {
+    struct Case {
+        float distance;
+        bool drags;
+    };
+    for (Case c : {Case{9, false}, Case{10, true}, Case{40, true}}) {
+        GameObject* piece = Box("piece", canvas, {0, 0}, {200, 200});
+        auto* d = piece->AddComponent<Dragger>();
+        backend.Pointer(InputEventType::PointerDown, 540, 960);
+        backend.Pointer(InputEventType::PointerMove, 540 + c.distance, 960);
+        backend.Pointer(InputEventType::PointerUp, 540 + c.distance, 960);
+        runtime.Tick();
+        const std::vector<std::string> expected =
+            c.drags ? std::vector<std::string>{"begin", "drag", "end"} : std::vector<std::string>{};
+        EXPECT_EQ(d->log, expected) << "distance " << c.distance;
+        DestroyImmediate(piece);
+    }
+    runtime.Events().dragThreshold = 50;
+    auto* d = Box("piece", canvas, {0, 0}, {200, 200})->AddComponent<Dragger>();
+    backend.Pointer(InputEventType::PointerDown, 540, 960);
+    backend.Pointer(InputEventType::PointerMove, 580, 960);
+    backend.Pointer(InputEventType::PointerUp, 580, 960);
+    runtime.Tick();
+    EXPECT_TRUE(d->log.empty());
+}
+
+TEST_F(EventSystemTest, RaisedCanvasAboveABlockingOverlayGetsTheTap) {
+    int raisedClicks = 0, otherClicks = 0, overlayClicks = 0;
+    Button* raised = ButtonAt("raised", canvas, {0, 300}, raisedClicks);
+    ButtonAt("other", canvas, {0, -300}, otherClicks);
+    GameObject* overlay = Box("overlay", canvas, {0, 0}, {1080, 1920});
+    overlay->AddComponent<Button>()->onClick.Subscribe([&] { ++overlayClicks; });
+
+    Tap({0, 300});
+    EXPECT_EQ(raisedClicks, 0);  // the overlay is drawn last and takes it
+    EXPECT_EQ(overlayClicks, 1);
+
+    auto* cv = raised->gameObject()->AddComponent<Canvas>();
+    cv->overrideSorting = true;
+    cv->sortingOrder = 10;
+    Tap({0, 300});
+    Tap({0, -300});
+    EXPECT_EQ(raisedClicks, 1);
+    EXPECT_EQ(otherClicks, 0);
+    EXPECT_EQ(overlayClicks, 2);
+
+    // A group that does not block makes the overlay transparent to hits.
+    overlay->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+    Tap({0, -300});
+    EXPECT_EQ(otherClicks, 1);
+}
+
+TEST_F(EventSystemTest, PressThatLeavesTheButtonMakesNoClick) {
+    int clicks = 0;
+    ButtonAt("b", canvas, {0, 0}, clicks);
+    struct Exit : Component, IPointerExitHandler {
+        int exits = 0;
+        void OnPointerExit(PointerEventData&) override { ++exits; }
+    };
+    auto* exit = runtime.Scenes().GetActiveScene()->RootObjects().front()->Find("b")->AddComponent<Exit>();
+    backend.Pointer(InputEventType::PointerDown, 540, 960);
+    backend.Pointer(InputEventType::PointerMove, 540, 960 + 400);
+    backend.Pointer(InputEventType::PointerUp, 540, 960 + 400);
+    runtime.Tick();
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(exit->exits, 1);
+    Tap({0, 0});
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(EventSystemTest, NonInteractableGroupDisablesButtonsBelowIt) {
+    int clicks = 0;
+    Button* b = ButtonAt("b", canvas, {0, 0}, clicks);
+    auto* group = canvas->AddComponent<CanvasGroup>();
+    group->interactable = false;
+    Tap({0, 0});
+    EXPECT_EQ(clicks, 0);
+    EXPECT_FALSE(b->IsInteractable());
+    group->interactable = true;
+    Tap({0, 0});
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(EventSystemTest, BackKeyIsDownForOneFrame) {
+    int events = 0;
+    auto conn = Input::onBackPressed().Connect([&] { ++events; });
+    struct Watch : Component {
+        int seen = 0;
+        void Update() override { seen += Input::GetKeyDown(KeyCode::Escape); }
+    };
+    auto* w = GameObject::Create("w")->AddComponent<Watch>();
+    backend.Event(InputEventType::Back);
+    runtime.Tick();
+    runtime.Tick();
+    EXPECT_EQ(w->seen, 1);
+    EXPECT_EQ(events, 1);
+}
+
+}  // namespace
+}  // namespace Brackle::Engine
