@@ -1,0 +1,40 @@
+#pragma once
+// Builders of the board, its cells, the tiles, the pieces and the tray, from the authored
+// content, laid out on the 1080 x 1920 reference canvas. Objects are named after what they are
+// ("HolderBar", "Grid", "Cell_r_c", "CreateGroupZone", "Slot0", "Group", "Content") so the
+// simulator can address them by path.
+#include <functional>
+#include <memory>
+
+#include "core/CoreContent.h"
+#include "platform/engine/GameObject.h"
+
+namespace Brackle::Quillory::Main {
+
+class CreateGroupZone;
+class GroupTiles;
+class HolderBar;
+class HolderTile;
+class RotateBtn;
+class SingleTile;
+
+// A tile: "Tile" with children "Icon", "Star" (badge), "Black" (dark overlay).
+std::unique_ptr<Brackle::Engine::GameObject> MakeSingleTileTemplate(const BoardContent& content);
+// A cell: "Cell" with its background, a "Tile" child under an opacity group, and "Highlight".
+std::unique_ptr<Brackle::Engine::GameObject> MakeHolderTileTemplate(const BoardContent& content);
+
+// The board under `parent` at local (x, y): frame "HolderBar" with the grid "Grid" and one
+// "Cell_r_c" per cell. Awake (and so CreateBar and LoadSaveGame) runs when the scene wakes it.
+HolderBar* BuildHolderBar(Brackle::Engine::GameObject* parent, const BoardContent& content,
+                          Brackle::Engine::Vector2 localPos = {0, 0});
+
+// Makes a rotate button under a piece's frame (the session's builder); may be empty.
+using RotateBtnBuilder = std::function<RotateBtn*(Brackle::Engine::GameObject* pieceFrame, int slot)>;
+
+// The tray under `parent` at local (x, y): "CreateGroupZone" with slots "Slot0".. each holding a
+// piece frame "Group" (its GroupTiles, tile container "Content", optional rotate button).
+CreateGroupZone* BuildCreateGroupZone(Brackle::Engine::GameObject* parent, const BoardContent& board,
+                                      const PiecesContent& pieces, Brackle::Engine::Vector2 localPos = {0, 0},
+                                      const RotateBtnBuilder& makeRotateBtn = {});
+
+}  // namespace Brackle::Quillory::Main

@@ -1,0 +1,61 @@
+#pragma once
+// The piece tray: one piece per slot, refilled as a whole set once its last piece is placed.
+// Decides the set's tile budget and its split into piece sizes, which pieces carry an obstacle,
+// when the game is over (no remaining piece fits in its current orientation), and times the
+// hint that bobs a rotate button for players who have not learned to rotate yet.
+#include <vector>
+
+#include "common/MonoSingleton.h"
+#include "core/rules/Grid.h"
+#include "core/rules/TilesShape.h"
+#include "platform/engine/MathTypes.h"
+#include "platform/engine/tween/Tween.h"
+
+namespace Brackle::Quillory::Main {
+
+class GroupTiles;
+
+class CreateGroupZone : public Brackle::Singleton::MonoSingleton<CreateGroupZone> {
+public:
+    CreateGroupZone() = default;
+
+    std::vector<GroupTiles*> groupTilesInfo;
+    std::vector<TileShapArr> tileShapes;  // entry k: the shapes with k + 1 tiles
+    int obstacleInterval = 10;
+    float waitToShowRotateTut = 6.0f;
+    int countGroupCreate = 0;
+    int groupRemain = 0;
+    std::vector<int> tileShapeToCreate;
+    int totalGroupCreate = 0;
+    int tutRotateBtnIndex = -1;
+    Brackle::Engine::Tween waitingTutRotateTween;
+
+    virtual void CreateGroups();
+    virtual void CreateGroup(const std::vector<IntGrid>& arrValue);
+    virtual void RefreshGroups();
+    virtual bool CheckIsGameOver();
+
+    void CheckAllGroup();
+    const TilesShape& GetRandomShape(int index) const;
+    Brackle::Engine::Vector3 GroupPos(int id, bool isRotate) const;
+    const std::vector<GroupTiles*>& GroupTilesInfo() const { return groupTilesInfo; }
+
+    void NewWaitingTween();
+    void PlayAnimRotateTut();
+    void StopRotateTut();
+    void CancelPlayAnimRotate();
+    bool IsNeedToPlayAnimRotateTut() const;
+
+    void RestartGame();
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void StartStep();
+    bool IsScriptedMatch() const;
+};
+
+}  // namespace Brackle::Quillory::Main

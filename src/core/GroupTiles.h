@@ -1,0 +1,112 @@
+#pragma once
+// One piece in a tray slot: a small grid of tiles filled from a shape and the current band (or
+// rebuilt from stored values), turned clockwise by its rotate button, dragged by the finger onto
+// the board, and dimmed when it fits nowhere.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "common/SpawnPoolCustom.h"
+#include "core/rules/Grid.h"
+#include "core/rules/TilesShape.h"
+#include "platform/engine/Animation.h"
+#include "platform/engine/CanvasGroup.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/EventSystem.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/MathTypes.h"
+#include "platform/engine/tween/Tween.h"
+
+namespace Brackle::Quillory::Main {
+
+class RotateBtn;
+class SingleTile;
+
+class GroupTiles : public Brackle::Engine::Component,
+                   public Brackle::Engine::IPointerDownHandler,
+                   public Brackle::Engine::IBeginDragHandler,
+                   public Brackle::Engine::IDragHandler,
+                   public Brackle::Engine::IPointerUpHandler,
+                   public Brackle::Engine::IEndDragHandler {
+public:
+    // The layout every piece shares; equal to the board's fields of the same names.
+    static inline float tileXSize = 0.0f;
+    static inline float tileYSize = 0.0f;
+    static inline float tileXOffset = 0.0f;
+    static inline float tileYOffset = 0.0f;
+
+    int index = 0;
+    IntGrid tileArrDataInt;
+    Grid<SingleTile*> tileArrDataCom;
+    int countRotate = 0;
+    bool isActive = true;
+    bool isDragged = false;
+    bool isAnimationEnd = false;
+    Brackle::Engine::Vector3 localResetPos;
+    std::vector<int> listValue;
+    float turnOffAlpha = 0.6f;
+    float scaleOff = 0.7f;
+    float liftOnDrag = 300.0f;        // how far the piece rises above the finger
+    float appearDuration = 0.3f;
+    float rotateSlideDuration = 0.2f;
+
+    Brackle::Engine::GameObject* parentGroup = nullptr;   // the piece's frame: what moves in a drag
+    Brackle::Engine::GameObject* contentGroup = nullptr;  // the tile container
+    Brackle::Engine::CanvasGroup* canvasGroup = nullptr;  // opacity and input of the whole piece
+    RotateBtn* btnRotate = nullptr;
+    Brackle::Engine::Animation* rotateAnim = nullptr;     // the rotated indicator
+    std::string rotateAnimClip = "Rotated";
+    SingleTile* tilePrefab = nullptr;
+    SpawnPoolCustom<SingleTile> tilesPool;
+
+    // Virtual operations in their slot order.
+    virtual void CreateGroup(const TilesShape& shapeToCreate, int typeNumber, int duplicateItem, int obstacleHealth);
+    virtual void RotateClockwise();
+    virtual void SetActiveBtnRotate();
+    virtual void ActiveRotate(bool isActive);
+    void OnPointerDown(Brackle::Engine::PointerEventData& e) override;
+    void OnBeginDrag(Brackle::Engine::PointerEventData& e) override;
+    void OnDrag(Brackle::Engine::PointerEventData& e) override;
+    void OnPointerUp(Brackle::Engine::PointerEventData& e) override;
+    // Dragging ends through the pointer-up handler; this one does nothing on purpose.
+    void OnEndDrag(Brackle::Engine::PointerEventData& e) final;
+
+    // Rebuilds from stored values (saved game, tutorial); an empty grid leaves the slot empty.
+    void CreateGroup(const IntGrid& tileArrShape, int inRotate);
+    void PreCheckOnBoard(bool isOn);
+    void TurnLightenGroup(bool isOn);
+    void ResetGroup();
+    void ResetPos();
+    Brackle::Engine::Vector3 GetStartPos(bool isRotate) const;
+    SingleTile* TileSpawn(Brackle::Engine::Vector3 pos);
+    // Wires the rotate button (also after creation).
+    void SetBtnRotate(RotateBtn* button);
+
+    const Grid<SingleTile*>& TileArrDataCom() const { return tileArrDataCom; }
+    const IntGrid& TileArrDataInt() const { return tileArrDataInt; }
+    bool IsActive() const { return isActive; }
+    int CountRotate() const { return countRotate; }
+    RotateBtn* BtnRotate() const { return btnRotate; }
+    // The pointer-up handler without an event (a pause ends the drag this way).
+    void EndDrag();
+
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void BuildFromValues();
+    void ReleaseTiles();
+    void LayoutContainer(int rows, int cols);
+    void FinishBuild();
+    void SetInput(bool on);
+    Brackle::Engine::Vector3 TopLeftWorld() const;
+    void SetCheckOnBoard(bool isOn);
+
+    Brackle::Engine::Tween appearTween;
+    int checkTaskId = 0;
+    bool buttonWired = false;
+    IntGrid rotateWork;
+    Grid<SingleTile*> rotateWorkCom;
+};
+
+}  // namespace Brackle::Quillory::Main

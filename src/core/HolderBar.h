@@ -1,0 +1,108 @@
+#pragma once
+// The board: a grid of holder cells built from the authored shape, the integer grid of cell
+// values, the drag check that lights the cells a piece would land on, the fit test, and the
+// drop itself (placing, matching, obstacle hits, score report). The rule arithmetic lives in
+// core/rules; this component keeps the views in step with it.
+#include <memory>
+#include <vector>
+
+#include "common/MonoSingleton.h"
+#include "core/ScoreEffectParam.h"
+#include "core/rules/BoardLayout.h"
+#include "core/rules/Grid.h"
+#include "core/rules/Placement.h"
+#include "core/rules/TilesShape.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/MathTypes.h"
+
+namespace Brackle::Quillory::Main {
+
+class GroupTiles;
+class HolderTile;
+class SingleTile;
+struct GlimmetsEffectConfig;
+
+class HolderBar : public Brackle::Singleton::MonoSingleton<HolderBar> {
+public:
+    HolderBar() = default;
+
+    // ---- Authored settings.
+    TilesShape tileData;
+    float verticalPaddingTop = 20.0f;
+    float verticalPaddingBot = 10.0f;
+    float horizontalPadding = 0.0f;
+    float tileXSize = 120.0f;
+    float tileYSize = 120.0f;
+    float tileXOffset = 0.0f;
+    float tileYOffset = 29.0f;
+    const GlimmetsEffectConfig* glimmetsEffectConfig = nullptr;
+    // Used when no effect configuration is wired.
+    float defaultCountEffect = 0.3f;
+    HolderTile* prefabHolderTile = nullptr;
+    Brackle::Engine::GameObject* parentGroup = nullptr;  // the board frame (sized by layout)
+    Brackle::Engine::GameObject* objGrid = nullptr;      // the grid container
+    SingleTile* tilePrefab = nullptr;
+    // Keeps the cell template alive for the board's life.
+    std::shared_ptr<Brackle::Engine::GameObject> ownedTemplates;
+
+    // ---- State.
+    int rowNumber = 0;
+    int colNumber = 0;
+    IntGrid holdersDataInt;
+    Grid<HolderTile*> holdersDataCom;
+    float startingOffsetX = 0.0f;
+    float startingOffsetY = 0.0f;
+    Brackle::Engine::Vector3 curLocalPos;
+    BoardLayout layout;
+
+    GroupTiles* curGroupTiles = nullptr;
+    int curRowAccept = 0;
+    int curColAccept = 0;
+    std::vector<HolderTile*> curInput;
+
+    // Matching work area (isChecked, spreadList, checkedListScore, nearbyTilesScore live in it),
+    // made with the board and reused for every move.
+    MatchWork work;
+    std::vector<Cell> nearbyTiles;
+    std::vector<Cell> tmpListToSwap;
+    std::vector<ScoreEffectParam> matches;
+
+    // ---- Operations.
+    void CreateBar();
+    virtual void LoadSaveGame();
+    virtual void CheckHoldersBoard(Brackle::Engine::Vector3 groupPos, GroupTiles& groupTilesData);
+    bool CheckCanPutGroupOnBoard(const GroupTiles& groupTilesData) const;
+    virtual void SetTilesAndScore();
+
+    void CreateTile(int row, int col, int value, float duration, float delay);
+    void ResetTile(int inRow, int inCol);
+    Brackle::Engine::Vector3 HolderComPos(int row, int col) const;
+    void PlayEffect(int row, int col, bool isPlay);
+    static bool IsIndexValid(int row, int col, int maxRow, int maxCol) {
+        return row >= 0 && row < maxRow && col >= 0 && col < maxCol;
+    }
+    void TurnOffHolders();
+    void RestartGame();
+
+    // Group search on the board's own grid (the drop itself runs the whole search in ResolveDrop).
+    int CountNeighborhood(int value, int row, int col, BoolGrid& isCheck, std::vector<Cell>& listNeighbors) const;
+
+    float TileXSize() const { return tileXSize; }
+    float TileYSize() const { return tileYSize; }
+    float TileXOffset() const { return tileXOffset; }
+    float TileYOffset() const { return tileYOffset; }
+    const IntGrid& HoldersDataInt() const { return holdersDataInt; }
+    float CountEffect() const;
+
+protected:
+    void Awake() override;
+
+private:
+    BoardLayoutSettings Settings() const;
+    // World position of a point in the board's parent space.
+    Brackle::Engine::Vector3 ParentToWorld(Vec2f p) const;
+    std::vector<Cell> litCells;
+    std::vector<Cell> placedCells;
+};
+
+}  // namespace Brackle::Quillory::Main
