@@ -119,6 +119,12 @@ IAnalyticsSink& RCM::Analytics() const {
 }
 
 void RCM::InitFirebase(std::function<void()> onStarted) {
+    // Done is reached once per run: a second start would fetch again and rerun the queue.
+    if (initStarted) {
+        if (onStarted) onStarted();
+        return;
+    }
+    initStarted = true;
     auto unavailable = [this](Brackle::Engine::DependencyStatus status) {
         LogError(std::string("Could not resolve all remote config dependencies: ") +
                  Brackle::Engine::DependencyStatusName(status));

@@ -179,6 +179,7 @@ private:
     void ReadValues();
     IAnalyticsSink& Analytics() const;
 
+    bool initStarted = false;
     bool isDoneFetch = false;
     bool isFetching = false;
     bool isFetchSuccess = false;

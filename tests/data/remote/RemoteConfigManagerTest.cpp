@@ -155,6 +155,11 @@ TEST_F(RemoteConfigManagerTest, SuccessfulFetchReadsEveryKindAndRunsTheQueueOnce
         "InitRemoteConfig", "start fetching remote config",
         "Remote data loaded and ready (last fetch time 12/23/2025 11:07:27).", "remoteconfig succes"};
     EXPECT_EQ(lines, expected);
+
+    manager.InitFirebase();  // a second start-up neither fetches nor reruns the queue
+    MainLoopQueue::Shared().Drain();
+    EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(log.Lines().size(), expected.size());
 }
 
 TEST_F(RemoteConfigManagerTest, FailedFetchKeepsBuiltInValuesAndRunsNoQueuedAction) {
