@@ -54,6 +54,9 @@ void SaveGameManager::OnApplicationPause(bool paused) {
     if (paused) FlushPendingWrites();
 }
 
-void SaveGameManager::OnApplicationQuit() { FlushPendingWrites(); }
+void SaveGameManager::OnApplicationQuit() {
+    FlushPendingWrites();
+    MonoSingleton::OnApplicationQuit();
+}
 
 }  // namespace Brackle::Quillory::Main

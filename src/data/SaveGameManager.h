@@ -8,14 +8,24 @@
 #include <cstdint>
 #include <functional>
 
+#include "common/MonoSingleton.h"
 #include "data/BaseUserDataManager.h"
 #include "data/SaveGameModel.h"
 #include "platform/engine/Threads.h"
 
 namespace Brackle::Quillory::Main {
 
-class SaveGameManager : public BaseUserDataManager<SaveGameManager, SaveGameModel> {
+// A scene singleton of the long-lived managers' scene; outside a scene (tools, store tests) it
+// works as a plain store.
+class SaveGameManager : public Brackle::Singleton::MonoSingleton<SaveGameManager>,
+                        public BaseUserDataManager<SaveGameManager, SaveGameModel> {
 public:
+    void Awake() override {
+        if (gameObject() && !AwakeSingleton()) return;
+        BaseUserDataManager::Awake();
+    }
+    void Start() override { BaseUserDataManager::Start(); }
+
     static constexpr const char* FILE_NAME = "saveGameVer42.dat";
     // How long a synchronous save, a pause or a quit waits for the writer.
     static constexpr std::chrono::milliseconds WRITE_WAIT_LIMIT{3000};
@@ -38,8 +48,8 @@ public:
     void RestartGame();
 
     // App life cycle: finish the pending writes before the app goes away.
-    void OnApplicationPause(bool paused);
-    void OnApplicationQuit();
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
     bool FlushPendingWrites();
 
     // nullptr: the process-wide record writer.

@@ -2,14 +2,24 @@
 // The player profile's store and every operation that changes the profile.
 #include <string>
 
+#include "common/MonoSingleton.h"
 #include "data/BaseUserDataManager.h"
 #include "data/UserDataModel.h"
 #include "platform/engine/Event.h"
 
 namespace Brackle::Quillory::Main {
 
-class UserDataManager : public BaseUserDataManager<UserDataManager, UserDataModel> {
+// A scene singleton of the long-lived managers' scene; outside a scene (tools, store tests) it
+// works as a plain store.
+class UserDataManager : public Brackle::Singleton::MonoSingleton<UserDataManager>,
+                        public BaseUserDataManager<UserDataManager, UserDataModel> {
 public:
+    void Awake() override {
+        if (gameObject() && !AwakeSingleton()) return;
+        BaseUserDataManager::Awake();
+    }
+    void Start() override { BaseUserDataManager::Start(); }
+
     static constexpr const char* FILE_NAME = "userDataVer56.dat";
     static constexpr const char* OLD_FILE_NAME = "userDataVer42.dat";
     // The earlier version's last tutorial step, and where this version's tutorial goes on.
