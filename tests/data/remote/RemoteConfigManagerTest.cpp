@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -76,7 +77,8 @@ protected:
     RemoteConfigManager manager;
     CountingSink analytics;
     std::vector<int> ran;
-    std::string path = ::testing::TempDir() + "remote_manager_test.json";
+    std::string path = ::testing::TempDir() + "remote_manager_" + std::to_string(::getpid()) + "_" +
+                       ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json";
     ManualWallClock clock{1766488047};  // 2025-12-23 11:07:27 UTC
 
     void SetUp() override {
@@ -347,7 +349,7 @@ namespace {
 TEST(RemoteConfigManagerComponent, ReachedThroughInstanceAndDoneAfterFrames) {
     Brackle::Engine::HeadlessBackend::Options options;
     options.renderFrames = false;
-    Brackle::Engine::HeadlessBackend backend(::testing::TempDir() + "remote_component", options);
+    Brackle::Engine::HeadlessBackend backend(::testing::TempDir() + "remote_component_" + std::to_string(::getpid()), options);
     Brackle::Engine::Runtime runtime(backend);
     auto* object = Brackle::Engine::GameObject::Create("RemoteConfigManager");
     auto* manager = object->AddComponent<RemoteConfigManager>();

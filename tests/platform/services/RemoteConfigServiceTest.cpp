@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -72,7 +73,8 @@ std::optional<FetchResult> Fetch(IRemoteConfigService& service, std::chrono::mil
 
 class FileServiceTest : public ::testing::Test {
 protected:
-    std::string path = ::testing::TempDir() + "remote_service_test.json";
+    std::string path = ::testing::TempDir() + "remote_service_" + std::to_string(::getpid()) + "_" +
+                       ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json";
     void Write(const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
     void TearDown() override { std::remove(path.c_str()); }
 };
