@@ -1,0 +1,97 @@
+#pragma once
+// Owns every effect pool and offers one spawn operation per effect kind: flying glimmets, score
+// texts, stars, rotation icons and named one-shot effects. Positions handed in are world
+// positions; effects live under parentEffect.
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include "common/MonoSingleton.h"
+#include "common/SpawnPoolCustom.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/MathTypes.h"
+#include "ui/effects/ParticleEffect.h"
+#include "ui/effects/RotateEffect.h"
+#include "ui/effects/StarEffect.h"
+#include "ui/effects/TileScoreEffect.h"
+#include "ui/effects/TxtScoreEffect.h"
+
+namespace Brackle::Quillory::Main {
+
+class EffectManager : public Brackle::Singleton::MonoSingleton<EffectManager> {
+public:
+    static constexpr int NAMED_POOL_PRELOAD = 3;
+    static constexpr int SINGLE_POOL_PRELOAD = 2;
+
+    Brackle::Engine::GameObject* parentEffect = nullptr;
+    TxtScoreEffect* txtScoreEffect = nullptr;
+    StarEffect* starEffectPrefab = nullptr;
+    RotateEffect* rotateEffectPrefab = nullptr;
+    Brackle::Engine::RectTransform* starEffectDestination = nullptr;
+    Brackle::Engine::RectTransform* rotateEffectDestination = nullptr;
+    Brackle::Engine::RectTransform* scorePosFinalPos = nullptr;
+    PoolElem* scoreExplosion = nullptr;
+    std::string scoreExplosionName = "scoreExplosion";
+    PoolElem* tilePutDownExplosion = nullptr;
+    std::string tilePutDownExplosionName = "tilePutDown";
+
+    std::unordered_map<std::string, std::unique_ptr<SpawnPoolCustom<TileScoreEffect>>> glimmetPools;
+    std::unordered_map<std::string, std::unique_ptr<SpawnPoolCustom<PoolElem>>> normalEffectPools;
+    std::unique_ptr<SpawnPoolCustom<TxtScoreEffect>> scoreEffectPool;
+    std::unique_ptr<SpawnPoolCustom<StarEffect>> starEffectPool;
+    std::unique_ptr<SpawnPoolCustom<RotateEffect>> rotateEffectPool;
+    Brackle::Engine::Vector3 localStarEffectPos;
+    Brackle::Engine::Vector3 localDesRotateEffectPos;
+
+    // Templates the manager keeps alive (the builder hands them over).
+    std::vector<std::unique_ptr<Brackle::Engine::GameObject>> ownedTemplates;
+
+    Brackle::Engine::RectTransform* ScorePosFinalPos() const { return scorePosFinalPos; }
+    Brackle::Engine::GameObject* ParentEffect() const { return parentEffect; }
+
+    // The pool is keyed by `poolName` only: the first template used with a name serves it.
+    TileScoreEffect* GlimmetSpawn(const std::string& poolName, TileScoreEffect* glimmetTemplate,
+                                  Brackle::Engine::Vector3 pos);
+    // Any look with `scoreEffectName` and `scoreEffect` (a TileScoreEffect template as a
+    // pointer, handle or owned object).
+    template <class TileConfigT>
+        requires requires(const TileConfigT& c) { c.scoreEffectName; c.scoreEffect; }
+    TileScoreEffect* GlimmetSpawn(const TileConfigT& tileConfig, Brackle::Engine::Vector3 pos) {
+        return GlimmetSpawn(tileConfig.scoreEffectName, AsGlimmetTemplate(tileConfig.scoreEffect), pos);
+    }
+    PoolElem* NormalEffectSpawn(const std::string& inName, PoolElem* effectTemplate, Brackle::Engine::Vector3 pos);
+    void EffectScoreSpawn(Brackle::Engine::Vector3 pos, int score, bool isStreak);
+    void EffectStarSpawn(Brackle::Engine::Vector3 pos, float offsetUnit, int inDelayUnit);
+    void EffectRotateSpawn(int inDelayUnit, int amount, float rotate);
+    void PlayScoreEffect();
+    void PlayTilePutDownEffect(Brackle::Engine::Vector3 pos);
+
+    // Where arrivals report. Unset hooks reach the score manager's PlayEffectScore(), the star
+    // box manager's AddStar(n) and the session controller's onRotateEffectAdd(amount) once
+    // the game wires them (the composition root sets these).
+    static inline std::function<void()> onGlimmetArrived;
+    static inline std::function<void(int)> onStarArrived;
+    static inline std::function<void(int)> onRotateArrived;
+    static void NotifyGlimmetArrived();
+    static void NotifyStarArrived(int starNumber);
+    static void NotifyRotateArrived(int amount);
+
+    void OnDestroy() override;
+
+private:
+    static TileScoreEffect* AsGlimmetTemplate(TileScoreEffect* t) { return t; }
+    static TileScoreEffect* AsGlimmetTemplate(const Brackle::Engine::ObjectRef<TileScoreEffect>& t) { return t.Get(); }
+    static TileScoreEffect* AsGlimmetTemplate(const std::unique_ptr<Brackle::Engine::GameObject>& t) {
+        return t ? t->GetComponent<TileScoreEffect>() : nullptr;
+    }
+    static TileScoreEffect* AsGlimmetTemplate(Brackle::Engine::GameObject* t) {
+        return t ? t->GetComponent<TileScoreEffect>() : nullptr;
+    }
+    // World position of `t` in parentEffect's space.
+    Brackle::Engine::Vector3 ToEffectSpace(const Brackle::Engine::RectTransform* t) const;
+};
+
+}  // namespace Brackle::Quillory::Main
