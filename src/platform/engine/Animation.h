@@ -7,15 +7,13 @@
 #include "platform/engine/Backend.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
+#include "platform/engine/tween/AnimationCurve.h"
 
 namespace Brackle::Engine {
 
 enum class AnimProperty { PositionX, PositionY, ScaleX, ScaleY, RotationZ, Alpha, ColorR, ColorG, ColorB };
 
-struct Keyframe {
-    float time = 0;
-    float value = 0;
-};
+// Clip keys share the curve's keyframe type (time and value; the tangents are not used here).
 
 struct AnimationTrack {
     AnimProperty property = AnimProperty::Alpha;
