@@ -93,7 +93,10 @@ void Image::Draw(DrawContext& ctx) {
         while (d >= 2 * pi) d -= 2 * pi;
         if (d > 0 && d < std::fabs(sweep)) angles[static_cast<std::size_t>(n++)] = d;
     }
-    std::sort(angles.begin() + 1, angles.begin() + n);
+    // At most four corners: an insertion sort keeps the bounds plain for the optimiser.
+    for (int i = 2; i < n; ++i)
+        for (int j = i; j > 1 && angles[static_cast<std::size_t>(j - 1)] > angles[static_cast<std::size_t>(j)]; --j)
+            std::swap(angles[static_cast<std::size_t>(j - 1)], angles[static_cast<std::size_t>(j)]);
     angles[static_cast<std::size_t>(n++)] = std::fabs(sweep);
     Vertex v[10];
     int idx[24];
