@@ -1,7 +1,6 @@
 #pragma once
 // List, map and date helpers, and the stack of UI panels that owns the back key.
 #include <cstdint>
-#include <exception>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -40,7 +39,7 @@ public:
                 using std::swap;
                 swap(list[static_cast<std::size_t>(k)], list[static_cast<std::size_t>(n)]);
             }
-        } catch (const std::exception&) {
+        } catch (...) {
             // The shuffle is cosmetic; a partial one is acceptable.
         }
     }
