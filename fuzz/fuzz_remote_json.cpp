@@ -25,12 +25,18 @@ void RoundTrip(std::string_view text) {
 
 }  // namespace
 
+// The first byte picks the reader, so each input is parsed once.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
-    RoundTrip<DifficultiesJSon>(text);
-    RoundTrip<AdsFlagsConfig>(text);
-    RoundTrip<AvailableVersionsData>(text);
-    if (auto versions = AvailableVersionsData::FromJson(text)) (void)versions->CheckForceUpdate("1.0.0");
-    (void)Brackle::Engine::ParseRemoteDocument(text);
+    if (size == 0) return 0;
+    const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
+    switch (data[0] % 4) {
+        case 0: RoundTrip<DifficultiesJSon>(text); break;
+        case 1: RoundTrip<AdsFlagsConfig>(text); break;
+        case 2:
+            RoundTrip<AvailableVersionsData>(text);
+            if (auto versions = AvailableVersionsData::FromJson(text)) (void)versions->CheckForceUpdate("1.0.0");
+            break;
+        default: (void)Brackle::Engine::ParseRemoteDocument(text); break;
+    }
     return 0;
 }
