@@ -1,0 +1,56 @@
+#pragma once
+// A stand-alone counter of the rotation total, with a count-up animation for received
+// rotations.
+#include <string>
+
+#include "platform/engine/Backend.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/tween/Ease.h"
+#include "platform/engine/tween/Tween.h"
+
+namespace Brackle::Engine {
+class ParticleEmitter;
+class Text;
+}  // namespace Brackle::Engine
+
+namespace Brackle::Quillory::Main {
+
+// Authored timing of the counter's arrival animation.
+struct ButtonRotateAnimConfig {
+    float maxScaleBtnAnim = 1.6f;
+    float timeScaleBtnAnim = 0.5f;
+    float minTimePerRotateAmountAnim = 0.2f;
+    float maxTimeRotateAnim = 5.0f;
+    Brackle::Engine::Ease EaseType = Brackle::Engine::Ease::InOutSine;
+};
+
+class DisplayRotate : public Brackle::Engine::Component {
+public:
+    DisplayRotate() = default;
+    DisplayRotate(const DisplayRotate& o);
+
+    Brackle::Engine::ObjectRef<Brackle::Engine::Text> txtAmount;
+    Brackle::Engine::Color txtActiveColor{1, 1, 1, 1};
+    Brackle::Engine::Color txtDeactiveColor{0.82f, 0.83f, 0.87f, 1};
+    Brackle::Engine::ObjectRef<Brackle::Engine::ParticleEmitter> doneParticle;
+    ButtonRotateAnimConfig IncreaseFxconfig;
+
+    void RotateUpdate(int amount);
+    void OnChangeRotateImmediate();
+    void PlayFXRotate(int rotatedClaimed);
+    int ShownAmount() const;
+
+    void Start() override;
+    void OnDestroy() override;
+    void OnCloned(const Brackle::Engine::CloneMap& map) override;
+
+private:
+    void Show(int amount);
+    std::string amountText;
+    int onRotateId = 0, onImmediateId = 0;
+    bool subscribed = false;
+    Brackle::Engine::Tween countUp;
+};
+
+}  // namespace Brackle::Quillory::Main

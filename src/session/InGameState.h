@@ -1,0 +1,83 @@
+#pragma once
+// The controller of the running game: the drag flags through which a piece's drag becomes a
+// move, the move's consequences in their fixed order (score, board, tray refill, game-over
+// test, save), the per-game counters, the free-rotation balance, ending a game in the profile,
+// starting the next one, and what happens when the app is paused and resumed.
+#include "common/MonoSingleton.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/MathTypes.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/RectTransform.h"
+#include "platform/engine/tween/Tween.h"
+
+namespace Brackle::Quillory::Main {
+
+class SaveGameModel;
+
+class InGameState : public Brackle::Singleton::MonoSingleton<InGameState> {
+public:
+    // Free rotations granted per game (remote freeRotatePerMatch), set at creation.
+    static inline int MAX_ROTATE_PER_MATCH = 5;
+    // The ad-loading cover never stays longer than this.
+    static constexpr float LOADING_AD_MAX_SECONDS = 4.0f;
+
+    int rotateAmountFree = 0;  // may go below 0 while rotations are borrowed from the items
+    int rotateUsed = 0;
+    int moveCount = 0;
+    int startPlayTime = 0;
+    int startPauseTime = 0;
+    bool isDrag = false;
+    bool isDropSuccess = false;
+    bool isEndDrag = false;
+    bool isGameOver = false;
+    bool isReset = false;
+    bool isShowAdOnPause = true;
+    Brackle::Engine::Vector2 factorScreenDif{1, 1};
+    Brackle::Engine::Event<int> onRotate;           // new total when the free balance is set
+    Brackle::Engine::Event<int> onRotateEffectAdd;  // amount of a landed rotation-reward effect
+    Brackle::Engine::ActionList onEndDrag;
+    Brackle::Engine::ActionList onApplicationPauseEvent;
+    // The interface canvas whose size gives factorScreenDif.
+    Brackle::Engine::RectTransform* canvasRect = nullptr;
+
+    // ---- Rotations.
+    int RotateAmountTotal() const;
+    int RotateAmountFree() const { return rotateAmountFree; }
+    void SetRotateAmountFree(int value);
+    void IncreaseRotateOnRotate();
+    void DecreaseRotateOnRotate();
+    void PlayRotateEffect();
+
+    // ---- Drag flags.
+    virtual bool IsDrag() const { return isDrag; }
+    virtual void SetIsDrag(bool value);
+    virtual bool IsEndDrag() const { return isEndDrag; }
+    virtual void SetIsEndDrag(bool value);
+    bool IsDropSuccess() const { return isDropSuccess; }
+    void SetIsDropSuccess(bool value) { isDropSuccess = value; }
+    bool IsGameOver() const { return isGameOver; }
+    void SetIsGameOver(bool value);
+    Brackle::Engine::Vector2 FactorScreenDif() const { return factorScreenDif; }
+    int StartPauseTime() const { return startPauseTime; }
+    Brackle::Engine::ActionList& OnApplicationPauseEvent() { return onApplicationPauseEvent; }
+
+    // ---- Games.
+    void SetupNewMatch(bool inIsReset);
+    void WaitToRestartGame(bool isReset);
+    void StopPlayGame(bool isStop);
+
+    // Fills the saved-game record from the running game (the saved-game store's snapshot).
+    // False when there is no controller, so nothing is written.
+    static bool FillSaveGame(SaveGameModel& model);
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
+
+private:
+    int closeAllConnection = 0;
+    Brackle::Engine::Tween loadingAdTimeout;
+};
+
+}  // namespace Brackle::Quillory::Main

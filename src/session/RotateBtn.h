@@ -1,0 +1,86 @@
+#pragma once
+// The rotate button on each piece: shows the rotation total (badge, colours, active or spent
+// background), takes clicks only while its piece may turn, pulses when received rotations land
+// on it, and bobs as a hint for players who have not learned to rotate yet.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/engine/Backend.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/tween/AnimationCurve.h"
+#include "platform/engine/tween/Tween.h"
+#include "ui/popups/Side.h"
+
+namespace Brackle::Engine {
+class Button;
+class Image;
+class ParticleEmitter;
+class RectTransform;
+class Text;
+}  // namespace Brackle::Engine
+
+namespace Brackle::Quillory::Main {
+
+class RotateBtn : public Brackle::Engine::Component {
+public:
+    static constexpr float WIDE_BADGE_WIDTH = 70.0f;  // for amounts above 99
+    static constexpr float BADGE_WIDTH = 50.0f;
+    static constexpr float BADGE_HEIGHT = 47.0f;
+
+    RotateBtn() = default;
+    // Listeners and running animations are not copied.
+    RotateBtn(const RotateBtn& o);
+
+    Side side = Side::Middle;
+    float scaleDuration = 0.3f;
+    float endScale = 1.2f;
+    std::shared_ptr<const Brackle::Engine::AnimationCurve> scaleCurve;
+    float offsetYPos = 20.0f;
+    float durationTutRotate = 1.0f;
+    float maxAlphaTutRotate = 0.3f;
+    std::shared_ptr<const Brackle::Engine::AnimationCurve> easeTutRotate;
+
+    // ---- Views.
+    Brackle::Engine::ObjectRef<Brackle::Engine::Button> button;
+    Brackle::Engine::ObjectRef<Brackle::Engine::Image> imgButton;
+    Brackle::Engine::ObjectRef<Brackle::Engine::Image> imgBG;
+    std::string sprBGActive, sprBGDeactive;
+    Brackle::Engine::ObjectRef<Brackle::Engine::Image> imgMask;
+    Brackle::Engine::ObjectRef<Brackle::Engine::Text> txtAmount;
+    Brackle::Engine::Color txtActiveColor{1, 1, 1, 1};
+    Brackle::Engine::Color txtDeactiveColor{0.82f, 0.83f, 0.87f, 1};
+    Brackle::Engine::ObjectRef<Brackle::Engine::RectTransform> rectSize;  // the amount badge
+    Brackle::Engine::ObjectRef<Brackle::Engine::ParticleEmitter> doneParticle;
+
+    void RotateUpdate(int amount);
+    void OnChangeRotateImmediate();
+    void SetActive(bool isActive);
+    void AddListener(std::function<void()> action);
+    void ShowOutOfRotate();
+    void PlayFXRotate(int inRotate);
+    void PlayTutRotate(bool isPlay);
+
+    // The amount shown now (what the text says).
+    int ShownAmount() const;
+    bool IsActive() const { return isActive; }
+    bool IsTutRotatePlaying() const;
+
+    void Start() override;
+    void OnDestroy() override;
+    void OnCloned(const Brackle::Engine::CloneMap& map) override;
+
+private:
+    void PrepareTutTweens();
+    void KillPulse(bool complete);
+    std::string amountText;
+    bool isActive = true;
+    bool subscribed = false;
+    float restY = 0;
+    int onRotateId = 0, onEffectId = 0, onImmediateId = 0;
+    Brackle::Engine::Tween tutMove, tutMask, pulse, flash;
+};
+
+}  // namespace Brackle::Quillory::Main
