@@ -56,6 +56,8 @@ protected:
 private:
     void StartStep();
     bool IsScriptedMatch() const;
+    GroupTiles* HintTarget() const;
+    std::vector<const IntGrid*> activePieces;  // reused by the game-over test
 };
 
 }  // namespace Brackle::Quillory::Main

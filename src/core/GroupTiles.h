@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/SpawnPoolCustom.h"
+#include "core/SingleTile.h"
 #include "core/rules/Grid.h"
 #include "core/rules/TilesShape.h"
 #include "platform/engine/Animation.h"
@@ -20,7 +21,6 @@
 namespace Brackle::Quillory::Main {
 
 class RotateBtn;
-class SingleTile;
 
 class GroupTiles : public Brackle::Engine::Component,
                    public Brackle::Engine::IPointerDownHandler,
@@ -91,6 +91,7 @@ public:
     void EndDrag();
 
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
@@ -103,7 +104,8 @@ private:
     void SetCheckOnBoard(bool isOn);
 
     Brackle::Engine::Tween appearTween;
-    int checkTaskId = 0;
+    bool pendingCheck = false;
+    bool pendingCheckIsOn = false;
     bool buttonWired = false;
     IntGrid rotateWork;
     Grid<SingleTile*> rotateWorkCom;

@@ -1,0 +1,204 @@
+#include "core/CreateGroupZone.h"
+
+#include <stdexcept>
+
+#include "core/GroupTiles.h"
+#include "core/HolderBar.h"
+#include "core/rules/TrayRules.h"
+#include "data/RowInt.h"
+#include "data/SaveGameManager.h"
+#include "data/UserDataManager.h"
+#include "data/remote/RemoteConfigManager.h"
+#include "platform/engine/tween/TweenManager.h"
+#include "services/AnalyticManager.h"
+#include "session/InGameState.h"
+#include "session/RotateBtn.h"
+#include "session/ScoreManager.h"
+#include "tutorial/TutorialInGame.h"
+
+namespace Brackle::Quillory::Main {
+
+using Brackle::Engine::TweenManager;
+
+void CreateGroupZone::Awake() {
+    if (!AwakeSingleton()) return;
+    countGroupCreate = static_cast<int>(groupTilesInfo.size());
+    tileShapeToCreate.assign(groupTilesInfo.size(), 0);
+    activePieces.reserve(groupTilesInfo.size());
+    for (int i = 0; i < countGroupCreate; ++i) groupTilesInfo[static_cast<std::size_t>(i)]->index = i;
+}
+
+void CreateGroupZone::Start() { StartStep(); }
+
+void CreateGroupZone::OnDestroy() {
+    if (waitingTutRotateTween.IsActive()) waitingTutRotateTween.Kill();
+    MonoSingleton::OnDestroy();
+}
+
+bool CreateGroupZone::IsScriptedMatch() const { return TutorialInGame::Instance().isCustomMatch; }
+
+void CreateGroupZone::StartStep() {
+    obstacleInterval = RemoteConfigManager::Instance().ObstacleInterval();
+    if (IsNeedToPlayAnimRotateTut()) {
+        if (waitingTutRotateTween.IsActive()) waitingTutRotateTween.Restart();
+        else NewWaitingTween();
+    }
+    StopRotateTut();
+    tutRotateBtnIndex = -1;
+
+    const auto& save = SaveGameManager::Instance().DataModel();
+    if (save.isSave) {
+        if (IsScriptedMatch()) return;
+        groupRemain = 0;
+        const std::vector<GroupSerialize>* stored =
+            save.listGroup && save.listGroup->groupsInfo ? &*save.listGroup->groupsInfo : nullptr;
+        const std::size_t storedCount = stored ? stored->size() : 0;
+        for (std::size_t i = 0; i < groupTilesInfo.size(); ++i) {
+            GroupTiles* slot = groupTilesInfo[i];
+            // Only as many stored pieces as there are slots come back; a slot without one stays empty.
+            if (i >= storedCount) {
+                slot->ResetGroup();
+                continue;
+            }
+            const GroupSerialize& entry = (*stored)[i];
+            slot->CreateGroup(RowInt::Deserialize(entry.groupArr), entry.curRotate);
+            if (slot->IsActive()) ++groupRemain;
+        }
+        // A stored tray without any piece could never be played on: start a fresh set instead.
+        if (groupRemain == 0) {
+            CreateGroups();
+            for (GroupTiles* slot : groupTilesInfo) slot->PreCheckOnBoard(true);
+        }
+        CheckAllGroup();
+        return;
+    }
+
+    auto& profile = UserDataManager::Instance();
+    if (profile.DataModel().isNewMatch) {
+        profile.SetNewMatch(false);
+        AnalyticManager::Instance().LogMatchStart(profile.DataModel().matchCount);
+        profile.SetRotateThisMatch(InGameState::Instance().RotateAmountFree() + profile.DataModel().rotateItem);
+    }
+    if (IsScriptedMatch()) return;
+    CreateGroups();
+    for (GroupTiles* slot : groupTilesInfo) slot->PreCheckOnBoard(true);
+}
+
+void CreateGroupZone::CreateGroups() {
+    groupRemain = countGroupCreate;
+    const Difficulty& band = ScoreManager::Instance().GetDifficulty();
+    const int health = band.obstacleHealth;
+    const auto& remote = RemoteConfigManager::Instance();
+    const int total = DrawTilesTotal(remote.MinTilesTotal(), remote.MaxTilesTotal(), countGroupCreate);
+    SplitTileBudget(total, band.shapeRate, tileShapeToCreate);
+
+    auto& tutorial = TutorialInGame::Instance();
+    if (tutorial.curPassCondition == NextStepCondition::GENERATE_OBSTACLE &&
+        ObstacleComingInNextSet(totalGroupCreate, countGroupCreate, obstacleInterval, health))
+        tutorial.CompleteStep(NextStepCondition::GENERATE_OBSTACLE);
+    if (tutorial.isCustomMatch) return;
+
+    for (std::size_t i = 0; i < groupTilesInfo.size(); ++i) {
+        totalGroupCreate += 1;
+        const int h = ObstacleHealthFor(totalGroupCreate, obstacleInterval, health);
+        groupTilesInfo[i]->CreateGroup(GetRandomShape(tileShapeToCreate[i]), band.types, band.duplicateItem, h);
+    }
+}
+
+void CreateGroupZone::CreateGroup(const std::vector<IntGrid>& arrValue) {
+    if (arrValue.size() > groupTilesInfo.size()) throw std::invalid_argument("CreateGroupZone: more pieces than slots");
+    groupRemain = static_cast<int>(arrValue.size());
+    for (std::size_t i = 0; i < arrValue.size(); ++i) {
+        GroupTiles* slot = groupTilesInfo[i];
+        if (slot->IsActive()) slot->ResetGroup();
+        slot->CreateGroup(arrValue[i], 0);
+        slot->PreCheckOnBoard(true);
+    }
+}
+
+void CreateGroupZone::RefreshGroups() {
+    const bool scripted = IsScriptedMatch();
+    const bool refill = OnPiecePlaced(groupRemain, scripted);
+    if (scripted) return;
+    if (refill) CreateGroups();
+    CheckAllGroup();
+}
+
+void CreateGroupZone::CheckAllGroup() {
+    const HolderBar& board = HolderBar::Instance();
+    for (GroupTiles* slot : groupTilesInfo)
+        if (slot->IsActive()) slot->PreCheckOnBoard(board.CheckCanPutGroupOnBoard(*slot));
+}
+
+bool CreateGroupZone::CheckIsGameOver() {
+    const bool scripted = IsScriptedMatch();
+    activePieces.clear();
+    for (GroupTiles* slot : groupTilesInfo)
+        if (slot->IsActive()) activePieces.push_back(&slot->tileArrDataInt);
+    if (!IsGameOver(HolderBar::Instance().HoldersDataInt(), activePieces, scripted)) {
+        if (waitingTutRotateTween.IsActive()) waitingTutRotateTween.Play();
+        return false;
+    }
+    InGameState::Instance().SetIsGameOver(true);
+    return true;
+}
+
+const TilesShape& CreateGroupZone::GetRandomShape(int index) const {
+    if (index < 0 || index >= static_cast<int>(tileShapes.size()))
+        throw std::out_of_range("CreateGroupZone: no shapes of size index " + std::to_string(index));
+    return tileShapes[static_cast<std::size_t>(index)].GetRandom();
+}
+
+Brackle::Engine::Vector3 CreateGroupZone::GroupPos(int id, bool isRotate) const {
+    return groupTilesInfo.at(static_cast<std::size_t>(id))->GetStartPos(isRotate);
+}
+
+bool CreateGroupZone::IsNeedToPlayAnimRotateTut() const {
+    return UserDataManager::Instance().DataModel().tutorialRotate > 0;
+}
+
+void CreateGroupZone::NewWaitingTween() {
+    if (waitingTutRotateTween.IsActive()) waitingTutRotateTween.Kill();
+    Brackle::Engine::ObjectRef<CreateGroupZone> self = this;
+    waitingTutRotateTween = TweenManager::Shared()
+                                .DelayedCall(waitToShowRotateTut,
+                                             [self] {
+                                                 if (CreateGroupZone* z = self.Get()) z->PlayAnimRotateTut();
+                                             })
+                                .SetTarget(this);
+}
+
+GroupTiles* CreateGroupZone::HintTarget() const {
+    if (tutRotateBtnIndex < 0 || tutRotateBtnIndex >= static_cast<int>(groupTilesInfo.size())) return nullptr;
+    return groupTilesInfo[static_cast<std::size_t>(tutRotateBtnIndex)];
+}
+
+void CreateGroupZone::PlayAnimRotateTut() {
+    GroupTiles* target = HintTarget();
+    if (!target) return;
+    const auto& tutorial = TutorialInGame::Instance();
+    if (!tutorial.IsRotateUnlock() || tutorial.isCustomMatch) return;
+    if (InGameState::Instance().IsGameOver() || !IsNeedToPlayAnimRotateTut()) return;
+    if (target->IsActive() && target->BtnRotate()) target->BtnRotate()->PlayTutRotate(true);
+}
+
+void CreateGroupZone::StopRotateTut() {
+    if (GroupTiles* target = HintTarget())
+        if (target->BtnRotate()) target->BtnRotate()->PlayTutRotate(false);
+}
+
+void CreateGroupZone::CancelPlayAnimRotate() {
+    StopRotateTut();
+    if (!IsNeedToPlayAnimRotateTut()) return;
+    if (!waitingTutRotateTween.IsActive()) NewWaitingTween();
+    waitingTutRotateTween.Goto(0, false);
+    waitingTutRotateTween.Pause();
+}
+
+void CreateGroupZone::RestartGame() {
+    for (GroupTiles* slot : groupTilesInfo) slot->ResetGroup();
+    totalGroupCreate = 0;
+    StartStep();
+}
+
+}  // namespace Brackle::Quillory::Main

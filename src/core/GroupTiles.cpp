@@ -1,0 +1,350 @@
+#include "core/GroupTiles.h"
+
+#include "core/CreateGroupZone.h"
+#include "core/HolderBar.h"
+#include "core/SingleTile.h"
+#include "core/rules/BoardLayout.h"
+#include "core/rules/PieceRules.h"
+#include "platform/engine/tween/TweenShortcuts.h"
+#include "session/InGameState.h"
+#include "session/RotateBtn.h"
+#include "session/ScoreManager.h"
+#include "tutorial/TutorialInGame.h"
+
+namespace Brackle::Quillory::Main {
+
+using Brackle::Engine::Ease;
+using Brackle::Engine::GameObject;
+using Brackle::Engine::ObjectRef;
+using Brackle::Engine::PointerEventData;
+using Brackle::Engine::TweenManager;
+using Brackle::Engine::Vector3;
+namespace TS = Brackle::Engine::TweenShortcuts;
+
+namespace {
+
+PieceLayout SharedLayout() {
+    return {GroupTiles::tileXSize, GroupTiles::tileYSize, GroupTiles::tileXOffset, GroupTiles::tileYOffset};
+}
+
+}  // namespace
+
+void GroupTiles::Awake() {
+    if (tileXSize + tileYSize == 0) {
+        const HolderBar& board = HolderBar::Instance();
+        tileXSize = board.TileXSize();
+        tileYSize = board.TileYSize();
+        tileXOffset = board.TileXOffset();
+        tileYOffset = board.TileYOffset();
+    }
+    if (!parentGroup) parentGroup = gameObject();
+    if (!canvasGroup) canvasGroup = parentGroup->GetComponent<Brackle::Engine::CanvasGroup>();
+    if (btnRotate) SetBtnRotate(btnRotate);
+}
+
+void GroupTiles::SetBtnRotate(RotateBtn* button) {
+    btnRotate = button;
+    if (!button || buttonWired) return;
+    buttonWired = true;
+    ObjectRef<GroupTiles> self = this;
+    button->AddListener([self] {
+        if (GroupTiles* piece = self.Get()) piece->RotateClockwise();
+    });
+}
+
+void GroupTiles::OnDestroy() {
+    auto& tweens = TweenManager::Shared();
+    if (contentGroup) tweens.KillTarget(contentGroup->transform());
+    for (int r = 0; r < tileArrDataCom.Rows(); ++r)
+        for (int c = 0; c < tileArrDataCom.Cols(); ++c)
+            if (SingleTile* t = tileArrDataCom.Get(r, c)) tweens.KillTarget(t->transform());
+}
+
+void GroupTiles::SetInput(bool on) {
+    if (!canvasGroup) return;
+    canvasGroup->blocksRaycasts = on;
+    canvasGroup->interactable = on;
+}
+
+void GroupTiles::LayoutContainer(int rows, int cols) {
+    const Vec2f size = PieceContainerSize(SharedLayout(), rows, cols);
+    contentGroup->transform()->SetSize({size.x, size.y});
+}
+
+SingleTile* GroupTiles::TileSpawn(Vector3 pos) {
+    if (tilesPool.source() == nullptr) tilesPool.Init(tilePrefab, 0, contentGroup);
+    SingleTile* t = tilesPool.Spawn(contentGroup, pos, 0);
+    if (!t) throw std::logic_error("GroupTiles: no tile template");
+    t->transform()->localScale = {1, 1, 1};
+    return t;
+}
+
+void GroupTiles::ReleaseTiles() {
+    for (int r = 0; r < tileArrDataCom.Rows(); ++r) {
+        for (int c = 0; c < tileArrDataCom.Cols(); ++c) {
+            SingleTile* t = tileArrDataCom.Get(r, c);
+            if (!t) continue;
+            TweenManager::Shared().KillTarget(t->transform());
+            if (t->gameObject()->activeSelf()) t->gameObject()->SetActive(false);
+        }
+    }
+    tileArrDataCom.Resize(0, 0, nullptr);
+}
+
+void GroupTiles::BuildFromValues() {
+    const int rows = tileArrDataInt.Rows();
+    const int cols = tileArrDataInt.Cols();
+    tileArrDataCom.Resize(rows, cols, nullptr);
+    contentGroup->transform()->localScale = {1, 1, 1};
+    LayoutContainer(rows, cols);
+    auto* content = contentGroup->transform();
+    const PieceLayout layout = SharedLayout();
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            const int v = tileArrDataInt.Get(r, c);
+            if (v == 0) continue;
+            const Vec2f local = PieceTileLocalPos(layout, rows, cols, r, c);
+            SingleTile* t = TileSpawn(content->TransformPoint({local.x, local.y, 0}));
+            t->transform()->SetLocalPosition({local.x, local.y, 0});
+            t->Setup(v);
+            tileArrDataCom.Set(r, c, t);
+            if (v < 0 && TutorialInGame::IsAlive()) TutorialInGame::Instance().obstacleTile = t;
+        }
+    }
+}
+
+void GroupTiles::FinishBuild() {
+    localResetPos = parentGroup->transform()->LocalPosition();
+    if (canvasGroup) canvasGroup->alpha = 1;
+    ActiveRotate(false);
+    auto* content = contentGroup->transform();
+    content->localScale = {0, 0, 0};
+    SetInput(false);
+    if (appearTween.IsActive()) appearTween.Kill();
+    ObjectRef<GroupTiles> self = this;
+    appearTween = TS::DOScale(TweenManager::Shared(), *content, scaleOff, appearDuration)
+                      .SetEase(Ease::OutBack)
+                      .OnComplete([self] {
+                          if (GroupTiles* g = self.Get()) g->isAnimationEnd = true;
+                      });
+}
+
+void GroupTiles::CreateGroup(const TilesShape& shapeToCreate, int typeNumber, int duplicateItem, int obstacleHealth) {
+    countRotate = 0;
+    isActive = true;
+    isAnimationEnd = false;
+    ReleaseTiles();
+    const BoolGrid shape = shapeToCreate.ParseTo2DArr();
+    BuildPieceValues(shape, typeNumber, duplicateItem, obstacleHealth, tileArrDataInt, listValue);
+    BuildFromValues();
+    FinishBuild();
+}
+
+void GroupTiles::CreateGroup(const IntGrid& tileArrShape, int inRotate) {
+    ReleaseTiles();
+    if (tileArrShape.IsEmpty()) {
+        tileArrDataInt.Resize(0, 0);
+        if (canvasGroup) canvasGroup->alpha = 0;
+        SetInput(false);
+        ActiveRotate(false);
+        isActive = false;
+        return;
+    }
+    countRotate = ((inRotate % 4) + 4) % 4;
+    isAnimationEnd = false;
+    isActive = true;
+    tileArrDataInt = tileArrShape;
+    BuildFromValues();
+    FinishBuild();
+}
+
+void GroupTiles::RotateClockwise() {
+    const int rows = tileArrDataInt.Rows();
+    const int cols = tileArrDataInt.Cols();
+    auto& state = InGameState::Instance();
+    switch (DecideRotateTap(rows, cols, countRotate, state.RotateAmountTotal())) {
+        case RotateTap::Ignore:
+            return;
+        case RotateTap::OutOfRotate:
+            if (btnRotate) btnRotate->ShowOutOfRotate();
+            return;
+        case RotateTap::Turn:
+            break;
+    }
+    Main::RotateClockwise(tileArrDataInt, rotateWork);
+    rotateWorkCom.Resize(cols, rows, nullptr);
+    const PieceLayout layout = SharedLayout();
+    for (int i = 0; i < rows; ++i) {
+        for (int j = 0; j < cols; ++j) {
+            SingleTile* t = tileArrDataCom.Get(i, j);
+            rotateWorkCom.Set(j, rows - 1 - i, t);
+            if (!t) continue;
+            const Vec2f target = PieceTileLocalPos(layout, cols, rows, j, rows - 1 - i);
+            auto* tr = t->transform();
+            t->gameObject()->SetAsLastSibling();
+            TweenManager::Shared().KillTarget(tr);
+            TS::DOLocalMove(TweenManager::Shared(), *tr, {target.x, target.y, 0}, rotateSlideDuration)
+                .SetEase(Ease::OutSine);
+        }
+    }
+    LayoutContainer(cols, rows);
+    std::swap(tileArrDataInt, rotateWork);
+    std::swap(tileArrDataCom, rotateWorkCom);
+
+    PreCheckOnBoard(HolderBar::Instance().CheckCanPutGroupOnBoard(*this));
+    switch (AfterQuarterTurn(countRotate)) {
+        case TurnCost::Refund: state.IncreaseRotateOnRotate(); break;
+        case TurnCost::Spend: state.DecreaseRotateOnRotate(); break;
+        case TurnCost::None: break;
+    }
+    auto& tutorial = TutorialInGame::Instance();
+    if (tutorial.isShowTutorial && tutorial.curPassCondition == NextStepCondition::ROTATE)
+        tutorial.CompleteStep(NextStepCondition::ROTATE);
+    CreateGroupZone::Instance().CancelPlayAnimRotate();
+}
+
+void GroupTiles::PreCheckOnBoard(bool isOn) {
+    // The look is applied once the appear animation has ended (see Update).
+    pendingCheck = true;
+    pendingCheckIsOn = isOn;
+    if (isAnimationEnd) SetCheckOnBoard(isOn);
+    if (tileArrDataInt.Count() > 1) CreateGroupZone::Instance().tutRotateBtnIndex = index;
+}
+
+void GroupTiles::Update() {
+    if (pendingCheck && isAnimationEnd) SetCheckOnBoard(pendingCheckIsOn);
+}
+
+void GroupTiles::SetCheckOnBoard(bool isOn) {
+    pendingCheck = false;
+    SetActiveBtnRotate();
+    if (canvasGroup) canvasGroup->alpha = isOn ? 1.0f : turnOffAlpha;
+    SetInput(isOn);
+    for (int r = 0; r < tileArrDataCom.Rows(); ++r)
+        for (int c = 0; c < tileArrDataCom.Cols(); ++c)
+            if (SingleTile* t = tileArrDataCom.Get(r, c)) t->SetCanPutOnBoardUI(isOn);
+}
+
+void GroupTiles::TurnLightenGroup(bool isOn) {
+    SetInput(isOn);
+    const float s = isOn ? scaleOff : 1.0f;
+    contentGroup->transform()->localScale = {s, s, s};
+    if (isOn) SetActiveBtnRotate();
+    else ActiveRotate(false);
+}
+
+void GroupTiles::SetActiveBtnRotate() {
+    if (CanEverRotate(tileArrDataInt.Rows(), tileArrDataInt.Cols())) ActiveRotate(true);
+}
+
+void GroupTiles::ActiveRotate(bool isActiveRotate) {
+    if (btnRotate) btnRotate->SetActive(isActiveRotate);
+    if (!rotateAnim) return;
+    if (isActiveRotate && countRotate != 0) {
+        if (!rotateAnim->IsPlaying(rotateAnimClip)) rotateAnim->Play(rotateAnimClip);
+        return;
+    }
+    rotateAnim->Stop();
+    rotateAnim->transform()->localEulerAngles = {0, 0, 0};
+}
+
+void GroupTiles::ResetGroup() {
+    ReleaseTiles();
+    tileArrDataInt.Resize(0, 0);
+    if (appearTween.IsActive()) appearTween.Kill();
+    if (canvasGroup) canvasGroup->alpha = 0;
+    SetInput(false);
+    ActiveRotate(false);
+    isActive = false;
+    isAnimationEnd = false;
+    pendingCheck = false;
+    countRotate = 0;
+}
+
+void GroupTiles::ResetPos() { parentGroup->transform()->SetLocalPosition(localResetPos); }
+
+Vector3 GroupTiles::GetStartPos(bool isRotate) const {
+    if (isRotate && btnRotate) return btnRotate->transform()->Position();
+    auto* parent = parentGroup->transform()->parent();
+    return parent ? parent->TransformPoint(localResetPos) : localResetPos;
+}
+
+Vector3 GroupTiles::TopLeftWorld() const {
+    auto* content = contentGroup->transform();
+    const Vector3 centre = content->LocalPosition();
+    const Brackle::Engine::Vector2 size = content->RectSize();
+    const Vec2f corner = PieceTopLeftFromCentre({centre.x, centre.y}, {size.x, size.y});
+    auto* parent = content->parent();
+    const Vector3 local{corner.x, corner.y, 0};
+    return parent ? parent->TransformPoint(local) : local;
+}
+
+void GroupTiles::OnPointerDown(PointerEventData&) {
+    auto& state = InGameState::Instance();
+    auto& tutorial = TutorialInGame::Instance();
+    if (state.IsDrag()) return;
+    if (tutorial.isCustomMatch && tutorial.curPassCondition != NextStepCondition::PUT_ON_BOARD) return;
+    isDragged = true;
+    state.SetIsDrag(true);
+    TurnLightenGroup(false);
+    // The dragged piece is drawn above the other slots.
+    if (GameObject* slot = parentGroup->parent()) slot->SetAsLastSibling();
+    Vector3 p = parentGroup->transform()->LocalPosition();
+    p.y += liftOnDrag;
+    parentGroup->transform()->SetLocalPosition(p);
+    ObjectRef<GroupTiles> self = this;
+    state.onApplicationPauseEvent.Add([self] {
+        if (GroupTiles* g = self.Get()) g->EndDrag();
+    });
+    tutorial.SetIndexCurGroup(index);
+    ScoreManager::Instance().liftCount += 1;
+}
+
+void GroupTiles::OnBeginDrag(PointerEventData&) {
+    // A press that was refused never set isDragged, so the moves that follow are ignored.
+}
+
+void GroupTiles::OnDrag(PointerEventData& e) {
+    if (!isDragged) return;
+    auto* frame = parentGroup->transform();
+    auto* parent = frame->parent();
+    // Pointer movement is in screen pixels; the frame moves in its parent's units.
+    const Vector3 delta = parent ? parent->InverseTransformVector({e.delta.x, e.delta.y, 0})
+                                 : Vector3{e.delta.x, e.delta.y, 0};
+    Vector3 p = frame->LocalPosition();
+    p.x += delta.x;
+    p.y += delta.y;
+    frame->SetLocalPosition(p);
+    HolderBar::Instance().CheckHoldersBoard(TopLeftWorld(), *this);
+}
+
+void GroupTiles::OnPointerUp(PointerEventData&) { EndDrag(); }
+
+void GroupTiles::EndDrag() {
+    if (!isDragged) return;
+    isDragged = false;
+    auto& state = InGameState::Instance();
+    ObjectRef<GroupTiles> self = this;
+    if (state.IsDropSuccess()) {
+        state.onEndDrag.Add([self] {
+            GroupTiles* g = self.Get();
+            if (!g) return;
+            if (g->canvasGroup) g->canvasGroup->alpha = 0;
+            g->SetInput(false);
+            g->ActiveRotate(false);
+            g->isActive = false;
+        });
+    } else {
+        state.onEndDrag.Add([self] {
+            if (GroupTiles* g = self.Get()) g->TurnLightenGroup(true);
+        });
+    }
+    state.onEndDrag.Add([self] {
+        if (GroupTiles* g = self.Get()) g->ResetPos();
+    });
+    state.SetIsEndDrag(true);
+}
+
+void GroupTiles::OnEndDrag(PointerEventData&) {}
+
+}  // namespace Brackle::Quillory::Main

@@ -1,0 +1,111 @@
+#include "core/SingleTile.h"
+
+#include "core/GroupTiles.h"
+#include "core/TileConfig.h"
+#include "core/rules/Placement.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "session/InGameState.h"
+#include "session/ScoreManager.h"
+#include "session/ThemeManager.h"
+#include "ui/effects/EffectManager.h"
+#include "ui/effects/TileScoreEffect.h"
+
+namespace Brackle::Quillory::Main {
+
+using Brackle::Engine::Vector3;
+
+void SingleTile::Setup(int inValue) {
+    if (auto* black = imgBlack.Get()) black->gameObject()->SetActive(false);
+    transform()->localScale = {1, 1, 1};
+    isDestroy = false;
+    value = inValue;
+    if (inValue > 0) {
+        tileConfig = ThemeManager::Instance().GetTileConfigFromTheme(inValue - 1);
+        if (auto* icon = imgIcon.Get()) icon->SetSprite(tileConfig ? tileConfig->icon : std::string());
+        if (auto* star = imgStar.Get()) star->gameObject()->SetActive(false);
+        return;
+    }
+    if (inValue == 0) return;
+    ShowObstacle();
+    starCount = -inValue;
+    if (auto* star = imgStar.Get()) {
+        star->gameObject()->SetActive(true);
+        star->SetSprite(ThemeManager::Instance().GetStarSpr(starCount));
+        // Natural size: the badge pictures differ in width with their star count.
+        if (star->NativeSize().x > 0) star->transform()->SetSize(star->NativeSize());
+    }
+}
+
+void SingleTile::ShowObstacle() {
+    if (auto* icon = imgIcon.Get()) icon->SetSprite(ThemeManager::Instance().GetSpriteObstacle(-value - 1).obstacleSpr);
+}
+
+void SingleTile::SetCanPutOnBoardUI(bool canPutOnBoard) {
+    if (auto* black = imgBlack.Get()) black->gameObject()->SetActive(!canPutOnBoard);
+}
+
+void SingleTile::SetHolderTile(Vector3 pos) {
+    transform()->SetPosition(pos);
+    Vector3 local = transform()->LocalPosition();
+    local.x += GroupTiles::tileXOffset;
+    local.y += GroupTiles::tileYOffset;
+    transform()->SetLocalPosition(local);
+}
+
+bool SingleTile::SetIsDestroy(bool inValue, float inMultiplierEffect, float inDelay) {
+    isDestroy = inValue;
+    multiplierEffect = inMultiplierEffect;
+    delay = inDelay;
+    if (!inValue) return false;
+    Brackle::Engine::ObjectRef<SingleTile> self = this;
+    InGameState::Instance().onEndDrag.Add([self] {
+        if (SingleTile* t = self.Get()) t->OnEndDragTrigger();
+    });
+    return value > 0 || value == -1;
+}
+
+void SingleTile::OnEndDragTrigger() {
+    if (value == 0) return;
+    Brackle::Engine::ObjectRef<SingleTile> self = this;
+    auto play = [self] {
+        SingleTile* t = self.Get();
+        if (!t) return;
+        if (t->value > 0) t->PlayGlimmetAnimation();
+        else if (t->value < 0) t->PlayObstacleAnimation();
+    };
+    if (delay > 0) Invoke(play, delay);
+    else play();
+}
+
+void SingleTile::PlayGlimmetAnimation() {
+    const Vector3 pos = transform()->Position();
+    auto& effects = EffectManager::Instance();
+    PoolElem* burst = tileConfig && tileConfig->effect ? tileConfig->effect : effectOnScore;
+    const std::string& burstName = tileConfig && tileConfig->effect ? tileConfig->effectName : effectOnScoreName;
+    if (burst) effects.NormalEffectSpawn(burstName, burst, pos);
+    if (!tileConfig) return;
+    if (TileScoreEffect* glimmet = effects.GlimmetSpawn(*tileConfig, pos)) glimmet->PlayEffect(multiplierEffect);
+}
+
+void SingleTile::PlayObstacleAnimation() {
+    Invoke([] { ScoreManager::Instance().PlayEffectScore(); }, obstacleScoreDelay);
+    const Vector3 pos = transform()->Position();
+    auto& effects = EffectManager::Instance();
+    const auto& config = ThemeManager::Instance().GetSpriteObstacle(-value - 1);
+    if (config.effect) effects.NormalEffectSpawn(config.effectName, config.effect, pos);
+    if (value != -1) {
+        value += 1;
+        ShowObstacle();
+        return;
+    }
+    for (int u = 0; u < starCount; ++u) effects.EffectStarSpawn(pos, StarOffsetUnit(starCount, u), u);
+}
+
+void SingleTile::OnCloned(const Brackle::Engine::CloneMap& map) {
+    imgIcon = map.Remap(imgIcon);
+    imgStar = map.Remap(imgStar);
+    imgBlack = map.Remap(imgBlack);
+}
+
+}  // namespace Brackle::Quillory::Main
