@@ -195,10 +195,13 @@ TEST(HttpService, OversizedBodyIsAFailure) {
 
 TEST(HttpService, ClosedPortAndSilentServerFailWithinTheTimeOut) {
     {
-        HttpRemoteConfigService service({QuilloryTest::LoopbackUrl(QuilloryTest::ClosedPort())});
+        LogCapture log;
+        HttpRemoteConfigService service({QuilloryTest::LoopbackUrl(QuilloryTest::ClosedPort()) + "?key=secret-key"});
         auto r = Fetch(service);
         ASSERT_TRUE(r);
         EXPECT_EQ(r->status, LastFetchStatus::Failure);
+        EXPECT_TRUE(log.Contains("Remote config fetch failed"));
+        EXPECT_FALSE(log.Contains("secret-key"));
     }
     {
         QuilloryTest::SilentListener listener;
