@@ -95,15 +95,15 @@ struct WaitAwaiter {
 }  // namespace Detail
 
 struct NextFrame {
-    Detail::WaitAwaiter operator co_await() const { return {WaitKind::NextFrame}; }
+    Detail::WaitAwaiter operator co_await() const { return {WaitKind::NextFrame, 0, {}}; }
 };
 struct WaitForSeconds {
     float seconds;
-    Detail::WaitAwaiter operator co_await() const { return {WaitKind::ScaledSeconds, seconds}; }
+    Detail::WaitAwaiter operator co_await() const { return {WaitKind::ScaledSeconds, seconds, {}}; }
 };
 struct WaitForSecondsRealtime {
     float seconds;
-    Detail::WaitAwaiter operator co_await() const { return {WaitKind::RealSeconds, seconds}; }
+    Detail::WaitAwaiter operator co_await() const { return {WaitKind::RealSeconds, seconds, {}}; }
 };
 struct WaitUntil {
     std::function<bool()> predicate;
@@ -117,7 +117,7 @@ struct WaitWhile {
     }
 };
 struct WaitForEndOfFrame {
-    Detail::WaitAwaiter operator co_await() const { return {WaitKind::EndOfFrame}; }
+    Detail::WaitAwaiter operator co_await() const { return {WaitKind::EndOfFrame, 0, {}}; }
 };
 
 }  // namespace Brackle::Engine
