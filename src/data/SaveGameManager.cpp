@@ -29,8 +29,8 @@ void SaveGameManager::Commit(std::vector<std::uint8_t> bytes) {
         return;
     }
     const std::uint64_t ticket = PostWrite(std::move(bytes));
-    if (!w.WaitFor(ticket, WRITE_WAIT_LIMIT))
-        Engine::Debug::LogError("Can's save: " + linkData + " (the write is still queued)");
+    // Not a failure yet: the write keeps its place in the queue and reports when it runs.
+    if (!w.WaitFor(ticket, WRITE_WAIT_LIMIT)) Engine::Debug::LogError(linkData + ": the write is still queued");
 }
 
 void SaveGameManager::SaveGame() {

@@ -79,6 +79,22 @@ public:
     std::vector<std::uint8_t> out;
 };
 
+// Runs `read` on a stream of header, library, `body` and message end; it must fail with an
+// error that mentions `fragment`.
+void ExpectRejected(const std::function<void(StreamBuilder&)>& body, const char* fragment,
+                    const std::function<void(const std::vector<std::uint8_t>&)>& read) {
+    StreamBuilder s;
+    s.Header().Library();
+    body(s);
+    s.B(11);
+    try {
+        read(s.out);
+        ADD_FAILURE() << "accepted";
+    } catch (const NrbfError& e) {
+        EXPECT_NE(std::string(e.what()).find(fragment), std::string::npos) << e.what();
+    }
+}
+
 TEST(NrbfReader, AcceptsAnotherValidLayout) {
     // A saved game whose referenced objects come in reverse order with unusual ids, a row array
     // as ArraySingleObject-free BinaryArray with a merged null run, no metadata reuse, a missing
@@ -187,26 +203,12 @@ TEST(NrbfReader, RejectsHostileStreams) {
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
-        StreamBuilder s;
-        s.Header().Library();
-        c.body(s);
-        s.B(11);
-        try {
-            Nrbf::Read(s.out);
-            ADD_FAILURE() << "accepted";
-        } catch (const NrbfError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.expectedFragment), std::string::npos) << e.what();
-        }
+        ExpectRejected(c.body, c.expectedFragment, [](const std::vector<std::uint8_t>& b) { Nrbf::Read(b); });
     }
 }
 
 TEST(RecordSchema, BindsToTheSchema) {
-    struct Case {
-        const char* name;
-        std::function<void(StreamBuilder&)> body;
-        const char* expectedFragment;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<HostileCase> cases = {
         {"another class", [](StreamBuilder& s) { s.B(5).I(1).S("SaveGameModel").I(0).I(2); }, "is of class \"SaveGameModel\""},
         {"unknown member",
          [](StreamBuilder& s) { s.B(5).I(1).S("UserDataModel").I(1).S("gems").B(0).B(8).I(2).I(5); },
@@ -223,16 +225,7 @@ TEST(RecordSchema, BindsToTheSchema) {
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
-        StreamBuilder s;
-        s.Header().Library();
-        c.body(s);
-        s.B(11);
-        try {
-            DecodeRecord<UserDataModel>(s.out);
-            ADD_FAILURE() << "accepted";
-        } catch (const NrbfError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.expectedFragment), std::string::npos) << e.what();
-        }
+        ExpectRejected(c.body, c.expectedFragment, [](const std::vector<std::uint8_t>& b) { DecodeRecord<UserDataModel>(b); });
     }
     // A stored record lacking members: those keep their defaults.
     StreamBuilder s;
