@@ -155,3 +155,28 @@ TEST_F(LifecycleTest, QuitReachesEveryComponentAndStopsTheLoop) {
 
 }  // namespace
 }  // namespace Brackle::Engine
+
+#include "platform/engine/tween/TweenManager.h"
+
+namespace Brackle::Engine {
+namespace {
+
+// A tween on an object destroyed while it runs would write freed memory.
+TEST(DestroyedTarget, TweensOfADestroyedObjectAreKilled) {
+    Testing::FakeBackend backend;
+    Runtime runtime(backend);
+    GameObject* g = GameObject::Create("g");
+    RectTransform* t = g->transform();
+    auto tween = TweenManager::Shared()
+                     .To([t] { return t->localScale.x; }, [t](float v) { t->localScale.x = v; }, 2.0f, 1.0f)
+                     .SetTarget(t);
+    runtime.Tick();
+    EXPECT_TRUE(tween.IsActive());
+    Destroy(g);
+    runtime.Tick();
+    EXPECT_FALSE(tween.IsActive());
+    runtime.Tick();  // under ASan a live tween here would be a use after free
+}
+
+}  // namespace
+}  // namespace Brackle::Engine

@@ -13,6 +13,7 @@ enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
 class Canvas : public Component {
 public:
+    Canvas() { engineKind = KIND_CANVAS; }
     bool overrideSorting = false;
     int sortingOrder = 0;
 

@@ -8,6 +8,7 @@ namespace Brackle::Engine {
 
 class CanvasGroup : public Component {
 public:
+    CanvasGroup() { engineKind = KIND_CANVAS_GROUP; }
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;

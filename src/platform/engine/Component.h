@@ -103,8 +103,12 @@ public:
 
 protected:
     // Copies the user-visible state (enabled); the copy belongs to no object yet.
-    Component(const Component& o) : Object(o), isEnabled(o.isEnabled), cloner(o.cloner) {}
+    Component(const Component& o) : Object(o), engineKind(o.engineKind), isEnabled(o.isEnabled), cloner(o.cloner) {}
     Component& operator=(const Component&) = delete;
+
+    // Lets the draw walk recognise engine types without a dynamic_cast per component per frame.
+    enum EngineKind : unsigned char { KIND_GRAPHIC = 1, KIND_CANVAS_GROUP = 2, KIND_CANVAS = 4 };
+    unsigned char engineKind = 0;
 
 private:
     GameObject* owner = nullptr;

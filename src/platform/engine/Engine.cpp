@@ -90,6 +90,8 @@ Runtime::~Runtime() {
     for (auto& c : coroutines) DestroyChain(c.root);
     coroutines.clear();
     scenes.reset();
+    // Tweens of this runtime's objects must not outlive them.
+    TweenManager::Shared().KillAll();
     current = previous;
 }
 
@@ -189,6 +191,7 @@ void Runtime::DestroyNow(Component* c) {
     DisableIfNeeded(c);
     if (ref.Alive() && c->awoken) SafeCall(c, [&] { c->OnDestroy(); });
     if (!ref.Alive()) return;
+    TweenManager::Shared().KillTarget(c);
     StopCoroutines(c);
     CancelInvokes(c);
     RemoveComponent(c);
@@ -228,8 +231,13 @@ void Runtime::DestroyNow(GameObject* g) {
         if (Component* c = r.Get()) DisableIfNeeded(c);
     for (auto& r : list)
         if (Component* c = r.Get(); c && c->awoken) SafeCall(c, [&] { c->OnDestroy(); });
+    // Tweens made by the shortcuts target a transform or a component; they would write freed memory.
+    TweenManager& tweens = TweenManager::Shared();
+    for (auto& o : objects)
+        if (GameObject* obj = o.Get()) tweens.KillTarget(obj->transform());
     for (auto& r : list)
         if (Component* c = r.Get()) {
+            tweens.KillTarget(c);
             StopCoroutines(c);
             CancelInvokes(c);
             if (c->registryIndex >= 0 && c->registryIndex < static_cast<int>(registry.size()) &&
@@ -584,7 +592,8 @@ void Runtime::Collect(GameObject* g, const Affine2D& parentWorld, Vector2 parent
     for (auto& comp : g->components) {
         Component* c = comp.get();
         if (!c->isEnabled) continue;
-        if (auto* group = dynamic_cast<CanvasGroup*>(c)) {
+        if (c->engineKind == Component::KIND_CANVAS_GROUP) {
+            auto* group = static_cast<CanvasGroup*>(c);
             if (group->ignoreParentGroups) {
                 alpha = group->alpha;
                 blocks = group->blocksRaycasts;
@@ -592,15 +601,15 @@ void Runtime::Collect(GameObject* g, const Affine2D& parentWorld, Vector2 parent
                 alpha *= group->alpha;
                 blocks = blocks && group->blocksRaycasts;
             }
-        } else if (auto* canvas = dynamic_cast<Canvas*>(c)) {
+        } else if (c->engineKind == Component::KIND_CANVAS) {
+            auto* canvas = static_cast<Canvas*>(c);
             if (!g->parentObject || canvas->overrideSorting) order = canvas->sortingOrder;
         }
     }
     const Rect rect{-t.pivot.x * size.x, -t.pivot.y * size.y, size.x, size.y};
     for (auto& comp : g->components)
-        if (comp->isEnabled)
-            if (auto* gr = dynamic_cast<Graphic*>(comp.get()))
-                drawList.push_back({gr, world, rect, alpha, blocks, order, drawSequence++});
+        if (comp->isEnabled && comp->engineKind == Component::KIND_GRAPHIC)
+            drawList.push_back({static_cast<Graphic*>(comp.get()), world, rect, alpha, blocks, order, drawSequence++});
     for (auto& ch : g->children) Collect(ch.get(), world, size, t.pivot, alpha, blocks, order);
 }
 

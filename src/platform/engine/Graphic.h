@@ -29,7 +29,7 @@ public:
     virtual bool HitTest(Vector2 localPoint, const Rect& rect) const { return rect.Contains(localPoint); }
 
 protected:
-    Graphic() = default;
+    Graphic() { engineKind = KIND_GRAPHIC; }
     Graphic(const Graphic&) = default;
     // One textured quad for the local rectangle `r` with texture rectangle (u0,v0)-(u1,v1).
     static void DrawQuad(DrawContext& ctx, TextureHandle tex, bool greyed, const Rect& r, float u0, float v0,

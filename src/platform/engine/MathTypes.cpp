@@ -19,9 +19,12 @@ Affine2D Affine2D::Inverse() const {
 }
 
 Affine2D Affine2D::Trs(Vector2 t, float degrees, Vector2 s) {
-    const float rad = degrees * std::numbers::pi_v<float> / 180.0f;
-    float cs = std::cos(rad), sn = std::sin(rad);
-    if (degrees == 0.0f) { cs = 1; sn = 0; }
+    float cs = 1, sn = 0;
+    if (degrees != 0.0f) {
+        const float rad = degrees * std::numbers::pi_v<float> / 180.0f;
+        cs = std::cos(rad);
+        sn = std::sin(rad);
+    }
     return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y};
 }
 
