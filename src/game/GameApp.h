@@ -1,0 +1,45 @@
+#pragma once
+// The composition root: the runtime on a backend, the three scenes (0 splash, 1 game, 2 the
+// long-lived managers), the outside services the managers talk to and the log sink. The apps
+// and the simulator make one GameApp, call Start and tick its runtime.
+#include <memory>
+
+#include "common/AdminLog.h"
+#include "game/GameOptions.h"
+#include "platform/engine/Backend.h"
+#include "platform/engine/Engine.h"
+#include "platform/services/IRemoteConfigService.h"
+#include "platform/services/LocalDynamicLinkService.h"
+
+namespace Brackle::Quillory::Main {
+
+class GameApp {
+public:
+    static constexpr int SCENE_SPLASH = 0;
+    static constexpr int SCENE_GAME = 1;
+    static constexpr int SCENE_MANAGERS = 2;
+
+    // Sets the assets root, Application::persistentDataPath, the log handler and the remote
+    // configuration service, and registers the scenes. Nothing runs until Start.
+    GameApp(Brackle::Engine::IBackend& backend, GameOptions options);
+    ~GameApp();
+    GameApp(const GameApp&) = delete;
+    GameApp& operator=(const GameApp&) = delete;
+
+    // Opens the splash scene; the splash leads to the game.
+    void Start();
+
+    Brackle::Engine::Runtime& Runtime() { return *runtime; }
+    const GameOptions& Options() const { return options; }
+    Brackle::Engine::IRemoteConfigService& RemoteConfigService() { return *remoteService; }
+    Brackle::Engine::LocalDynamicLinkService& DynamicLinks() { return dynamicLinks; }
+
+private:
+    GameOptions options;
+    Brackle::Log::HSLogContext logContext;
+    std::unique_ptr<Brackle::Engine::IRemoteConfigService> remoteService;
+    Brackle::Engine::LocalDynamicLinkService dynamicLinks;
+    std::unique_ptr<Brackle::Engine::Runtime> runtime;
+};
+
+}  // namespace Brackle::Quillory::Main

@@ -1,0 +1,22 @@
+#pragma once
+// What the apps hand the composition root: where the player's files live, where the tuned
+// values come from and where the authored assets are.
+#include <string>
+
+namespace Brackle::Quillory::Main {
+
+struct GameOptions {
+    // Persistent data directory; empty: the backend's own directory.
+    std::string dataDir;
+    // Remote values: a JSON file, or an http:// or https:// address; empty: built-in values only.
+    std::string remoteConfig;
+    // No network: every fetch fails at once and the built-in values stay.
+    bool noNetwork = false;
+    // Authored assets; empty: the compile-time default.
+    std::string assetsRoot;
+};
+
+// True for an address the HTTP service fetches (http:// or https://), false for a file path.
+bool IsRemoteConfigUrl(const std::string& source);
+
+}  // namespace Brackle::Quillory::Main

@@ -1,0 +1,25 @@
+#pragma once
+// The scene builders. Each makes its scene's objects from the subsystems' view builders and
+// wires them to one another.
+#include "platform/engine/Scene.h"
+#include "platform/services/IDynamicLinkService.h"
+#include "platform/services/IRemoteConfigService.h"
+
+namespace Brackle::Quillory::Main {
+
+// What the long-lived managers talk to outside the game; not owned.
+struct ManagerServices {
+    Brackle::Engine::IRemoteConfigService* remoteConfig = nullptr;
+    Brackle::Engine::IDynamicLinkService* dynamicLinks = nullptr;
+};
+
+// 0: the splash screen with its screen fitting.
+void BuildSplashScene(Brackle::Engine::Scene& scene);
+// 2: the record stores, remote values, start-up, analytics, ads, sound, haptics and the input
+// event system, kept alive across scene switches.
+void BuildManagersScene(Brackle::Engine::Scene& scene, const ManagerServices& services);
+// 1: the game screen: background, header, board, tray, star box, rotation counter, effects,
+// popups and the tutorial.
+void BuildGameScene(Brackle::Engine::Scene& scene);
+
+}  // namespace Brackle::Quillory::Main

@@ -1,0 +1,89 @@
+#pragma once
+// The headless simulator: the real game on the headless backend, driven by one JSON command
+// per line, answering one JSON line per command ({"ok":true,...} or {"ok":false,"error":...}).
+// The app is a thin loop around Handle, so tests drive the same server in-process.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "game/GameApp.h"
+#include "platform/engine/Clock.h"
+#include "platform/headless/HeadlessBackend.h"
+
+namespace Brackle::Quillory::Main {
+
+struct SimOptions {
+    std::string dataDir;                // required
+    std::optional<std::uint64_t> seed;  // seeds Brackle::Engine::Random
+    int width = 1080, height = 1920;
+    float dpi = 420.0f;
+    std::string remoteConfig;           // a JSON file; empty: built-in values
+    bool noNetwork = false;
+    std::optional<std::int64_t> time;   // wall clock start (Unix seconds); empty: the system's now
+    std::string assetsRoot;
+};
+
+// Parses the simulator's command line; false with `error` set on a bad one. `help` is set for
+// --help.
+bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& out, bool& help, std::string& error);
+extern const char* const SIM_HELP;
+
+class SimServer {
+public:
+    static constexpr double FRAME_STEP = 1.0 / 60.0;
+
+    // Builds the game and starts it at the splash. Throws std::runtime_error when the
+    // headless screen cannot be made.
+    explicit SimServer(SimOptions options);
+    ~SimServer();
+    SimServer(const SimServer&) = delete;
+    SimServer& operator=(const SimServer&) = delete;
+
+    // One command line in, one answer line out (no trailing newline).
+    std::string Handle(std::string_view line);
+    nlohmann::json HandleJson(const nlohmann::json& command);
+    bool QuitRequested() const { return quit; }
+
+    // The game state the "state" command answers.
+    nlohmann::json State() const;
+
+    Brackle::Engine::HeadlessBackend& Backend() { return *backend; }
+    Brackle::Engine::Runtime& Runtime() { return app->Runtime(); }
+    GameApp& App() { return *app; }
+
+    // One frame of 1/60 s; the wall clock follows the virtual clock.
+    void Step();
+
+private:
+    nlohmann::json Advance(const nlohmann::json& c);
+    nlohmann::json Until(const nlohmann::json& c);
+    nlohmann::json Drop(const nlohmann::json& c);
+    nlohmann::json Rotate(const nlohmann::json& c);
+    nlohmann::json Click(const nlohmann::json& c);
+    nlohmann::json Objects();
+    nlohmann::json Back();
+    nlohmann::json Pause(const nlohmann::json& c);
+    nlohmann::json Screenshot(const nlohmann::json& c);
+    nlohmann::json Log();
+    nlohmann::json Setup(const nlohmann::json& c);
+    void ClickAt(Brackle::Engine::Vector2 screen);
+    void SyncClock();
+
+    SimOptions options;
+    Brackle::Engine::ManualWallClock clock;
+    std::int64_t clockStart = 0;
+    std::int64_t pausedSeconds = 0;  // wall time added by pauses
+    std::unique_ptr<Brackle::Engine::HeadlessBackend> backend;
+    std::unique_ptr<GameApp> app;
+    int logListener = 0;
+    struct LogBuffer;
+    std::shared_ptr<LogBuffer> logBuffer;
+    bool quit = false;
+};
+
+}  // namespace Brackle::Quillory::Main
