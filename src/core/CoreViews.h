@@ -28,8 +28,8 @@ std::unique_ptr<Brackle::Engine::GameObject> MakeHolderTileTemplate(const BoardC
 HolderBar* BuildHolderBar(Brackle::Engine::GameObject* parent, const BoardContent& content,
                           Brackle::Engine::Vector2 localPos = {0, 0});
 
-// Makes a rotate button under a piece's frame (the session's builder); may be empty.
-using RotateBtnBuilder = std::function<RotateBtn*(Brackle::Engine::GameObject* pieceFrame, int slot)>;
+// Makes the rotate button of a slot under the slot object (the session's builder); may be empty.
+using RotateBtnBuilder = std::function<RotateBtn*(Brackle::Engine::GameObject* slot, int slotIndex)>;
 
 // The tray under `parent` at local (x, y): "CreateGroupZone" with slots "Slot0".. each holding a
 // piece frame "Group" (its GroupTiles, tile container "Content", optional rotate button).

@@ -14,6 +14,7 @@
 #include "session/InGameState.h"
 #include "session/RotateBtn.h"
 #include "session/ScoreManager.h"
+#include "session/SessionDeps.h"
 #include "tutorial/TutorialInGame.h"
 
 namespace Brackle::Quillory::Main {
@@ -35,10 +36,11 @@ void CreateGroupZone::OnDestroy() {
     MonoSingleton::OnDestroy();
 }
 
-bool CreateGroupZone::IsScriptedMatch() const { return TutorialInGame::Instance().isCustomMatch; }
+bool CreateGroupZone::IsScriptedMatch() const { return SessionDeps::IsScriptedMatch(); }
 
 void CreateGroupZone::StartStep() {
-    obstacleInterval = RemoteConfigManager::Instance().ObstacleInterval();
+    // Without remote values the authored interval stays.
+    if (const RemoteConfigManager* remote = SessionDeps::Remote()) obstacleInterval = remote->ObstacleInterval();
     if (IsNeedToPlayAnimRotateTut()) {
         if (waitingTutRotateTween.IsActive()) waitingTutRotateTween.Restart();
         else NewWaitingTween();
@@ -88,15 +90,15 @@ void CreateGroupZone::CreateGroups() {
     groupRemain = countGroupCreate;
     const Difficulty& band = ScoreManager::Instance().GetDifficulty();
     const int health = band.obstacleHealth;
-    const auto& remote = RemoteConfigManager::Instance();
-    const int total = DrawTilesTotal(remote.MinTilesTotal(), remote.MaxTilesTotal(), countGroupCreate);
+    const RemoteConfigManager* remote = SessionDeps::Remote();
+    const int total = DrawTilesTotal(remote ? remote->MinTilesTotal() : DEFAULT_MIN_TILES_TOTAL,
+                                     remote ? remote->MaxTilesTotal() : DEFAULT_MAX_TILES_TOTAL, countGroupCreate);
     SplitTileBudget(total, band.shapeRate, tileShapeToCreate);
 
-    auto& tutorial = TutorialInGame::Instance();
-    if (tutorial.curPassCondition == NextStepCondition::GENERATE_OBSTACLE &&
+    if (SessionDeps::TutorialShowing(NextStepCondition::GENERATE_OBSTACLE) &&
         ObstacleComingInNextSet(totalGroupCreate, countGroupCreate, obstacleInterval, health))
-        tutorial.CompleteStep(NextStepCondition::GENERATE_OBSTACLE);
-    if (tutorial.isCustomMatch) return;
+        SessionDeps::CompleteTutorialStep(NextStepCondition::GENERATE_OBSTACLE);
+    if (IsScriptedMatch()) return;
 
     for (std::size_t i = 0; i < groupTilesInfo.size(); ++i) {
         totalGroupCreate += 1;
@@ -176,8 +178,8 @@ GroupTiles* CreateGroupZone::HintTarget() const {
 void CreateGroupZone::PlayAnimRotateTut() {
     GroupTiles* target = HintTarget();
     if (!target) return;
-    const auto& tutorial = TutorialInGame::Instance();
-    if (!tutorial.IsRotateUnlock() || tutorial.isCustomMatch) return;
+    if (TutorialInGame::IsAlive() && !TutorialInGame::Instance().IsRotateUnlock()) return;
+    if (IsScriptedMatch()) return;
     if (InGameState::Instance().IsGameOver() || !IsNeedToPlayAnimRotateTut()) return;
     if (target->IsActive() && target->BtnRotate()) target->BtnRotate()->PlayTutRotate(true);
 }

@@ -3,11 +3,13 @@
 // Decides the set's tile budget and its split into piece sizes, which pieces carry an obstacle,
 // when the game is over (no remaining piece fits in its current orientation), and times the
 // hint that bobs a rotate button for players who have not learned to rotate yet.
+#include <memory>
 #include <vector>
 
 #include "common/MonoSingleton.h"
 #include "core/rules/Grid.h"
 #include "core/rules/TilesShape.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/MathTypes.h"
 #include "platform/engine/tween/Tween.h"
 
@@ -19,6 +21,10 @@ class CreateGroupZone : public Brackle::Singleton::MonoSingleton<CreateGroupZone
 public:
     CreateGroupZone() = default;
 
+    // Tile budget when no remote values exist (the remote defaults).
+    static constexpr int DEFAULT_MIN_TILES_TOTAL = 7;
+    static constexpr int DEFAULT_MAX_TILES_TOTAL = 10;
+
     std::vector<GroupTiles*> groupTilesInfo;
     std::vector<TileShapArr> tileShapes;  // entry k: the shapes with k + 1 tiles
     int obstacleInterval = 10;
@@ -29,6 +35,8 @@ public:
     int totalGroupCreate = 0;
     int tutRotateBtnIndex = -1;
     Brackle::Engine::Tween waitingTutRotateTween;
+    // Keeps the tile template of the pieces alive for the tray's life.
+    std::shared_ptr<Brackle::Engine::GameObject> ownedTemplates;
 
     virtual void CreateGroups();
     virtual void CreateGroup(const std::vector<IntGrid>& arrValue);

@@ -9,6 +9,7 @@
 #include "session/InGameState.h"
 #include "session/RotateBtn.h"
 #include "session/ScoreManager.h"
+#include "session/SessionDeps.h"
 #include "tutorial/TutorialInGame.h"
 
 namespace Brackle::Quillory::Main {
@@ -197,9 +198,8 @@ void GroupTiles::RotateClockwise() {
         case TurnCost::Spend: state.DecreaseRotateOnRotate(); break;
         case TurnCost::None: break;
     }
-    auto& tutorial = TutorialInGame::Instance();
-    if (tutorial.isShowTutorial && tutorial.curPassCondition == NextStepCondition::ROTATE)
-        tutorial.CompleteStep(NextStepCondition::ROTATE);
+    if (SessionDeps::TutorialShowing(NextStepCondition::ROTATE))
+        SessionDeps::CompleteTutorialStep(NextStepCondition::ROTATE);
     CreateGroupZone::Instance().CancelPlayAnimRotate();
 }
 
@@ -281,9 +281,9 @@ Vector3 GroupTiles::TopLeftWorld() const {
 
 void GroupTiles::OnPointerDown(PointerEventData&) {
     auto& state = InGameState::Instance();
-    auto& tutorial = TutorialInGame::Instance();
+    TutorialInGame* tutorial = TutorialInGame::IsAlive() ? &TutorialInGame::Instance() : nullptr;
     if (state.IsDrag()) return;
-    if (tutorial.isCustomMatch && tutorial.curPassCondition != NextStepCondition::PUT_ON_BOARD) return;
+    if (tutorial && tutorial->isCustomMatch && tutorial->curPassCondition != NextStepCondition::PUT_ON_BOARD) return;
     isDragged = true;
     state.SetIsDrag(true);
     TurnLightenGroup(false);
@@ -296,7 +296,7 @@ void GroupTiles::OnPointerDown(PointerEventData&) {
     state.onApplicationPauseEvent.Add([self] {
         if (GroupTiles* g = self.Get()) g->EndDrag();
     });
-    tutorial.SetIndexCurGroup(index);
+    if (tutorial) tutorial->SetIndexCurGroup(index);
     ScoreManager::Instance().liftCount += 1;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/engine/tween/TweenShortcuts.h"
 #include "session/InGameState.h"
 #include "session/ScoreManager.h"
+#include "session/SessionDeps.h"
 #include "tutorial/TutorialInGame.h"
 #include "ui/effects/EffectManager.h"
 #include "ui/effects/GlimmetsEffectConfig.h"
@@ -42,7 +43,7 @@ BoardLayoutSettings HolderBar::Settings() const {
 }
 
 float HolderBar::CountEffect() const {
-    return glimmetsEffectConfig ? glimmetsEffectConfig->countEffect : defaultCountEffect;
+    return (glimmetsEffectConfig ? *glimmetsEffectConfig : GlimmetsEffectConfig::Shared()).countEffect;
 }
 
 void HolderBar::CreateBar() {
@@ -90,7 +91,7 @@ void HolderBar::CreateBar() {
 
 void HolderBar::LoadSaveGame() {
     const auto& save = SaveGameManager::Instance().DataModel();
-    if (!save.isSave || TutorialInGame::Instance().isCustomMatch) return;
+    if (!save.isSave || SessionDeps::IsScriptedMatch()) return;
     const IntGrid stored = RowInt::Deserialize(save.holderArr);
     const int rows = std::min(rowNumber, stored.Rows());
     const int cols = std::min(colNumber, stored.Cols());
@@ -127,8 +128,8 @@ void HolderBar::CheckHoldersBoard(Vector3 groupPos, GroupTiles& groupTilesData) 
     curRowAccept = target.row;
     curColAccept = target.col;
 
+    if (!SessionDeps::IsScriptedMatch()) return;
     const auto& tutorial = TutorialInGame::Instance();
-    if (!tutorial.isCustomMatch) return;
     for (const GridPos& accepted : tutorial.indexAccept)
         if (accepted.x == target.row && accepted.y == target.col) return;
     // A scripted move aims at its own cells only; the lit cells still show where the piece is.
@@ -148,7 +149,7 @@ void HolderBar::SetTilesAndScore() {
     if (!PieceFitsAt(holdersDataInt, piece->tileArrDataInt, r0, c0))
         throw std::logic_error("HolderBar: the accepted drop no longer fits");
 
-    auto& effects = EffectManager::Instance();
+    EffectManager* effects = EffectManager::IsAlive() ? &EffectManager::Instance() : nullptr;
     PlacePiece(holdersDataInt, piece->tileArrDataInt, r0, c0, placedCells);
     const IntGrid& values = piece->tileArrDataInt;
     for (int i = 0; i < values.Rows(); ++i) {
@@ -158,8 +159,9 @@ void HolderBar::SetTilesAndScore() {
             HolderTile* cell = holdersDataCom.Get(r0 + i, c0 + j);
             SingleTile* pieceTile = piece->tileArrDataCom.Get(i, j);
             cell->SetTileHold(pieceTile ? pieceTile->Value() : v);
-            effects.NormalEffectSpawn(effects.tilePutDownExplosionName, effects.tilePutDownExplosion,
-                                      cell->transform()->Position());
+            if (effects)
+                effects->NormalEffectSpawn(effects->tilePutDownExplosionName, effects->tilePutDownExplosion,
+                                           cell->transform()->Position());
             if (pieceTile) pieceTile->gameObject()->SetActive(false);
         }
     }

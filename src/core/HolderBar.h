@@ -35,9 +35,8 @@ public:
     float tileYSize = 120.0f;
     float tileXOffset = 0.0f;
     float tileYOffset = 29.0f;
+    // Null: the shared configuration of the effects layer.
     const GlimmetsEffectConfig* glimmetsEffectConfig = nullptr;
-    // Used when no effect configuration is wired.
-    float defaultCountEffect = 0.3f;
     HolderTile* prefabHolderTile = nullptr;
     Brackle::Engine::GameObject* parentGroup = nullptr;  // the board frame (sized by layout)
     Brackle::Engine::GameObject* objGrid = nullptr;      // the grid container

@@ -21,7 +21,8 @@ void SingleTile::Setup(int inValue) {
     isDestroy = false;
     value = inValue;
     if (inValue > 0) {
-        tileConfig = ThemeManager::Instance().GetTileConfigFromTheme(inValue - 1);
+        // Without a theme manager (tools, tests) a tile shows no picture.
+        tileConfig = ThemeManager::IsAlive() ? ThemeManager::Instance().GetTileConfigFromTheme(inValue - 1) : nullptr;
         if (auto* icon = imgIcon.Get()) icon->SetSprite(tileConfig ? tileConfig->icon : std::string());
         if (auto* star = imgStar.Get()) star->gameObject()->SetActive(false);
         return;
@@ -31,14 +32,15 @@ void SingleTile::Setup(int inValue) {
     starCount = -inValue;
     if (auto* star = imgStar.Get()) {
         star->gameObject()->SetActive(true);
-        star->SetSprite(ThemeManager::Instance().GetStarSpr(starCount));
+        if (ThemeManager::IsAlive()) star->SetSprite(ThemeManager::Instance().GetStarSpr(starCount));
         // Natural size: the badge pictures differ in width with their star count.
         if (star->NativeSize().x > 0) star->transform()->SetSize(star->NativeSize());
     }
 }
 
 void SingleTile::ShowObstacle() {
-    if (auto* icon = imgIcon.Get()) icon->SetSprite(ThemeManager::Instance().GetSpriteObstacle(-value - 1).obstacleSpr);
+    auto* icon = imgIcon.Get();
+    if (icon && ThemeManager::IsAlive()) icon->SetSprite(ThemeManager::Instance().GetSpriteObstacle(-value - 1).obstacleSpr);
 }
 
 void SingleTile::SetCanPutOnBoardUI(bool canPutOnBoard) {
@@ -79,6 +81,7 @@ void SingleTile::OnEndDragTrigger() {
 }
 
 void SingleTile::PlayGlimmetAnimation() {
+    if (!EffectManager::IsAlive()) return;
     const Vector3 pos = transform()->Position();
     auto& effects = EffectManager::Instance();
     PoolElem* burst = tileConfig && tileConfig->effect ? tileConfig->effect : effectOnScore;
@@ -91,14 +94,18 @@ void SingleTile::PlayGlimmetAnimation() {
 void SingleTile::PlayObstacleAnimation() {
     Invoke([] { ScoreManager::Instance().PlayEffectScore(); }, obstacleScoreDelay);
     const Vector3 pos = transform()->Position();
-    auto& effects = EffectManager::Instance();
-    const auto& config = ThemeManager::Instance().GetSpriteObstacle(-value - 1);
-    if (config.effect) effects.NormalEffectSpawn(config.effectName, config.effect, pos);
+    const bool hasEffects = EffectManager::IsAlive();
+    if (hasEffects && ThemeManager::IsAlive()) {
+        const auto& config = ThemeManager::Instance().GetSpriteObstacle(-value - 1);
+        if (config.effect) EffectManager::Instance().NormalEffectSpawn(config.effectName, config.effect, pos);
+    }
     if (value != -1) {
         value += 1;
         ShowObstacle();
         return;
     }
+    if (!hasEffects) return;
+    auto& effects = EffectManager::Instance();
     for (int u = 0; u < starCount; ++u) effects.EffectStarSpawn(pos, StarOffsetUnit(starCount, u), u);
 }
 

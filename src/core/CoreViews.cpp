@@ -1,0 +1,175 @@
+#include "core/CoreViews.h"
+
+#include <string>
+
+#include "core/CreateGroupZone.h"
+#include "core/GroupTiles.h"
+#include "core/HolderBar.h"
+#include "core/HolderTile.h"
+#include "core/SingleTile.h"
+#include "common/AssetRoot.h"
+#include "platform/engine/CanvasGroup.h"
+#include "platform/engine/Image.h"
+
+namespace Brackle::Quillory::Main {
+
+using Brackle::Engine::CanvasGroup;
+using Brackle::Engine::GameObject;
+using Brackle::Engine::Image;
+using Brackle::Engine::Vector2;
+
+namespace {
+
+std::string Art(const std::string& relative) { return relative.empty() ? std::string() : AssetPath(relative); }
+
+Image* AddImage(GameObject* g, const std::string& picture, Vector2 size, bool raycast) {
+    g->transform()->SetSize(size);
+    auto* img = g->AddComponent<Image>(Art(picture));
+    img->raycastTarget = raycast;
+    return img;
+}
+
+// The tile's pictures on `root`: icon, star badge, dark overlay.
+SingleTile* BuildTileTree(GameObject* root, const BoardContent& content) {
+    const float s = content.tileSize;
+    root->transform()->SetSize({content.settings.tileXSize, content.settings.tileYSize});
+    auto* tile = root->AddComponent<SingleTile>();
+
+    GameObject* icon = GameObject::Create("Icon", root);
+    // The icon is what the finger hits on a piece.
+    tile->imgIcon = AddImage(icon, "", {s, s}, true);
+    tile->imgIcon->preserveAspect = true;
+
+    GameObject* star = GameObject::Create("Star", root);
+    tile->imgStar = AddImage(star, "", {content.starBadgeSize.x, content.starBadgeSize.y}, false);
+    tile->imgStar->preserveAspect = true;
+    star->transform()->anchoredPosition = {content.starBadgeOffset.x, content.starBadgeOffset.y};
+    star->SetActive(false);
+
+    GameObject* black = GameObject::Create("Black", root);
+    tile->imgBlack = AddImage(black, content.darkOverlay, {s, s}, false);
+    black->SetActive(false);
+    return tile;
+}
+
+}  // namespace
+
+std::unique_ptr<GameObject> MakeSingleTileTemplate(const BoardContent& content) {
+    auto root = GameObject::CreateTemplate("Tile");
+    BuildTileTree(root.get(), content);
+    return root;
+}
+
+std::unique_ptr<GameObject> MakeHolderTileTemplate(const BoardContent& content) {
+    const Vector2 pitch{content.settings.tileXSize, content.settings.tileYSize};
+    auto root = GameObject::CreateTemplate("Cell");
+    auto* cell = root->AddComponent<HolderTile>();
+    // A hair smaller than the pitch so the board shows its grid lines.
+    cell->imgHolder = AddImage(root.get(), content.cellBackground, {pitch.x - 4, pitch.y - 4}, false);
+    cell->deactiveColor = content.deactiveColor;
+    cell->activeColor = content.activeColor;
+    cell->deactiveSprite = Art(content.cellBackground);
+    cell->activeSprite = Art(content.cellLit.empty() ? content.cellBackground : content.cellLit);
+    cell->imgHolder->color = content.deactiveColor;
+
+    GameObject* group = GameObject::Create("TileGroup", root.get());
+    group->transform()->SetSize(pitch);
+    auto* canvas = group->AddComponent<CanvasGroup>();
+    canvas->alpha = 0;
+    canvas->blocksRaycasts = false;
+    cell->canvasGroupTile = canvas;
+    GameObject* tileObj = GameObject::Create("Tile", group);
+    cell->tile = BuildTileTree(tileObj, content);
+
+    GameObject* highlight = GameObject::Create("Highlight", root.get());
+    cell->imgTutorial = AddImage(highlight, content.tutorialHighlight, pitch, false);
+    cell->imgTutorial->color.a = 0;
+    cell->maxAlpha = content.maxAlpha;
+    cell->pulsePeriod = content.pulsePeriod;
+    return root;
+}
+
+HolderBar* BuildHolderBar(GameObject* parent, const BoardContent& content, Vector2 localPos) {
+    GameObject* frame = GameObject::Create("HolderBar", parent);
+    // Wired while inactive, so creation (which builds the cells) sees every field set.
+    frame->SetActive(false);
+    auto* rt = frame->transform();
+    rt->pivot = {0.5f, 1.0f};  // rows are laid out downward from the top edge
+    rt->anchoredPosition = localPos;
+    auto* img = frame->AddComponent<Image>(Art(content.frame));
+    img->raycastTarget = false;
+
+    GameObject* grid = GameObject::Create("Grid", frame);
+    grid->transform()->pivot = {0.5f, 1.0f};
+    grid->transform()->SetSize({content.settings.tileXSize * static_cast<float>(content.tileData.rows.empty()
+                                                                                   ? 0
+                                                                                   : content.tileData.rows[0].cols.size()),
+                                content.settings.tileYSize * static_cast<float>(content.tileData.rows.size())});
+
+    auto* board = frame->AddComponent<HolderBar>();
+    board->tileData = content.tileData;
+    const auto& s = content.settings;
+    board->verticalPaddingTop = s.verticalPaddingTop;
+    board->verticalPaddingBot = s.verticalPaddingBot;
+    board->horizontalPadding = s.horizontalPadding;
+    board->tileXSize = s.tileXSize;
+    board->tileYSize = s.tileYSize;
+    board->tileXOffset = s.tileXOffset;
+    board->tileYOffset = s.tileYOffset;
+    board->parentGroup = frame;
+    board->objGrid = grid;
+    std::shared_ptr<GameObject> cellTemplate = MakeHolderTileTemplate(content);
+    board->prefabHolderTile = cellTemplate->GetComponent<HolderTile>();
+    board->tilePrefab = board->prefabHolderTile->Tile();
+    board->ownedTemplates = std::move(cellTemplate);
+    frame->SetActive(true);
+    return board;
+}
+
+CreateGroupZone* BuildCreateGroupZone(GameObject* parent, const BoardContent& board, const PiecesContent& pieces,
+                                      Vector2 localPos, const RotateBtnBuilder& makeRotateBtn) {
+    GameObject* root = GameObject::Create("CreateGroupZone", parent);
+    root->SetActive(false);
+    const float spacing = pieces.slotSpacing;
+    const float slotHeight = 4.0f * board.settings.tileYSize * 0.7f + 60.0f;
+    root->transform()->anchoredPosition = localPos;
+    root->transform()->SetSize({spacing * static_cast<float>(pieces.slots), slotHeight});
+
+    auto* zone = root->AddComponent<CreateGroupZone>();
+    zone->tileShapes = pieces.tileShapes;
+    zone->waitToShowRotateTut = pieces.waitToShowRotateTut;
+    zone->obstacleInterval = pieces.obstacleInterval;
+    zone->ownedTemplates = std::shared_ptr<GameObject>(MakeSingleTileTemplate(board));
+    auto* tileTemplate = zone->ownedTemplates->GetComponent<SingleTile>();
+
+    for (int i = 0; i < pieces.slots; ++i) {
+        GameObject* slot = GameObject::Create("Slot" + std::to_string(i), root);
+        const float x = (static_cast<float>(i) - 0.5f * static_cast<float>(pieces.slots - 1)) * spacing;
+        slot->transform()->anchoredPosition = {x, 0};
+        AddImage(slot, pieces.slotPicture, {spacing - 20, slotHeight}, false);
+
+        GameObject* frame = GameObject::Create("Group", slot);
+        // A transparent hit area over the whole slot makes small pieces easy to pick up.
+        auto* hit = AddImage(frame, "", {spacing - 20, slotHeight}, true);
+        hit->color = {1, 1, 1, 0};
+        auto* canvas = frame->AddComponent<CanvasGroup>();
+        GameObject* content = GameObject::Create("Content", frame);
+        content->transform()->SetSize({board.settings.tileXSize, board.settings.tileYSize});
+
+        auto* piece = frame->AddComponent<GroupTiles>();
+        piece->index = i;
+        piece->parentGroup = frame;
+        piece->contentGroup = content;
+        piece->canvasGroup = canvas;
+        piece->tilePrefab = tileTemplate;
+        piece->isActive = false;
+        canvas->alpha = 0;
+        canvas->blocksRaycasts = false;
+        if (makeRotateBtn) piece->btnRotate = makeRotateBtn(slot, i);
+        zone->groupTilesInfo.push_back(piece);
+    }
+    root->SetActive(true);
+    return zone;
+}
+
+}  // namespace Brackle::Quillory::Main
