@@ -33,4 +33,7 @@ private:
     void NextMessage();
 };
 
+// Opens the toast and shows (or queues) `text`.
+void ShowNotiToast(const std::string& text);
+
 }  // namespace Brackle::Quillory::Main

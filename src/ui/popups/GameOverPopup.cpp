@@ -1,0 +1,55 @@
+// Game over: offers the new-best popup or the star box once open; closing starts the next
+// game at once, under the closing popup.
+#include "ui/popups/GameOverPopup.h"
+
+#include <string>
+
+#include "common/Helper.h"
+#include "ui/popups/NewbestPU.h"
+#include "ui/popups/PopupDeps.h"
+#include "ui/popups/PopupManager.h"
+
+namespace Brackle::Quillory::Main {
+
+using namespace Brackle::Engine;
+
+void GameOverPopup::SetupUI(bool isHighscore, int score) {
+    if (trophy) trophy->SetActive(isHighscore);
+    if (txtScoreInfo) txtScoreInfo->gameObject()->SetActive(isHighscore);
+    if (txtNormalScoreInfo) txtNormalScoreInfo->gameObject()->SetActive(!isHighscore);
+    if (txtScore) txtScore->SetText(std::to_string(score));
+}
+
+void GameOverPopup::ShowPopup() {
+    onShowPopup.Add([this] { OnOpened(); });
+    AnimPopupBase::ShowPopup();
+}
+
+void GameOverPopup::OnOpened() {
+    if (PopupDeps::IsShowNewBest()) {
+        if (auto* nb = PopupManager::Instance().ShowPopup<NewbestPU>(PUType::NEW_BEST)) nb->RealShowPopup();
+    } else if (PopupDeps::CanOpenBox()) {
+        PopupDeps::OpenStarBox();
+    }
+}
+
+void GameOverPopup::ClosePopup() {
+    // A second close (a button and the back key in one frame) must not start another game.
+    if (!isNowActive) return;
+    onCloseEvent.Add([this] { AdStep(); });
+    PopupDeps::WaitToRestartGame(false);
+    AnimPopupBase::ClosePopup();
+    if (PopupDeps::IsRated()) return;
+    PopupDeps::IncreaseGameover();
+    const int count = PopupDeps::GameoverCount();
+    const long long sinceAd =
+        static_cast<long long>(Helper::GetTimestampSecond()) - static_cast<long long>(PopupDeps::LastAdTimeStamp());
+    if (count > 0 && count % RATING_EVERY_GAMEOVERS == 0 && sinceAd >= PopupDeps::TimeToShowRating())
+        PopupManager::Instance().ShowPopup(PUType::RATING_GAME);
+}
+
+void GameOverPopup::AdStep() {
+    if (PopupDeps::CheckShowForceAd(false)) PopupDeps::ShowForceAd(1, "GameOver", {});
+}
+
+}  // namespace Brackle::Quillory::Main
