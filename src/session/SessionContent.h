@@ -32,8 +32,9 @@ struct StarBoxContent {
     std::vector<int> starBoxStarsNeed;
     float progressFillDuration = 0.12f;
     std::string sprNotOpen, sprCanOpen, boxClosed, boxFilling, boxOpen, star, progressBarBg, progressBarFill;
-    // Clips on the box picture; a sprite key switches between the box pictures.
+    // Clips on the box picture (y, scale, rotation); the opening clip's picture switch is kept apart.
     Brackle::Engine::AnimationClip animClipJumpBox, animClipPumpBox, animClipIdle, animClipOpen;
+    float openSpriteTime = 0.4f;  // when the opening clip shows the open box
     float popupDurationAnim = 0.3f, delaySpawnReward = 0.4f, delayOpen = 1.0f, startingY = 200, offsetX = 400;
     float rewardDurationAnim = 0.3f, rewardDelayAnim = 0.6f;
     std::vector<std::string> sprReward;

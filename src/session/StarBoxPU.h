@@ -11,6 +11,7 @@
 namespace Brackle::Engine {
 class Animation;
 class Button;
+class Image;
 class CanvasGroup;
 class GameObject;
 }  // namespace Brackle::Engine
@@ -45,6 +46,10 @@ public:
     Brackle::Engine::ObjectRef<Brackle::Engine::Animation> boxAnim;
     std::string animClipIdle = "Idle", animClipOpen = "Open";
     Brackle::Engine::Vector2 boxRestPos{0, 0};
+    // The box picture: closed while idle, open from openSpriteTime into the opening clip.
+    Brackle::Engine::ObjectRef<Brackle::Engine::Image> imgBox;
+    std::string sprBoxIdle, sprBoxOpen;
+    float openSpriteTime = 0.4f;
 
     void Setup(int inRotate, int inCoin);
     void ShowPopup() override;
@@ -63,7 +68,9 @@ public:
 
 private:
     void SetClaimGroups(float alpha, bool input);
+    void WireButtons();
     bool wired = false;
+    int openStep = 0;  // counts openings, so delayed steps of an earlier opening are dropped
 };
 
 }  // namespace Brackle::Quillory::Main

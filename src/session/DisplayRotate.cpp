@@ -1,0 +1,101 @@
+#include "session/DisplayRotate.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "data/UserDataManager.h"
+#include "platform/engine/ParticleEmitter.h"
+#include "platform/engine/Text.h"
+#include "platform/engine/tween/TweenShortcuts.h"
+#include "session/InGameState.h"
+
+namespace Brackle::Quillory::Main {
+
+using Brackle::Engine::TweenManager;
+namespace TS = Brackle::Engine::TweenShortcuts;
+
+DisplayRotate::DisplayRotate(const DisplayRotate& o)
+    : Component(o), txtAmount(o.txtAmount), txtActiveColor(o.txtActiveColor), txtDeactiveColor(o.txtDeactiveColor),
+      doneParticle(o.doneParticle), IncreaseFxconfig(o.IncreaseFxconfig) {}
+
+void DisplayRotate::OnCloned(const Brackle::Engine::CloneMap& map) {
+    txtAmount = map.Remap(txtAmount);
+    doneParticle = map.Remap(doneParticle);
+}
+
+void DisplayRotate::Start() {
+    if (InGameState::IsAlive() && !subscribed) {
+        onRotateId = InGameState::Instance().onRotate.Subscribe([this](int total) { RotateUpdate(total); });
+        onImmediateId = UserDataManager::Instance().OnChangeRotateImmediate.Subscribe([this] { OnChangeRotateImmediate(); });
+        subscribed = true;
+        OnChangeRotateImmediate();
+    }
+}
+
+void DisplayRotate::OnDestroy() {
+    if (subscribed) {
+        if (InGameState::IsAlive()) InGameState::Instance().onRotate.Unsubscribe(onRotateId);
+        if (UserDataManager::IsAlive()) UserDataManager::Instance().OnChangeRotateImmediate.Unsubscribe(onImmediateId);
+        subscribed = false;
+    }
+    countUp.Kill();
+}
+
+void DisplayRotate::Show(int amount) {
+    if (auto* text = txtAmount.Get()) {
+        amountText = std::to_string(amount);
+        if (text->text != amountText) text->SetText(amountText);
+    }
+}
+
+void DisplayRotate::RotateUpdate(int amount) {
+    Show(amount);
+    if (auto* text = txtAmount.Get()) text->color = amount <= 0 ? txtDeactiveColor : txtActiveColor;
+}
+
+void DisplayRotate::OnChangeRotateImmediate() {
+    if (InGameState::IsAlive()) RotateUpdate(InGameState::Instance().RotateAmountTotal());
+}
+
+int DisplayRotate::ShownAmount() const {
+    const auto* text = txtAmount.Get();
+    if (!text) return 0;
+    int v = 0;
+    const std::string& s = text->text;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    return ec == std::errc() && end == s.data() + s.size() ? v : 0;
+}
+
+void DisplayRotate::PlayFXRotate(int rotatedClaimed) {
+    auto* text = txtAmount.Get();
+    if (!text) return;
+    const ButtonRotateAnimConfig& c = IncreaseFxconfig;
+    const int start = ShownAmount();
+    const int end = start + rotatedClaimed;
+    const float countDuration = std::clamp(c.minTimePerRotateAmountAnim * static_cast<float>(rotatedClaimed),
+                                           c.minTimePerRotateAmountAnim, c.maxTimeRotateAnim);
+    countUp.Kill();
+    auto& m = TweenManager::Shared();
+    auto* t = text->transform();
+    Brackle::Engine::ObjectRef<DisplayRotate> self(this);
+    auto seq = m.CreateSequence();
+    seq.Append(TS::DOScale(m, *t, c.maxScaleBtnAnim, c.timeScaleBtnAnim))
+        .Append(m.To(0.0f, 1.0f, countDuration,
+                     [self, start, end](float k) {
+                         if (self) self->Show(start + static_cast<int>(k * static_cast<float>(end - start)));
+                     })
+                    .SetEase(c.EaseType))
+        .AppendCallback([self, end] {
+            if (!self) return;
+            if (auto* fx = self->doneParticle.Get()) {
+                fx->gameObject()->SetActive(true);
+                fx->Play();
+            }
+            self->Show(end);
+        })
+        .Append(TS::DOScale(m, *t, 1.0f, c.timeScaleBtnAnim))
+        .SetTarget(t);
+    countUp = seq;
+}
+
+}  // namespace Brackle::Quillory::Main

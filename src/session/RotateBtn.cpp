@@ -1,0 +1,182 @@
+#include "session/RotateBtn.h"
+
+#include <charconv>
+
+#include "data/UserDataManager.h"
+#include "platform/engine/Button.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/ParticleEmitter.h"
+#include "platform/engine/RectTransform.h"
+#include "platform/engine/Text.h"
+#include "platform/engine/tween/TweenShortcuts.h"
+#include "session/InGameState.h"
+#include "ui/popups/OutOfRotatePU.h"
+#include "ui/popups/PopupManager.h"
+
+namespace Brackle::Quillory::Main {
+
+using Brackle::Engine::TweenManager;
+namespace TS = Brackle::Engine::TweenShortcuts;
+
+namespace {
+// The number a text shows, 0 when it is not a number.
+int ParseShown(const std::string& s) {
+    int v = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    return ec == std::errc() && end == s.data() + s.size() ? v : 0;
+}
+}  // namespace
+
+RotateBtn::RotateBtn(const RotateBtn& o)
+    : Component(o), side(o.side), scaleDuration(o.scaleDuration), endScale(o.endScale), scaleCurve(o.scaleCurve),
+      offsetYPos(o.offsetYPos), durationTutRotate(o.durationTutRotate), maxAlphaTutRotate(o.maxAlphaTutRotate),
+      easeTutRotate(o.easeTutRotate), button(o.button), imgButton(o.imgButton), imgBG(o.imgBG),
+      sprBGActive(o.sprBGActive), sprBGDeactive(o.sprBGDeactive), imgMask(o.imgMask), txtAmount(o.txtAmount),
+      txtActiveColor(o.txtActiveColor), txtDeactiveColor(o.txtDeactiveColor), rectSize(o.rectSize),
+      doneParticle(o.doneParticle), isActive(o.isActive) {}
+
+void RotateBtn::OnCloned(const Brackle::Engine::CloneMap& map) {
+    button = map.Remap(button);
+    imgButton = map.Remap(imgButton);
+    imgBG = map.Remap(imgBG);
+    imgMask = map.Remap(imgMask);
+    txtAmount = map.Remap(txtAmount);
+    rectSize = map.Remap(rectSize);
+    doneParticle = map.Remap(doneParticle);
+}
+
+void RotateBtn::Start() {
+    if (InGameState::IsAlive() && !subscribed) {
+        InGameState& game = InGameState::Instance();
+        onRotateId = game.onRotate.Subscribe([this](int total) { RotateUpdate(total); });
+        onEffectId = game.onRotateEffectAdd.Subscribe([this](int amount) { PlayFXRotate(amount); });
+        onImmediateId = UserDataManager::Instance().OnChangeRotateImmediate.Subscribe([this] { OnChangeRotateImmediate(); });
+        subscribed = true;
+        OnChangeRotateImmediate();
+    }
+    restY = transform()->anchoredPosition.y;
+    PrepareTutTweens();
+}
+
+void RotateBtn::OnDestroy() {
+    if (subscribed) {
+        if (InGameState::IsAlive()) {
+            InGameState::Instance().onRotate.Unsubscribe(onRotateId);
+            InGameState::Instance().onRotateEffectAdd.Unsubscribe(onEffectId);
+        }
+        if (UserDataManager::IsAlive()) UserDataManager::Instance().OnChangeRotateImmediate.Unsubscribe(onImmediateId);
+        subscribed = false;
+    }
+    tutMove.Kill();
+    tutMask.Kill();
+    KillPulse(false);
+}
+
+void RotateBtn::PrepareTutTweens() {
+    tutMove.Kill();
+    tutMask.Kill();
+    auto& m = TweenManager::Shared();
+    auto* t = transform();
+    tutMove = m.To([t] { return t->anchoredPosition.y; }, [t](float y) { t->anchoredPosition.y = y; }, restY + offsetYPos,
+                   durationTutRotate)
+                  .SetTarget(t)
+                  .SetLoops(-1)
+                  .SetAutoKill(false);
+    if (easeTutRotate) tutMove.SetEase(easeTutRotate);
+    tutMove.Pause();
+    if (auto* mask = imgMask.Get()) {
+        tutMask = TS::DOFade(m, *mask, maxAlphaTutRotate, durationTutRotate).SetLoops(-1).SetAutoKill(false);
+        if (easeTutRotate) tutMask.SetEase(easeTutRotate);
+        tutMask.Pause();
+    }
+}
+
+void RotateBtn::RotateUpdate(int amount) {
+    if (auto* badge = rectSize.Get()) badge->SetSize({amount > 99 ? WIDE_BADGE_WIDTH : BADGE_WIDTH, BADGE_HEIGHT});
+    if (auto* bg = imgBG.Get()) bg->SetSprite(amount < 1 ? sprBGDeactive : sprBGActive);
+    if (auto* text = txtAmount.Get()) {
+        amountText = std::to_string(amount);
+        if (text->text != amountText) text->SetText(amountText);
+        text->color = amount <= 0 ? txtDeactiveColor : txtActiveColor;
+    }
+}
+
+void RotateBtn::OnChangeRotateImmediate() {
+    if (InGameState::IsAlive()) RotateUpdate(InGameState::Instance().RotateAmountTotal());
+}
+
+void RotateBtn::SetActive(bool value) {
+    isActive = value;
+    if (auto* b = button.Get()) b->interactable = value;
+    // Drawn with the theme's grey material while the piece cannot turn.
+    if (auto* img = imgButton.Get()) img->greyed = !value;
+}
+
+void RotateBtn::AddListener(std::function<void()> action) {
+    if (auto* b = button.Get()) b->onClick.Subscribe(std::move(action));
+}
+
+void RotateBtn::ShowOutOfRotate() {
+    if (!PopupManager::IsAlive()) return;
+    if (auto* popup = dynamic_cast<OutOfRotatePU*>(PopupManager::Instance().ShowPopup(PUType::OUT_OF_ROTATE)))
+        popup->Setup(transform()->Position(), side);
+}
+
+int RotateBtn::ShownAmount() const {
+    const auto* text = txtAmount.Get();
+    return text ? ParseShown(text->text) : 0;
+}
+
+void RotateBtn::KillPulse(bool complete) {
+    pulse.Kill(complete);
+    flash.Kill(complete);
+}
+
+void RotateBtn::PlayFXRotate(int inRotate) {
+    if (auto* fx = doneParticle.Get()) fx->Stop();
+    const int start = ShownAmount();
+    KillPulse(true);
+    auto& m = TweenManager::Shared();
+    if (auto* bg = imgBG.Get()) {
+        auto* t = bg->transform();
+        t->localScale = {1, 1, 1};
+        auto grow = TS::DOScale(m, *t, endScale, scaleDuration);
+        if (scaleCurve) grow.SetEase(scaleCurve);
+        // The pulse settles back to rest, so later pulses start from the same size.
+        auto settle = TS::DOScale(m, *t, 1.0f, scaleDuration).SetEase(Brackle::Engine::Ease::OutQuad);
+        Brackle::Engine::ObjectRef<Brackle::Engine::ParticleEmitter> fxRef = doneParticle;
+        auto seq = m.CreateSequence();
+        seq.Append(grow).AppendCallback([fxRef] {
+               if (auto* fx = fxRef.Get()) fx->Play();
+           })
+            .Append(settle)
+            .SetTarget(t);
+        pulse = seq;
+    } else if (auto* fx = doneParticle.Get()) {
+        fx->Play();
+    }
+    if (auto* text = txtAmount.Get()) text->SetText(std::to_string(start + inRotate));
+    if (auto* mask = imgMask.Get()) {
+        auto up = TS::DOFade(m, *mask, maxAlphaTutRotate, scaleDuration);
+        if (scaleCurve) up.SetEase(scaleCurve);
+        auto down = TS::DOFade(m, *mask, 0.0f, scaleDuration);
+        auto seq = m.CreateSequence();
+        seq.Append(up).Append(down).SetTarget(mask);
+        flash = seq;
+    }
+}
+
+bool RotateBtn::IsTutRotatePlaying() const { return tutMove.IsPlaying(); }
+
+void RotateBtn::PlayTutRotate(bool isPlay) {
+    if (!tutMove.IsActive()) PrepareTutTweens();
+    if (isPlay) {
+        tutMove.Play();
+        tutMask.Play();
+        return;
+    }
+    tutMove.Rewind();
+    tutMask.Rewind();
+}
+
+}  // namespace Brackle::Quillory::Main

@@ -1,0 +1,248 @@
+#include "session/ScoreManager.h"
+
+#include <algorithm>
+
+#include "ads/AdManager.h"
+#include "data/SaveGameManager.h"
+#include "data/UserDataManager.h"
+#include "platform/engine/Animation.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/ParticleEmitter.h"
+#include "platform/engine/Settings.h"
+#include "platform/engine/Text.h"
+#include "platform/engine/tween/TweenShortcuts.h"
+#include "session/InGameState.h"
+#include "session/SessionDeps.h"
+#include "ui/effects/BonusInfo.h"
+#include "ui/effects/EffectManager.h"
+#include "ui/popups/PopupManager.h"
+
+namespace Brackle::Quillory::Main {
+
+using Brackle::Engine::PlayerPrefs;
+using Brackle::Engine::TweenManager;
+namespace TS = Brackle::Engine::TweenShortcuts;
+
+void ScoreManager::Awake() {
+    if (!AwakeSingleton()) return;
+    if (auto* lab = objTestLab.Get()) lab->SetActive(false);
+    LoadDifficultyData();
+}
+
+void ScoreManager::Start() {
+    state.score = 0;
+    SetScoreUI(0);
+    state.matchCount = 0;
+    SetStreak(0);
+    liftCount = 0;
+    if (SaveGameManager::IsAlive() && !SessionDeps::IsScriptedMatch()) {
+        const SaveGameModel& saved = SaveGameManager::Instance().DataModel();
+        if (saved.isSave) {
+            state.score = saved.score;
+            SetScoreUI(saved.score);
+            state.matchCount = saved.matchCount;
+            liftCount = saved.liftCount;
+        }
+    }
+    if (PlayerPrefs::HasKey(HIGH_SCORE_KEY)) {
+        state.highScore = PlayerPrefs::GetInt(HIGH_SCORE_KEY);
+    } else {
+        state.highScore = 0;
+        PlayerPrefs::SetInt(HIGH_SCORE_KEY, 0);
+    }
+    // A killed app may not have written the best of the game it resumes: the best is never below
+    // the score of a stored game.
+    state.highScore = std::max(state.highScore, state.score);
+    SetHighScoreUI(state.highScore);
+    SetDiffIndex();
+    if (!difficulties.empty()) curDifficultyIndex = FirstHoldingBandFrom(difficulties, curDifficultyIndex, state.score);
+    if (state.score == state.highScore) SetIsShowNewBest(true);
+}
+
+void ScoreManager::OnDestroy() {
+    KillStreakTweens();
+    scorePunch.Kill();
+    MonoSingleton::OnDestroy();
+}
+
+void ScoreManager::OnApplicationPause(bool paused) {
+    if (!paused) return;
+    PlayerPrefs::SetInt(HIGH_SCORE_KEY, state.highScore);
+    PlayerPrefs::Save();
+}
+
+StreakTiming ScoreManager::Timing() const {
+    return StreakTiming{startStreakDur, deltaStreakDur, minStreakDur, minOffStreakTime};
+}
+
+void ScoreManager::PutOnBoardScore() {
+    const PutOnBoardResult r = Main::PutOnBoardScore(state);
+    ShowScoreUI();
+    if (r.newBest) OnNewBest();
+}
+
+void ScoreManager::OnNewBest() {
+    if (!isShowNewBest) SetIsShowNewBest(true);
+}
+
+void ScoreManager::CalculateScore(int inScore, int /*combo*/, Brackle::Engine::Vector3 posTxtScore) {
+    if (inScore <= 0) {
+        SetStreak(0);
+        return;
+    }
+    const bool streakActive = SessionDeps::IsStreakUnlock() && !SessionDeps::IsScriptedMatch();
+    const ReleaseResult r = Main::CalculateScore(state, inScore, streakActive);
+    SessionDeps::PlaySound(SoundInfoType::MATCHED);
+    SessionDeps::VibrateLight();
+    if (streakActive) SetStreak(state.streakBonus);
+    if (EffectManager::IsAlive()) EffectManager::Instance().EffectScoreSpawn(posTxtScore, r.points, r.isStreak);
+    if (r.newBest) OnNewBest();
+    if (AdManager::IsAlive() && AdManager::Instance().CheckShowForceAd(true)) {
+        InGameState::Instance().StopPlayGame(true);
+        AdManager::Instance().ShowForceAd(1, "Score", [] {
+            if (InGameState::IsAlive()) InGameState::Instance().StopPlayGame(false);
+        });
+    }
+}
+
+void ScoreManager::PlayEffectScore() {
+    if (scorePunch.IsActive()) scorePunch.Kill(true);
+    Main::PlayEffectScore(state);
+    ShowScoreUI();
+    if (auto* text = txtScore.Get()) {
+        const float p = punchScale;
+        scorePunch = TS::DOPunchScale(TweenManager::Shared(), *text->transform(), {p, p, 0}, duration, 10, 1.0f);
+    }
+    if (EffectManager::IsAlive()) EffectManager::Instance().PlayScoreEffect();
+}
+
+void ScoreManager::SetScoreUI(int value, bool /*isAnimation*/) {
+    Main::SetScoreUI(state, value);
+    ShowScoreUI();
+}
+
+void ScoreManager::SetHighScoreUI(int value) {
+    state.highScoreUI = value;
+    if (auto* text = txtHighScore.Get()) {
+        highScoreText = std::to_string(value);
+        if (text->text != highScoreText) text->SetText(highScoreText);
+    }
+}
+
+void ScoreManager::ShowScoreUI() {
+    if (auto* text = txtScore.Get()) {
+        scoreText = std::to_string(state.scoreUI);
+        if (text->text != scoreText) text->SetText(scoreText);
+    }
+    SetHighScoreUI(state.highScoreUI);
+}
+
+bool ScoreManager::IsStreakCountdownRunning() const { return streakCountdown.IsPlaying(); }
+
+void ScoreManager::KillStreakTweens() {
+    streakCountdown.Kill();
+    streakRingFill.Kill();
+}
+
+void ScoreManager::SetStreak(int inStreak) {
+    state.streakBonus = inStreak;
+    if (!txtStreak) return;
+    if (state.streakBonus == 1) return;
+    if (state.streakBonus == 0) {
+        const bool running = streakCountdown.IsPlaying();
+        const float remaining = running ? streakCountdown.Duration(false) - streakCountdown.Elapsed(false) : 0.0f;
+        const StreakBreak b = BreakStreak(running, remaining, Timing());
+        if (b.endNow) SetStreakZero();
+        else streakCountdown.SetTimeScale(b.timeScale);
+        return;
+    }
+    BonusInfo::PlayStreakSound(inStreak);
+    if (auto* group = objStreak.Get()) group->SetActive(true);
+    streakCountdown.Kill();
+    if (auto* bar = imgStreakProgress.Get()) {
+        bar->fillAmount = 1.0f;
+        streakCountdown = TS::DOFillAmount(TweenManager::Shared(), *bar, 0.0f, StreakDuration(state.streakBonus, Timing()))
+                              .SetEase(Brackle::Engine::Ease::Linear)
+                              .OnComplete([this] { SetStreakZero(); });
+    }
+    if (state.streakBonus == 2)
+        if (auto* ring = imgStreakCircle.Get()) {
+            streakRingFill.Kill();
+            streakRingFill = TS::DOFillAmount(TweenManager::Shared(), *ring, 1.0f, streakEffectDur).SetEase(scoreEase);
+        }
+    if (auto* text = txtStreak.Get()) text->SetText(StreakText(state.streakBonus));
+    if (auto* fx = streakEffect.Get()) {
+        fx->rate = static_cast<float>(StreakEmissionRate(state.streakBonus));
+        if (!fx->isPlaying()) fx->Play();
+    }
+    if (auto* fx = startStreakEffect.Get()) {
+        fx->Stop();
+        fx->Clear();
+        fx->Play();
+    }
+}
+
+void ScoreManager::SetStreakZero() {
+    state.streakBonus = 0;
+    KillStreakTweens();
+    if (auto* ring = imgStreakCircle.Get()) ring->fillAmount = 0.0f;
+    if (auto* fx = streakEffect.Get()) fx->Stop();
+    if (auto* group = objStreak.Get()) group->SetActive(false);
+}
+
+const Difficulty& ScoreManager::GetDifficulty() {
+    curDifficultyIndex = GetDifficultyIndex(difficulties, curDifficultyIndex, state.score);
+    return difficulties[static_cast<std::size_t>(curDifficultyIndex)];
+}
+
+void ScoreManager::LoadDifficultyData() {
+    const RemoteConfigManager* remote = SessionDeps::Remote();
+    const UserDataModel& profile = SessionDeps::ProfileModel();
+    const DifficultyChoice choice = Main::LoadDifficultyData(remote ? remote->FirstFiveMatchEasy() : true,
+                                                             remote ? remote->AutoLevel() : true, profile.matchCount,
+                                                             profile.prevScore);
+    diffType = choice.diffType;
+    fiveMatchActivate = choice.fiveMatchActivate;
+    autoDiffActivate = choice.autoDiffActivate;
+    remoteDiff = choice.remoteDiff;
+    difficulties = diffType == DifficultyType::Easy ? easyDifficultiesData : normalDifficultiesData;
+}
+
+void ScoreManager::SetDiffIndex() {
+    const RemoteConfigManager* remote = SessionDeps::Remote();
+    curDifficultyIndex = Main::SetDiffIndex(remote ? remote->LevelFromMatchNumber() : true, difficulties,
+                                            SessionDeps::ProfileModel().matchCount);
+}
+
+void ScoreManager::SetIsShowNewBest(bool value) {
+    isShowNewBest = value;
+    auto* anim = highscoreAnim.Get();
+    if (value) {
+        if (anim) anim->Play(highscoreClip);
+        if (SessionDeps::TutorialShowing(NextStepCondition::OPEN_NEWBEST) && PopupManager::IsAlive())
+            PopupManager::Instance().ShowPopup(PUType::NEW_BEST);
+        return;
+    }
+    if (anim) {
+        anim->Stop();
+        auto* t = anim->transform();
+        t->localScale = {1, 1, 1};
+        t->localEulerAngles = {0, 0, 0};
+    }
+}
+
+void ScoreManager::RestartGame() {
+    SessionDeps::Profile().SetPrevScore(state.score);
+    liftCount = 0;
+    state.score = 0;
+    SetScoreUI(0);
+    SetHighScoreUI(state.highScore);
+    state.matchCount = 0;
+    PlayerPrefs::SetInt(HIGH_SCORE_KEY, state.highScore);
+    SetStreak(0);
+    LoadDifficultyData();
+    SetDiffIndex();
+    SetIsShowNewBest(false);
+}
+
+}  // namespace Brackle::Quillory::Main
