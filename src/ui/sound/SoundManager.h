@@ -6,6 +6,7 @@
 
 #include "common/MonoSingleton.h"
 #include "platform/engine/Backend.h"
+#include "platform/engine/Task.h"
 #include "ui/sound/SoundInfoType.h"
 
 namespace Brackle::Quillory::Main {
@@ -57,6 +58,8 @@ public:
 
 private:
     UserDataManager* Profile() const;
+    // The switches come from the profile once its store has loaded it.
+    Brackle::Engine::Task ReadSwitches();
 };
 
 }  // namespace Brackle::Quillory::Main

@@ -31,7 +31,7 @@ public:
     static const std::vector<std::int64_t>& Timings(HapticTypes kind);
     static const std::vector<int>& Amplitudes(HapticTypes kind);
 
-    // The platform's vibrator; nullptr means none (no call reaches anything).
+    // The platform's vibrator; nullptr: the desktop one, which logs (not owned).
     static void SetVibrator(Brackle::Engine::IVibrator* vibrator);
     // Forgets the handles and the API level (tests; a real process never needs it).
     static void ResetForTests();

@@ -2,6 +2,7 @@
 // Fixes the frame rate at 60 and picks the graphics quality level from the device memory
 // (stored in the profile the first time).
 #include "platform/engine/Component.h"
+#include "platform/engine/Task.h"
 
 namespace Brackle::Quillory::Main {
 
@@ -21,6 +22,10 @@ public:
     static int QualityLevelFor(int memoryMb);
     // The selected quality level (the engine keeps no list of its own: this is it).
     static inline int qualityLevel = 0;
+
+private:
+    // The profile's store loads in the background at start-up: wait for it.
+    Brackle::Engine::Task ApplyStoredMemory();
 };
 
 }  // namespace Brackle::Quillory::Main

@@ -9,6 +9,10 @@ namespace Brackle::Quillory::Main {
 
 class SetScreenLoading : public Brackle::Engine::Component {
 public:
+    SetScreenLoading() = default;
+    // Wiring given at creation, so that it is in place when creation runs the fitting.
+    explicit SetScreenLoading(Brackle::Engine::Canvas* canvas) : canvasUi(canvas) {}
+
     Brackle::Engine::Canvas* canvasUi = nullptr;
     float scalerLoading = 0;
     std::int32_t width = 0, height = 0;

@@ -9,6 +9,10 @@ namespace Brackle::Quillory::Main {
 
 class SetScreenLoadingPortrait : public Brackle::Engine::Component {
 public:
+    SetScreenLoadingPortrait() = default;
+    // Wiring given at creation, so that it is in place when creation runs the fitting.
+    explicit SetScreenLoadingPortrait(Brackle::Engine::Canvas* canvas) : canvasUi(canvas) {}
+
     Brackle::Engine::Canvas* canvasUi = nullptr;
     float scalerLoading = 0;
     std::int32_t width = 0, height = 0;

@@ -10,6 +10,11 @@ namespace Brackle::Quillory::Main {
 
 class SetScreenUI : public Brackle::Engine::Component {
 public:
+    SetScreenUI() = default;
+    // Wiring given at creation, so that it is in place when creation runs the fitting.
+    SetScreenUI(Brackle::Engine::Canvas* canvas, Brackle::Engine::EventSystem* eventSystem)
+        : canvasUi(canvas), dragHold(eventSystem) {}
+
     Brackle::Engine::Canvas* canvasUi = nullptr;
     Brackle::Engine::EventSystem* dragHold = nullptr;
     // Orthographic camera of the 3D model view; optional.

@@ -10,6 +10,11 @@ namespace Brackle::Quillory::Main {
 
 class SetScreenUIPortrait : public Brackle::Engine::Component {
 public:
+    SetScreenUIPortrait() = default;
+    // Wiring given at creation, so that it is in place when creation runs the fitting.
+    SetScreenUIPortrait(Brackle::Engine::Canvas* canvas, Brackle::Engine::EventSystem* eventSystem)
+        : canvasUi(canvas), dragHold(eventSystem) {}
+
     Brackle::Engine::Canvas* canvasUi = nullptr;
     Brackle::Engine::EventSystem* dragHold = nullptr;
     float scaler = 0;
