@@ -1,0 +1,81 @@
+#include "game/GameApp.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "common/AssetRoot.h"
+#include "game/GameScenes.h"
+#include "platform/engine/Device.h"
+#include "platform/engine/Log.h"
+#include "platform/services/FileRemoteConfigService.h"
+#include "platform/services/HttpRemoteConfigService.h"
+#include "platform/services/OfflineRemoteConfigService.h"
+
+namespace Brackle::Quillory::Main {
+
+using namespace Brackle::Engine;
+
+bool IsRemoteConfigUrl(const std::string& source) {
+    return source.rfind("http://", 0) == 0 || source.rfind("https://", 0) == 0;
+}
+
+namespace {
+
+std::unique_ptr<IRemoteConfigService> MakeRemoteService(const GameOptions& o) {
+    if (o.noNetwork) return std::make_unique<OfflineRemoteConfigService>();
+    if (o.remoteConfig.empty()) {
+        // No source: the fetch fails at once and the built-in values stay, as on a phone
+        // that never reached the service.
+        return std::make_unique<OfflineRemoteConfigService>();
+    }
+    if (IsRemoteConfigUrl(o.remoteConfig)) {
+        HttpRemoteConfigOptions http;
+        http.url = o.remoteConfig;
+        return std::make_unique<HttpRemoteConfigService>(std::move(http));
+    }
+    return std::make_unique<FileRemoteConfigService>(o.remoteConfig);
+}
+
+}  // namespace
+
+GameApp::GameApp(IBackend& backend, GameOptions opts) : options(std::move(opts)) {
+    if (!options.assetsRoot.empty()) SetAssetRoot(options.assetsRoot);
+    Logger::Get().SetHandler(&logContext);
+    Application::quitRequested = false;
+    Application::internetReachability =
+        options.noNetwork ? NetworkReachability::NotReachable : NetworkReachability::ReachableViaLocalAreaNetwork;
+    remoteService = MakeRemoteService(options);
+
+    runtime = std::make_unique<Brackle::Engine::Runtime>(backend);
+    runtime->clearColor = {0.12f, 0.1f, 0.2f, 1};
+    if (!options.dataDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(options.dataDir, ec);
+        if (ec) Debug::LogError("cannot create the data directory " + options.dataDir + ": " + ec.message());
+        Application::persistentDataPath = options.dataDir;
+    }
+    if (options.dataDir.empty()) options.dataDir = Application::persistentDataPath;
+
+    SceneManager& scenes = runtime->Scenes();
+    scenes.RegisterScene(SCENE_SPLASH, [](Scene& s) { BuildSplashScene(s); }, "Splash");
+    scenes.RegisterScene(
+        SCENE_MANAGERS,
+        [this](Scene& s) {
+            ManagerServices services;
+            services.remoteConfig = remoteService.get();
+            services.dynamicLinks = &dynamicLinks;
+            BuildManagersScene(s, services);
+        },
+        "Managers");
+    scenes.RegisterScene(SCENE_GAME, [](Scene& s) { BuildGameScene(s); }, "Game");
+}
+
+GameApp::~GameApp() {
+    // The scenes go first, while the services they talk to still exist.
+    runtime.reset();
+    Logger::Get().SetHandler(nullptr);
+}
+
+void GameApp::Start() { runtime->Scenes().LoadScene(SCENE_SPLASH); }
+
+}  // namespace Brackle::Quillory::Main

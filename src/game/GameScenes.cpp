@@ -1,0 +1,153 @@
+#include "game/GameScenes.h"
+
+#include "ads/AdManager.h"
+#include "common/AssetRoot.h"
+#include "common/DontDestroyOnLoadObject.h"
+#include "common/EventSystemSingleton.h"
+#include "core/CoreContent.h"
+#include "core/CoreViews.h"
+#include "core/CreateGroupZone.h"
+#include "core/HolderBar.h"
+#include "data/SaveGameManager.h"
+#include "data/UserDataManager.h"
+#include "data/remote/RemoteConfigManager.h"
+#include "platform/engine/Device.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/UI.h"
+#include "services/AnalyticManager.h"
+#include "services/InitSDKManager.h"
+#include "session/DisplayRotate.h"
+#include "session/InGameState.h"
+#include "session/ScoreManager.h"
+#include "session/SessionContent.h"
+#include "session/SessionViews.h"
+#include "session/StarBoxManager.h"
+#include "tutorial/TutorialInGame.h"
+#include "ui/effects/EffectManager.h"
+#include "ui/effects/EffectViews.h"
+#include "ui/popups/PopupManager.h"
+#include "ui/popups/PopupViews.h"
+#include "ui/sound/ProfileLink.h"
+#include "ui/sound/SoundViews.h"
+#include "ui/sound/VibrationManager.h"
+#include "ui/splash/SplashViews.h"
+
+namespace Brackle::Quillory::Main {
+
+using namespace Brackle::Engine;
+
+namespace {
+
+// Where the game screen's parts sit on the 1080 x 1920 reference canvas (centre origin, y up):
+// header at the top, star box and rotation counter in a row under it, the board in the middle
+// and the tray at the bottom.
+struct GameScreenLayout {
+    Vector2 starBox{-330, 590};
+    Vector2 rotateCounter{360, 590};
+    Vector2 board{0, -10};
+    Vector2 tray{0, -735};
+};
+
+GameObject* FullScreenChild(const char* name, GameObject* parent) {
+    GameObject* g = GameObject::Create(name, parent);
+    RectTransform* t = g->transform();
+    t->anchorMin = {0, 0};
+    t->anchorMax = {1, 1};
+    t->sizeDelta = {0, 0};
+    return g;
+}
+
+template <class T>
+T* Alive() {
+    return T::IsAlive() ? &T::Instance() : nullptr;
+}
+
+}  // namespace
+
+void BuildSplashScene(Scene&) { BuildSplashScreen(); }
+
+void BuildManagersScene(Scene& scene, const ManagerServices& services) {
+    GameObject* root = scene.CreateGameObject("Managers");
+    root->AddComponent<DontDestroyOnLoadObject>();
+
+    auto* userData = GameObject::Create("UserDataManager", root)->AddComponent<UserDataManager>();
+    userData->SetPersistentDataPath(Application::persistentDataPath);
+    auto* saveGame = GameObject::Create("SaveGameManager", root)->AddComponent<SaveGameManager>();
+    saveGame->SetPersistentDataPath(Application::persistentDataPath);
+    saveGame->SetSnapshotProvider([](SaveGameModel& model) { return InGameState::FillSaveGame(model); });
+    ProfileLink::userData = [] { return Alive<UserDataManager>(); };
+    ProfileLink::saveGame = [] { return Alive<SaveGameManager>(); };
+
+    auto* analytics = GameObject::Create("AnalyticManager", root)->AddComponent<AnalyticManager>();
+    GameObject::Create("AdjustAnalytics", root)->AddComponent<AdjustAnalytics>();
+
+    auto* remote = GameObject::Create("RemoteConfigManager", root)->AddComponent<RemoteConfigManager>();
+    RemoteConfigManager::Services rs;
+    rs.remoteConfig = services.remoteConfig;
+    rs.dynamicLinks = services.dynamicLinks;
+    rs.analytics = analytics;
+    remote->SetServices(std::move(rs));
+
+    GameObject::Create("InitSDKManager", root)->AddComponent<InitSDKManager>();
+
+    auto* ads = GameObject::Create("AdManager", root)->AddComponent<AdManager>();
+    // With no ad to play, a rewarded video tells the player so.
+    ads->onRewardedUnavailable = [] {
+        if (PopupManager::IsAlive()) PopupManager::Instance().ShowPopup(PUType::AD_ERROR);
+    };
+
+    BuildSoundManager(root, userData);
+    VibrationManager::Init();
+
+    GameObject::Create("EventSystem", root)->AddComponent<EventSystemSingleton>();
+}
+
+void BuildGameScene(Scene& scene) {
+    const BoardContent board = LoadBoardContent();
+    const PiecesContent pieces = LoadPiecesContent();
+    const SessionContent session = LoadSessionContent();
+    const GameScreenLayout layout;
+
+    GameObject* canvasObject = scene.CreateGameObject("Canvas");
+    auto* canvas = canvasObject->AddComponent<Canvas>();
+    canvas->referenceResolution = {1080, 1920};
+    AddGameScreenFitting(canvas);
+
+    auto* background = FullScreenChild("Background", canvasObject)->AddComponent<Image>(AssetPath("art/background.svg"));
+    background->raycastTarget = false;
+
+    GameObject* controller = GameObject::Create("GameController", canvasObject);
+    GameObject::Create("TutorialInGame", controller)->AddComponent<TutorialInGame>();
+    // The board's tiles ask the theme manager for their looks when they are made.
+    AddThemeManager(controller, session);
+    AddInGameState(controller, canvasObject->transform());
+
+    ScoreManager* score = BuildScoreHeader(canvasObject, session);
+    BuildPauseButton(canvasObject);
+    StarBoxManager* starBox = BuildStarBox(canvasObject, session, layout.starBox);
+    DisplayRotate* rotateCounter = BuildDisplayRotate(canvasObject, session, layout.rotateCounter);
+
+    BuildHolderBar(canvasObject, board, layout.board);
+    BuildCreateGroupZone(canvasObject, board, pieces, layout.tray, MakeRotateBtnBuilder(session));
+
+    EffectDestinations destinations;
+    if (score && score->txtScore) destinations.scoreDisplay = score->txtScore->gameObject()->transform();
+    if (starBox) destinations.starBox = starBox->gameObject()->transform();
+    if (rotateCounter) destinations.rotateCounter = rotateCounter->gameObject()->transform();
+    BuildEffectManager(canvasObject, destinations);
+    EffectManager::onGlimmetArrived = [] {
+        if (ScoreManager::IsAlive()) ScoreManager::Instance().PlayEffectScore();
+    };
+    EffectManager::onStarArrived = [](int stars) {
+        if (StarBoxManager::IsAlive()) StarBoxManager::Instance().AddStar(stars);
+    };
+    EffectManager::onRotateArrived = [](int amount) {
+        if (InGameState::IsAlive()) InGameState::Instance().onRotateEffectAdd.Invoke(amount);
+    };
+    BuildBonusInfo(canvasObject);
+
+    PopupManager* popups = BuildPopupManager(canvasObject);
+    popups->puConfigs.SetPrefab(PUType::STAR_BOX, MakeStarBoxPUPrefab(session), PopupOrderFromAssets(PUType::STAR_BOX));
+}
+
+}  // namespace Brackle::Quillory::Main
