@@ -170,11 +170,13 @@ TEST(DestroyedTarget, TweensOfADestroyedObjectAreKilled) {
     auto tween = TweenManager::Shared()
                      .To([t] { return t->localScale.x; }, [t](float v) { t->localScale.x = v; }, 2.0f, 1.0f)
                      .SetTarget(t);
+    ObjectRef<RectTransform> transformRef(t);
     runtime.Tick();
     EXPECT_TRUE(tween.IsActive());
     Destroy(g);
     runtime.Tick();
     EXPECT_FALSE(tween.IsActive());
+    EXPECT_FALSE(transformRef.Alive());
     runtime.Tick();  // under ASan a live tween here would be a use after free
 }
 

@@ -21,6 +21,8 @@ Vector2 AnchorReference(const RectTransform& t, Vector2 parentSize, Vector2 pare
 }
 }  // namespace
 
+const std::shared_ptr<ObjectLife>& RectTransform::Life() const { return owner->Life(); }
+
 RectTransform* RectTransform::parent() const {
     return owner && owner->parent() ? owner->parent()->transform() : nullptr;
 }

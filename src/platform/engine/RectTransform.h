@@ -6,7 +6,10 @@
 // A root object has a parent of size zero, so its localPosition is its anchoredPosition and
 // its world position. Local matrix = translate(localPosition) · rotate(z, counter-clockwise
 // degrees) · scale. World space = screen pixels, origin bottom left, y up.
+#include <memory>
+
 #include "platform/engine/MathTypes.h"
+#include "platform/engine/Object.h"
 
 namespace Brackle::Engine {
 
@@ -25,6 +28,8 @@ public:
 
     GameObject* gameObject() const { return owner; }
     RectTransform* parent() const;
+    // The owning object's life, so ObjectRef<RectTransform> works like a handle to the object.
+    const std::shared_ptr<ObjectLife>& Life() const;
 
     // The rectangle in local space (origin at the pivot).
     Rect rect() const;
