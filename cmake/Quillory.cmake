@@ -10,8 +10,9 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   endif()
 endif()
 if(QUILLORY_BUILD_FUZZ)
-  # Every library a fuzz target links is instrumented for coverage and checked by the sanitizers.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  # Every library a fuzz target links is instrumented for coverage and checked by the sanitizers;
+  # -O1 keeps the bounded runs short.
+  add_compile_options(-O1 -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
 if(QUILLORY_SANITIZE)
