@@ -87,10 +87,14 @@ void EventSystem::UpdateEnter(PointerState& st, GameObject* hit) {
         if (hit && hit->IsChildOf(a)) common = a;
     st.enter = hit;
     Refresh(st);
-    for (GameObject* g = old; g && g != common; g = g->parent())
-        Execute<IPointerExitHandler>(g, [&](IPointerExitHandler& h) { h.OnPointerExit(st.data); });
-    for (GameObject* g = hit; g && g != common; g = g->parent())
-        Execute<IPointerEnterHandler>(g, [&](IPointerEnterHandler& h) { h.OnPointerEnter(st.data); });
+    // Chains taken first: a handler may destroy objects on them.
+    std::vector<ObjectRef<GameObject>> exits, enters;
+    for (GameObject* g = old; g && g != common; g = g->parent()) exits.emplace_back(g);
+    for (GameObject* g = hit; g && g != common; g = g->parent()) enters.emplace_back(g);
+    for (auto& g : exits)
+        Execute<IPointerExitHandler>(g.Get(), [&](IPointerExitHandler& h) { h.OnPointerExit(st.data); });
+    for (auto& g : enters)
+        Execute<IPointerEnterHandler>(g.Get(), [&](IPointerEnterHandler& h) { h.OnPointerEnter(st.data); });
 }
 
 void EventSystem::PointerDown(int id, Vector2 position) {
@@ -101,17 +105,18 @@ void EventSystem::PointerDown(int id, Vector2 position) {
     st.data.position = st.data.pressPosition = position;
     st.data.dragging = false;
     st.data.used = false;
-    GameObject* hit = RaycastTop(position);
-    st.data.pointerCurrentRaycast = hit;
-    UpdateEnter(st, hit);
+    ObjectRef<GameObject> hit = RaycastTop(position);
+    st.data.pointerCurrentRaycast = hit.Get();
+    UpdateEnter(st, hit.Get());
     st.rawPress = hit;
     st.press = nullptr;
     st.drag = nullptr;
     Refresh(st);
-    GameObject* pressed = ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler& h) { h.OnPointerDown(st.data); });
-    if (!pressed) pressed = GetEventHandler<IPointerClickHandler>(hit);
+    ObjectRef<GameObject> pressed =
+        ExecuteHierarchy<IPointerDownHandler>(hit.Get(), [&](IPointerDownHandler& h) { h.OnPointerDown(st.data); });
+    if (!pressed) pressed = GetEventHandler<IPointerClickHandler>(hit.Get());
     st.press = pressed;
-    st.drag = GetEventHandler<IDragHandler>(hit);
+    st.drag = GetEventHandler<IDragHandler>(hit.Get());
     st.data.eligibleForClick = true;
     Refresh(st);
 }
@@ -151,12 +156,13 @@ void EventSystem::PointerUp(int id, Vector2 position) {
     PointerState& st = State(id);
     st.data.delta = position - st.data.position;
     st.data.position = position;
-    GameObject* hit = RaycastTop(position);
-    st.data.pointerCurrentRaycast = hit;
+    ObjectRef<GameObject> hit = RaycastTop(position);
+    st.data.pointerCurrentRaycast = hit.Get();
     Refresh(st);
     if (GameObject* press = st.press.Get()) {
         Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(st.data); });
-        if (st.data.eligibleForClick && GetEventHandler<IPointerClickHandler>(hit) == st.press.Get()) {
+        if (st.data.eligibleForClick && st.press.Get() &&
+            GetEventHandler<IPointerClickHandler>(hit.Get()) == st.press.Get()) {
             ++st.data.clickCount;
             Execute<IPointerClickHandler>(st.press.Get(), [&](IPointerClickHandler& h) { h.OnPointerClick(st.data); });
         }
@@ -170,7 +176,7 @@ void EventSystem::PointerUp(int id, Vector2 position) {
     st.rawPress = nullptr;
     st.drag = nullptr;
     // A finger lifted is no longer over anything; a mouse still is.
-    UpdateEnter(st, id == 0 ? hit : nullptr);
+    UpdateEnter(st, id == 0 ? hit.Get() : nullptr);
     Refresh(st);
 }
 
