@@ -134,6 +134,19 @@ TEST_F(EventSystemTest, NonInteractableGroupDisablesButtonsBelowIt) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(EventSystemTest, HandlerMayDestroyTheObjectItIsOn) {
+    int clicks = 0;
+    Button* b = ButtonAt("b", canvas, {0, 0}, clicks);
+    GameObject* g = b->gameObject();
+    b->onClick.Subscribe([g] { DestroyImmediate(g); });
+    ObjectRef<GameObject> ref(g);
+    Tap({0, 0});  // exit/enter and up events still follow; ASan reports any stale pointer
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(ref.Alive());
+    Tap({0, 0});
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(EventSystemTest, BackKeyIsDownForOneFrame) {
     int events = 0;
     auto conn = Input::onBackPressed().Connect([&] { ++events; });
