@@ -48,8 +48,9 @@ void CreateGroupZone::StartStep() {
     StopRotateTut();
     tutRotateBtnIndex = -1;
 
-    const auto& save = SaveGameManager::Instance().DataModel();
-    if (save.isSave) {
+    auto& store = SaveGameManager::Instance();
+    if (store.HasDataModel() && store.DataModel().isSave) {
+        const auto& save = store.DataModel();
         if (IsScriptedMatch()) return;
         groupRemain = 0;
         const std::vector<GroupSerialize>* stored =

@@ -90,7 +90,10 @@ void HolderBar::CreateBar() {
 }
 
 void HolderBar::LoadSaveGame() {
-    const auto& save = SaveGameManager::Instance().DataModel();
+    auto& store = SaveGameManager::Instance();
+    // A store that has not loaded yet holds no game to resume.
+    if (!store.HasDataModel()) return;
+    const auto& save = store.DataModel();
     if (!save.isSave || SessionDeps::IsScriptedMatch()) return;
     const IntGrid stored = RowInt::Deserialize(save.holderArr);
     const int rows = std::min(rowNumber, stored.Rows());

@@ -7,6 +7,7 @@
 #include "game/GameScenes.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/tween/TweenManager.h"
 #include "platform/services/FileRemoteConfigService.h"
 #include "platform/services/HttpRemoteConfigService.h"
 #include "platform/services/OfflineRemoteConfigService.h"
@@ -73,6 +74,8 @@ GameApp::GameApp(IBackend& backend, GameOptions opts) : options(std::move(opts))
 GameApp::~GameApp() {
     // The scenes go first, while the services they talk to still exist.
     runtime.reset();
+    // Nothing may tick a tween of the objects that just went away.
+    TweenManager::Shared().KillAll();
     Logger::Get().SetHandler(nullptr);
 }
 

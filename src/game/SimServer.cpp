@@ -478,8 +478,9 @@ json SimServer::Drop(const json& c) {
     Step();
     for (int i = 0; i < 600 && (game->IsEndDrag() || game->IsDrag()); ++i) Step();
     Step();
-    json out{{"ok", true}, {"accepted", accepted && game->moveCount > movesBefore}};
-    return out;
+    // A simulator killed after this answer still resumes this move.
+    if (SaveGameManager* save = Alive<SaveGameManager>()) save->FlushPendingWrites();
+    return json{{"ok", true}, {"accepted", accepted && game->moveCount > movesBefore}};
 }
 
 json SimServer::Rotate(const json& c) {
@@ -601,7 +602,10 @@ json SimServer::Setup(const json& c) {
     zone->CheckAllGroup();
     Step();
     // The set-up is what a relaunch resumes.
-    if (SaveGameManager* save = Alive<SaveGameManager>()) save->SaveGame();
+    if (SaveGameManager* save = Alive<SaveGameManager>()) {
+        save->SaveGame();
+        save->FlushPendingWrites();
+    }
     return Ok();
 }
 

@@ -152,6 +152,8 @@ ThemeManager* AddThemeManager(GameObject* host, const SessionContent& content) {
 
 ScoreManager* BuildScoreHeader(GameObject* parent, const SessionContent& content, Vector2 localPos) {
     GameObject* header = Node(parent, "ScoreHeader", {1080, 330}, localPos);
+    // Built inactive: the manager's creation step runs on a fully wired tree.
+    header->SetActive(false);
     RectTransform* t = header->transform();
     t->anchorMin = t->anchorMax = {0.5f, 1.0f};
     t->pivot = {0.5f, 0.5f};
@@ -210,12 +212,14 @@ ScoreManager* BuildScoreHeader(GameObject* parent, const SessionContent& content
     score->objHighScore = best;
     score->objTestLab = lab;
     streak->SetActive(false);
+    header->SetActive(true);
     return score;
 }
 
 StarBoxManager* BuildStarBox(GameObject* parent, const SessionContent& content, Vector2 localPos) {
     const StarBoxContent& c = content.starBox;
     GameObject* root = Node(parent, "StarBox", {230, 250}, localPos);
+    root->SetActive(false);
     Image* bg = root->AddComponent<Image>(c.sprNotOpen);
     auto* btn = root->AddComponent<Button>();
     root->AddComponent<EffectClickButton>();
@@ -250,6 +254,7 @@ StarBoxManager* BuildStarBox(GameObject* parent, const SessionContent& content, 
     manager->collectEffect = collect;
     manager->btnBox = btn;
     manager->startAnimPos = box->transform()->anchoredPosition;
+    root->SetActive(true);
     return manager;
 }
 

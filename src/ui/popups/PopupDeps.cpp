@@ -4,11 +4,19 @@
 #include "ui/popups/PopupDeps.h"
 
 #include "ads/AdManager.h"
+#include "core/TileConfig.h"
+#include "data/SaveGameManager.h"
+#include "data/UserDataManager.h"
 #include "data/remote/RemoteConfigManager.h"
 #include "platform/engine/Log.h"
 #include "services/AnalyticManager.h"
+#include "session/InGameState.h"
+#include "session/ScoreManager.h"
+#include "session/StarBoxManager.h"
+#include "session/ThemeManager.h"
 #include "tutorial/TutorialInGame.h"
 #include "ui/popups/PopupManager.h"
+#include "ui/sound/SoundManager.h"
 
 namespace Brackle::Quillory::Main::PopupDeps {
 
@@ -23,105 +31,127 @@ namespace {
 // The remote value's built-in default, for a scene without the remote configuration.
 constexpr int BUILT_IN_FREE_ROTATE_OPEN_GAME = 30;
 const Overrides& O() { return TestOverrides(); }
+// The profile when it is loaded, else nullptr.
+UserDataManager* Profile() {
+    if (!UserDataManager::IsAlive()) return nullptr;
+    UserDataManager& p = UserDataManager::Instance();
+    return p.HasDataModel() ? &p : nullptr;
+}
 void Missing(const char* what) { LogWarning(std::string("Popups: no ") + what + " in the loaded scenes"); }
 }  // namespace
 
 bool IsDrag() {
     if (O().isDrag) return O().isDrag();
-    return false;
+    return InGameState::IsAlive() && InGameState::Instance().IsDrag();
 }
 
 void WaitToRestartGame(bool isReset) {
     if (O().waitToRestartGame) return O().waitToRestartGame(isReset);
+    if (InGameState::IsAlive()) return InGameState::Instance().WaitToRestartGame(isReset);
     Missing("InGameState");
 }
 
 void SetupNewMatch(bool isReset) {
     if (O().setupNewMatch) return O().setupNewMatch(isReset);
+    if (InGameState::IsAlive()) return InGameState::Instance().SetupNewMatch(isReset);
     Missing("InGameState");
 }
 
 void SetShowAdOnPause(bool on) {
     if (O().setShowAdOnPause) return O().setShowAdOnPause(on);
+    if (InGameState::IsAlive()) InGameState::Instance().isShowAdOnPause = on;
 }
 
 int HighScore() {
     if (O().highScore) return O().highScore();
-    return 0;
+    return ScoreManager::IsAlive() ? ScoreManager::Instance().HighScore() : 0;
 }
 
 int Score() {
     if (O().score) return O().score();
-    return 0;
+    return ScoreManager::IsAlive() ? ScoreManager::Instance().Score() : 0;
 }
 
 bool IsShowNewBest() {
     if (O().isShowNewBest) return O().isShowNewBest();
-    return false;
+    return ScoreManager::IsAlive() && ScoreManager::Instance().IsShowNewBest();
 }
 
 bool CanOpenBox() {
     if (O().canOpenBox) return O().canOpenBox();
-    return false;
+    return StarBoxManager::IsAlive() && StarBoxManager::Instance().CanOpenBox();
 }
 
 void OpenStarBox() {
     if (O().openStarBox) return O().openStarBox();
+    if (StarBoxManager::IsAlive()) return StarBoxManager::Instance().OpenStarBox();
     Missing("StarBoxManager");
 }
 
 std::string TileIcon(int index) {
     if (O().tileIcon) return O().tileIcon(index);
-    return {};
+    if (!ThemeManager::IsAlive()) return {};
+    const TileConfig* config = ThemeManager::Instance().GetTileConfigFromTheme(index);
+    return config ? config->icon : std::string();
 }
 
 void PlaySound(Sound sound) {
     if (O().playSound) return O().playSound(sound);
+    if (!SoundManager::IsAlive()) return;
+    SoundManager::Instance().PlaySoundByTypeName(sound == Sound::BACK_SFX ? SoundInfoType::BACK_SFX
+                                                                          : SoundInfoType::NEW_BEST);
 }
 
 void SfxSetting() {
     if (O().sfxSetting) return O().sfxSetting();
+    if (SoundManager::IsAlive()) SoundManager::Instance().SfxSetting();
 }
 
 void VibrateSetting() {
     if (O().vibrateSetting) return O().vibrateSetting();
+    if (SoundManager::IsAlive()) SoundManager::Instance().VibrateSetting();
 }
 
 bool IsSfxOn() {
     if (O().isSfxOn) return O().isSfxOn();
-    return true;
+    return !SoundManager::IsAlive() || SoundManager::Instance().IsSfxOn();
 }
 
 bool IsVibrateOn() {
     if (O().isVibrateOn) return O().isVibrateOn();
-    return true;
+    return !SoundManager::IsAlive() || SoundManager::Instance().IsVibrateOn();
 }
 
 bool IsRated() {
     if (O().isRated) return O().isRated();
-    return false;
+    return Profile() && Profile()->DataModel().isRated;
 }
 
 int GameoverCount() {
     if (O().gameoverCount) return O().gameoverCount();
-    return 0;
+    return Profile() ? Profile()->DataModel().gameoverCount : 0;
 }
 
 void IncreaseGameover() {
     if (O().increaseGameover) return O().increaseGameover();
+    if (UserDataManager* p = Profile()) p->IncreaseGameover();
 }
 
 void Rated() {
     if (O().rated) return O().rated();
+    if (UserDataManager* p = Profile()) p->Rated();
 }
 
 void RotateChangeAmount(int amount, bool isNeedToShowAnim) {
     if (O().rotateChangeAmount) return O().rotateChangeAmount(amount, isNeedToShowAnim);
+    if (UserDataManager* p = Profile()) return p->RotateChangeAmount(amount, isNeedToShowAnim);
     Missing("UserDataManager");
 }
 
 void ClearSavedGame() {
     if (O().clearSavedGame) return O().clearSavedGame();
+    if (SaveGameManager::IsAlive() && SaveGameManager::Instance().HasDataModel())
+        SaveGameManager::Instance().DataModel().isSave = false;
 }
 
 int FreeRotateOpenGame() {

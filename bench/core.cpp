@@ -1,0 +1,195 @@
+// The board's per-move work in a real scene: the drag check that runs on every pointer move,
+// the fit test of the three tray pieces that runs after every move and rotation, and a whole
+// move (drop, matching, release, refill, game-over test). The drag check and the fit test must
+// not allocate (allocs_per_op 0).
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "core/CoreContent.h"
+#include "core/CoreViews.h"
+#include "core/CreateGroupZone.h"
+#include "core/GroupTiles.h"
+#include "core/HolderBar.h"
+#include "data/SaveGameManager.h"
+#include "data/UserDataManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "services/AnalyticManager.h"
+#include "session/InGameState.h"
+#include "session/ScoreManager.h"
+#include "tutorial/TutorialInGame.h"
+
+namespace {
+std::atomic<long long> allocations{0};
+}  // namespace
+
+[[gnu::noinline]] void* CountedAlloc(std::size_t n) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void CountedFree(void* p) noexcept { std::free(p); }
+
+void* operator new(std::size_t n) { return CountedAlloc(n); }
+void* operator new[](std::size_t n) { return CountedAlloc(n); }
+void operator delete(void* p) noexcept { CountedFree(p); }
+void operator delete[](void* p) noexcept { CountedFree(p); }
+void operator delete(void* p, std::size_t) noexcept { CountedFree(p); }
+void operator delete[](void* p, std::size_t) noexcept { CountedFree(p); }
+
+namespace {
+
+namespace E = Brackle::Engine;
+using namespace Brackle::Quillory::Main;
+
+void Report(benchmark::State& state, long long before) {
+    state.counters["allocs_per_op"] =
+        benchmark::Counter(static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations()));
+}
+
+E::HeadlessBackend::Options Quiet() {
+    E::HeadlessBackend::Options o;
+    o.renderFrames = false;
+    return o;
+}
+
+// The game scene's core with its session managers, as the game builds it.
+struct CoreWorld {
+    std::string dir = (std::filesystem::temp_directory_path() / "quillory_bench_core").string();
+    E::HeadlessBackend backend{dir, Quiet()};
+    E::Runtime runtime{backend};
+    InGameState* state = nullptr;
+    HolderBar* board = nullptr;
+    CreateGroupZone* tray = nullptr;
+
+    CoreWorld() {
+        std::filesystem::remove_all(dir + "/saveGameVer42.dat");
+        runtime.Scenes().RegisterScene(0, [](E::Scene&) {}, "Game");
+        runtime.Scenes().LoadScene(0);
+        E::GameObject* stores = E::GameObject::Create("Stores");
+        stores->AddComponent<UserDataManager>()->SetPersistentDataPath(dir);
+        stores->AddComponent<SaveGameManager>()->SetPersistentDataPath(dir);
+        runtime.Tick();
+        E::GameObject* managers = E::GameObject::Create("Managers");
+        managers->SetActive(false);
+        managers->AddComponent<TutorialInGame>();
+        managers->AddComponent<AnalyticManager>();
+        state = managers->AddComponent<InGameState>();
+        auto* score = managers->AddComponent<ScoreManager>();
+        Difficulty band;
+        band.scoreBelow = -1;
+        band.shapeRate = {1, 1, 1, 1};
+        band.types = 4;
+        band.duplicateItem = 4;
+        score->easyDifficultiesData = {band};
+        score->normalDifficultiesData = {band};
+        managers->SetActive(true);
+        const BoardContent boardContent = LoadBoardContent();
+        E::GameObject* root = E::GameObject::Create("GameRoot");
+        board = BuildHolderBar(root, boardContent, {540, 1750});
+        tray = BuildCreateGroupZone(root, boardContent, LoadPiecesContent(), {540, 420});
+        for (int i = 0; i < 30; ++i) runtime.Tick();
+    }
+
+    GroupTiles& Slot(int i) { return *tray->groupTilesInfo[static_cast<std::size_t>(i)]; }
+
+    // World point that aims a piece's top-left corner at (row, col).
+    E::Vector3 Aim(int row, int col) const {
+        const E::Vector3 p = board->transform()->Position();
+        return {p.x + board->startingOffsetX + board->tileXSize * static_cast<float>(col) - board->tileXSize / 2,
+                p.y + board->startingOffsetY - board->tileYSize * static_cast<float>(row) + board->tileYSize / 2, 0};
+    }
+};
+
+// The stores log every load at error level; a benchmark run has no reader for them.
+class QuietLog : public E::ILogHandler {
+public:
+    void Write(E::LogType, const std::string&) override {}
+};
+
+CoreWorld& World() {
+    static QuietLog quiet;
+    static CoreWorld* world = [] {
+        E::Logger::Get().SetHandler(&quiet);
+        return new CoreWorld();
+    }();
+    return *world;
+}
+
+void BM_DragCheck(benchmark::State& st) {
+    CoreWorld& w = World();
+    w.board->RestartGame();
+    w.board->CreateTile(4, 4, 1, 0, 0);
+    w.tray->CreateGroup({MakeIntGrid({{1, 2}, {0, 3}}), MakeIntGrid({{1}}), MakeIntGrid({{2}})});
+    GroupTiles& piece = w.Slot(0);
+    // Alternates between a fitting target, an occupied one and one off the board.
+    const E::Vector3 targets[] = {w.Aim(2, 2), w.Aim(3, 3), w.Aim(-1, 6)};
+    int k = 0;
+    const long long before = allocations.load();
+    for (auto _ : st) {
+        w.board->CheckHoldersBoard(targets[k], piece);
+        k = (k + 1) % 3;
+        benchmark::DoNotOptimize(w.board->curInput.data());
+    }
+    Report(st, before);
+    w.board->TurnOffHolders();
+}
+BENCHMARK(BM_DragCheck);
+
+void BM_FitTestThreePieces(benchmark::State& st) {
+    CoreWorld& w = World();
+    w.board->RestartGame();
+    // A crowded board: only the last column is free, so most positions are tried and refused.
+    for (int r = 0; r < w.board->rowNumber; ++r)
+        for (int c = 0; c + 1 < w.board->colNumber; ++c) w.board->CreateTile(r, c, -3, 0, 0);
+    w.tray->CreateGroup({MakeIntGrid({{1, 1}, {1, 0}}), MakeIntGrid({{1, 2, 3, 1}}), MakeIntGrid({{2}, {3}})});
+    const long long before = allocations.load();
+    for (auto _ : st) {
+        int fits = 0;
+        for (int i = 0; i < 3; ++i) fits += w.board->CheckCanPutGroupOnBoard(w.Slot(i));
+        benchmark::DoNotOptimize(fits);
+    }
+    Report(st, before);
+}
+BENCHMARK(BM_FitTestThreePieces);
+
+void BM_WholeMove(benchmark::State& st) {
+    CoreWorld& w = World();
+    long long allocs = 0;
+    for (auto _ : st) {
+        st.PauseTiming();
+        w.board->RestartGame();
+        w.board->CreateTile(3, 0, 2, 0, 0);
+        w.board->CreateTile(3, 1, 2, 0, 0);
+        w.board->CreateTile(4, 2, -1, 0, 0);
+        // The last piece of its set: the drop refills the tray.
+        w.tray->CreateGroup({MakeIntGrid({{2}})});
+        const long long before = allocations.load();
+        st.ResumeTiming();
+
+        w.board->CheckHoldersBoard(w.Aim(3, 2), w.Slot(0));
+        w.board->SetTilesAndScore();
+        w.state->onEndDrag.Run();
+        w.board->TurnOffHolders();
+        w.tray->RefreshGroups();
+        benchmark::DoNotOptimize(w.tray->CheckIsGameOver());
+
+        st.PauseTiming();
+        allocs += allocations.load() - before;
+        w.state->SetIsDropSuccess(false);
+        st.ResumeTiming();
+    }
+    st.counters["allocs_per_op"] = benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(st.iterations()));
+}
+BENCHMARK(BM_WholeMove);
+
+}  // namespace
+
+BENCHMARK_MAIN();

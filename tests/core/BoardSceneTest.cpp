@@ -1,0 +1,183 @@
+// The board in a real scene: its cells where the layout puts them, pieces dragged onto it with
+// pointer events, what a drop releases, and drags that end without a drop.
+#include "core/CoreSceneFixture.h"
+
+namespace CoreTests {
+namespace {
+
+using BoardScene = CoreScene;
+
+TEST_F(BoardScene, BuildsEveryCellWhereTheLayoutPutsIt) {
+    Build();
+    ASSERT_EQ(board->rowNumber, 8);
+    ASSERT_EQ(board->colNumber, 8);
+    EXPECT_EQ(board->transform()->RectSize(), (E::Vector2{984, 990}));
+    // Row 0 lies paddingTop + half a pitch below the top edge; columns are centred.
+    EXPECT_EQ(board->HolderComPos(0, 0), (E::Vector3{540 - 420, BOARD_TOP - 80, 0}));
+    EXPECT_EQ(board->HolderComPos(7, 7), (E::Vector3{540 + 420, BOARD_TOP - 80 - 7 * 120, 0}));
+    EXPECT_NE(board->gameObject()->Find("Cell_3_5"), nullptr);
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 8; ++c) {
+            EXPECT_EQ(board->HoldersDataInt().Get(r, c), 0);
+            EXPECT_FALSE(TileShown(r, c));
+        }
+    // The pieces share the board's pitch and offsets.
+    EXPECT_EQ(GroupTiles::tileYOffset, 29.0f);
+}
+
+TEST_F(BoardScene, DropCompletingAGroupOfThreeReleasesItAndScores) {
+    Build();
+    board->CreateTile(3, 0, 2, 0, 0);
+    board->CreateTile(3, 1, 2, 0, 0);
+    board->CreateTile(2, 2, 2, 0, 0);  // diagonal to the drop: never joins
+    board->CreateTile(0, 1, 1, 0, 0);
+    SetTray({MakeIntGrid({{2}}), MakeIntGrid({{1}}), MakeIntGrid({{3}})});
+
+    DragTo(Slot(0), 3, 2);
+    const IntGrid& cells = board->HoldersDataInt();
+    EXPECT_EQ(cells.Get(3, 0), 0);
+    EXPECT_EQ(cells.Get(3, 1), 0);
+    EXPECT_EQ(cells.Get(3, 2), 0);
+    EXPECT_EQ(cells.Get(2, 2), 2);
+    EXPECT_FALSE(TileShown(3, 0));
+    EXPECT_FALSE(TileShown(3, 2));
+    EXPECT_TRUE(TileShown(2, 2));
+    ASSERT_EQ(board->matches.size(), 1u);
+    EXPECT_EQ(board->matches[0].count, 3);
+    EXPECT_EQ(board->matches[0].value, 2);
+    EXPECT_EQ(board->matches[0].pos, board->HolderComPos(3, 1));  // centre of the group
+    EXPECT_EQ(score->Score(), 1 + 3);
+    EXPECT_FALSE(Slot(0).IsActive());
+    EXPECT_EQ(LitCount(), 0);
+    EXPECT_FALSE(state->IsDrag());
+
+    // A group of two stays.
+    DragTo(Slot(1), 0, 0);
+    EXPECT_EQ(cells.Get(0, 0), 1);
+    EXPECT_EQ(cells.Get(0, 1), 1);
+    EXPECT_TRUE(TileShown(0, 0));
+    EXPECT_TRUE(board->matches.empty());
+}
+
+TEST_F(BoardScene, DropJoiningTwoGroupsReleasesBothWithStaggeredOrder) {
+    Build();
+    // Kind 1 to the left of (4, 3), kind 2 below (4, 4): a horizontal pair completes both.
+    board->CreateTile(4, 1, 1, 0, 0);
+    board->CreateTile(4, 2, 1, 0, 0);
+    board->CreateTile(5, 4, 2, 0, 0);
+    board->CreateTile(6, 4, 2, 0, 0);
+    SetTray({MakeIntGrid({{1, 2}}), MakeIntGrid({{3}}), MakeIntGrid({{3}})});
+
+    DragTo(Slot(0), 4, 3);
+    ASSERT_EQ(board->matches.size(), 2u);
+    EXPECT_EQ(board->matches[0].value, 1);
+    EXPECT_EQ(board->matches[1].value, 2);
+    for (int c = 1; c <= 4; ++c) EXPECT_EQ(board->HoldersDataInt().Get(4, c), 0);
+    EXPECT_EQ(board->HoldersDataInt().Get(6, 4), 0);
+    // The second group's tiles are released countEffect later in order than the first's.
+    EXPECT_FLOAT_EQ(board->holdersDataCom.At(4, 4)->Tile()->multiplierEffect, 0.3f);
+    EXPECT_EQ(score->Score(), 1 + 6);
+}
+
+TEST_F(BoardScene, MatchHitsEachTouchingObstacleOnceAndBreaksTheLastHealthPoint) {
+    Build();
+    board->CreateTile(4, 0, 1, 0, 0);
+    board->CreateTile(4, 1, 1, 0, 0);
+    board->CreateTile(5, 1, -2, 0, 0);  // touches (4, 1) only
+    board->CreateTile(5, 2, -2, 0, 0);  // touches (4, 2) only
+    board->CreateTile(3, 0, -1, 0, 0);  // last health point
+    SetTray({MakeIntGrid({{1}}), MakeIntGrid({{3}}), MakeIntGrid({{3}})});
+    ASSERT_EQ(board->holdersDataCom.At(5, 1)->Tile()->starCount, 2);
+
+    DragTo(Slot(0), 4, 2);
+    const IntGrid& cells = board->HoldersDataInt();
+    EXPECT_EQ(cells.Get(5, 1), -1);
+    EXPECT_EQ(cells.Get(5, 2), -1);
+    EXPECT_EQ(cells.Get(3, 0), 0);
+    EXPECT_TRUE(TileShown(5, 1));
+    EXPECT_FALSE(TileShown(3, 0));
+    // The obstacle's picture follows its value at the end of the drag.
+    EXPECT_EQ(board->holdersDataCom.At(5, 1)->Tile()->Value(), -1);
+    EXPECT_EQ(score->Score(), 1 + 3 + 3);
+}
+
+TEST_F(BoardScene, DraggingLightsTheTargetCellsOnlyWhereThePieceFits) {
+    Build();
+    board->CreateTile(0, 7, 3, 0, 0);
+    SetTray({MakeIntGrid({{1, 1}, {0, 1}}), MakeIntGrid({{2}}), MakeIntGrid({{2}})});
+    GroupTiles& piece = Slot(0);
+    Press(piece);
+    ASSERT_TRUE(state->IsDrag());
+
+    struct Case {
+        int row, col;
+        bool fits;
+        const char* why;
+    };
+    const Case cases[] = {
+        {2, 2, true, "empty cells"},
+        {0, 6, false, "a tile on (0, 7)"},
+        {7, 3, false, "lower row below the board"},
+        {-1, 3, false, "held above the board"},
+        {3, 7, false, "right column outside the board"},
+        {6, 0, true, "bottom-left corner"},
+    };
+    for (const Case& c : cases) {
+        MoveTo(piece, c.row, c.col);
+        EXPECT_EQ(state->IsDropSuccess(), c.fits) << c.why;
+        EXPECT_EQ(LitCount(), c.fits ? 3 : 0) << c.why;
+        if (c.fits) {
+            EXPECT_TRUE(board->holdersDataCom.At(c.row, c.col)->IsLit()) << c.why;
+            EXPECT_TRUE(board->holdersDataCom.At(c.row + 1, c.col + 1)->IsLit()) << c.why;
+            EXPECT_FALSE(board->holdersDataCom.At(c.row + 1, c.col)->IsLit()) << c.why;
+        }
+    }
+
+    // Released where it does not fit: back to the tray, nothing placed.
+    MoveTo(piece, 0, 6);
+    Release();
+    EXPECT_TRUE(piece.IsActive());
+    EXPECT_EQ(piece.parentGroup->transform()->LocalPosition(), piece.localResetPos);
+    EXPECT_FLOAT_EQ(piece.contentGroup->transform()->localScale.x, piece.scaleOff);
+    EXPECT_EQ(LitCount(), 0);
+    EXPECT_EQ(board->HoldersDataInt().Get(0, 6), 0);
+    EXPECT_FALSE(state->IsDrag());
+}
+
+TEST_F(BoardScene, PauseDuringADragEndsItWithoutPlacing) {
+    Build();
+    SetTray({MakeIntGrid({{1}}), MakeIntGrid({{2}}), MakeIntGrid({{3}})});
+    GroupTiles& piece = Slot(0);
+    Press(piece);
+    MoveTo(piece, 4, 4);
+    ASSERT_TRUE(state->IsDropSuccess());
+    backend.InjectPause();
+    Frames(1);
+    backend.InjectResume();
+    Frames(1);
+    EXPECT_EQ(board->HoldersDataInt().Get(4, 4), 0);
+    EXPECT_TRUE(piece.IsActive());
+    EXPECT_EQ(piece.parentGroup->transform()->LocalPosition(), piece.localResetPos);
+    EXPECT_FALSE(state->IsDrag());
+    // The finger lifting afterwards changes nothing.
+    Release();
+    EXPECT_EQ(board->HoldersDataInt().Get(4, 4), 0);
+}
+
+TEST_F(BoardScene, SecondFingerCannotLiftAnotherPieceDuringADrag) {
+    Build();
+    SetTray({MakeIntGrid({{1}}), MakeIntGrid({{2}}), MakeIntGrid({{3}})});
+    Press(Slot(0));
+    const E::Vector3 other = Slot(1).parentGroup->transform()->Position();
+    const E::Vector2 s = ToScreen({other.x, other.y});
+    backend.InjectPointerDown(s.x, s.y, 1);
+    Frames(1);
+    EXPECT_TRUE(Slot(0).isDragged);
+    EXPECT_FALSE(Slot(1).isDragged);
+    backend.InjectPointerUp(s.x, s.y, 1);
+    Frames(1);
+    EXPECT_TRUE(state->IsDrag()) << "the second finger's release must not end the first drag";
+}
+
+}  // namespace
+}  // namespace CoreTests

@@ -1,0 +1,75 @@
+// The authored board and piece files as the builders read them, and how bad files fail.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "common/AssetRoot.h"
+#include "core/CoreContent.h"
+
+namespace CoreTests {
+namespace {
+
+using namespace Brackle::Quillory::Main;
+
+TEST(CoreContent, AuthoredBoardIsAFullRectangleWithTheDocumentedLayout) {
+    const BoardContent c = LoadBoardContent();
+    const BoolGrid shape = c.tileData.ParseTo2DArr();
+    ASSERT_EQ(shape.Rows(), 8);
+    ASSERT_EQ(shape.Cols(), 8);
+    for (auto v : shape.Data()) EXPECT_TRUE(v);
+    EXPECT_EQ(c.settings.horizontalPadding, 12.0f);
+    EXPECT_EQ(c.settings.tileYOffset, 29.0f);
+    EXPECT_FALSE(c.cellBackground.empty());
+    EXPECT_TRUE(std::filesystem::exists(AssetPath(c.frame)));
+}
+
+TEST(CoreContent, AuthoredPiecesHoldEachSizeInItsEntry) {
+    const PiecesContent c = LoadPiecesContent();
+    ASSERT_EQ(c.tileShapes.size(), 4u);
+    const std::size_t counts[] = {1, 4, 6, 19};
+    for (std::size_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(c.tileShapes[k].tilesShapes.size(), counts[k]) << k;
+        for (const TilesShape& s : c.tileShapes[k].tilesShapes) EXPECT_EQ(s.TileCount(), static_cast<int>(k) + 1);
+    }
+    EXPECT_EQ(c.slots, 3);
+    EXPECT_EQ(c.obstacleInterval, 10);
+}
+
+TEST(CoreContent, BadFilesFailNamingTheFile) {
+    const std::string dir = ::testing::TempDir() + "quillory_core_content";
+    std::filesystem::create_directories(dir);
+    struct Case {
+        const char* text;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"{", "not JSON"},
+        {"{\"verticalPaddingTop\": 20}", "no shape"},
+        {"{\"tileData\": {\"rows\": []}}", "empty shape"},
+        {"{\"tileData\": {\"rows\": [{\"cols\": [true]}]}, \"cell\": {\"activeColor\": \"blue\"}}", "bad colour"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir + "/board.json";
+        std::ofstream(path) << c.text;
+        try {
+            LoadBoardContent(path);
+            ADD_FAILURE() << c.why << ": accepted";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("board.json"), std::string::npos) << c.why << ": " << e.what();
+        }
+    }
+    EXPECT_THROW(LoadPiecesContent(dir + "/missing.json"), std::runtime_error);
+}
+
+TEST(CoreContent, HexColours) {
+    const auto c = ParseHexColor("#bff2ff80");
+    EXPECT_FLOAT_EQ(c.r, 191.0f / 255.0f);
+    EXPECT_FLOAT_EQ(c.a, 128.0f / 255.0f);
+    EXPECT_FLOAT_EQ(ParseHexColor("#000000").a, 1.0f);
+    EXPECT_THROW(ParseHexColor("#12345"), std::runtime_error);
+    EXPECT_THROW(ParseHexColor("#gg0000"), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace CoreTests

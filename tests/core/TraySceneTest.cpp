@@ -1,0 +1,190 @@
+// The tray and its pieces in a real scene: building pieces from a band, refilling a set,
+// the end of the game, turning a piece, the fit display, and resuming a stored game.
+#include <algorithm>
+
+#include "core/CoreSceneFixture.h"
+#include "data/RowInt.h"
+
+namespace CoreTests {
+namespace {
+
+using TrayScene = CoreScene;
+
+int CountTiles(const IntGrid& g) {
+    return static_cast<int>(std::count_if(g.Data().begin(), g.Data().end(), [](int v) { return v != 0; }));
+}
+
+TEST_F(TrayScene, StartFillsEverySlotWithinTheTileBudget) {
+    Build(TestBand(1, 4));
+    int total = 0;
+    for (int i = 0; i < 3; ++i) {
+        GroupTiles& piece = Slot(i);
+        ASSERT_TRUE(piece.IsActive());
+        EXPECT_TRUE(piece.isAnimationEnd);
+        const int n = CountTiles(piece.TileArrDataInt());
+        EXPECT_GE(n, 1);
+        EXPECT_LE(n, 4);
+        total += n;
+        // Views and values agree; one kind only with this band.
+        for (int r = 0; r < piece.TileArrDataInt().Rows(); ++r) {
+            for (int c = 0; c < piece.TileArrDataInt().Cols(); ++c) {
+                const int v = piece.TileArrDataInt().Get(r, c);
+                SingleTile* t = piece.TileArrDataCom().Get(r, c);
+                EXPECT_EQ(v == 0 ? 0 : 1, v);
+                ASSERT_EQ(t != nullptr, v != 0);
+                if (t) {
+                    EXPECT_EQ(t->Value(), v);
+                }
+            }
+        }
+        EXPECT_FLOAT_EQ(piece.canvasGroup->alpha, 1.0f);
+        EXPECT_FLOAT_EQ(piece.contentGroup->transform()->localScale.x, piece.scaleOff);
+    }
+    EXPECT_GE(total, CreateGroupZone::DEFAULT_MIN_TILES_TOTAL);
+    EXPECT_LE(total, CreateGroupZone::DEFAULT_MAX_TILES_TOTAL);
+    EXPECT_EQ(tray->groupRemain, 3);
+    EXPECT_EQ(tray->totalGroupCreate, 3);
+}
+
+TEST_F(TrayScene, PlacingTheLastPieceOfASetRefillsInTheSameDrop) {
+    Build();
+    SetTray({MakeIntGrid({{1}}), MakeIntGrid({{2}}), MakeIntGrid({{3}})});
+    const int before = tray->totalGroupCreate;
+    DragTo(Slot(0), 0, 0);
+    DragTo(Slot(1), 2, 2);
+    EXPECT_FALSE(Slot(0).IsActive());
+    EXPECT_FALSE(Slot(1).IsActive());
+    EXPECT_EQ(tray->groupRemain, 1);
+    DragTo(Slot(2), 4, 4);
+    EXPECT_EQ(tray->groupRemain, 3);
+    EXPECT_EQ(tray->totalGroupCreate, before + 3);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(Slot(i).IsActive()) << i;
+    EXPECT_FALSE(state->IsGameOver());
+}
+
+// Every cell an obstacle (which never matches) except the listed free cells.
+void FillExcept(HolderBar& board, std::initializer_list<Cell> free) {
+    for (int r = 0; r < board.rowNumber; ++r)
+        for (int c = 0; c < board.colNumber; ++c) {
+            const bool keep = std::any_of(free.begin(), free.end(), [&](Cell f) { return f.x == r && f.y == c; });
+            if (!keep) board.CreateTile(r, c, -4, 0, 0);
+        }
+}
+
+TEST_F(TrayScene, GameEndsWhenNoPieceFitsAsTurnedEvenIfATurnWouldFit) {
+    Build();
+    FillExcept(*board, {{0, 0}, {1, 0}, {7, 7}});
+    SetTray({MakeIntGrid({{1}}), MakeIntGrid({{1, 2}}), MakeIntGrid({{2, 3}})});
+    DragTo(Slot(0), 7, 7);
+    EXPECT_TRUE(state->IsGameOver());
+    // The pieces that fit nowhere are dimmed, with their dark overlay on.
+    EXPECT_FLOAT_EQ(Slot(1).canvasGroup->alpha, Slot(1).turnOffAlpha);
+    EXPECT_FALSE(Slot(1).canvasGroup->blocksRaycasts);
+    EXPECT_TRUE(Slot(1).TileArrDataCom().Get(0, 0)->imgBlack->gameObject()->activeSelf());
+}
+
+TEST_F(TrayScene, GameGoesOnWhileOnePieceFits) {
+    Build();
+    FillExcept(*board, {{0, 0}, {1, 0}, {7, 7}});
+    SetTray({MakeIntGrid({{1}}), MakeIntGrid({{1, 2}}), MakeIntGrid({{2}, {3}})});
+    DragTo(Slot(0), 7, 7);
+    EXPECT_FALSE(state->IsGameOver());
+    EXPECT_FLOAT_EQ(Slot(2).canvasGroup->alpha, 1.0f);
+    EXPECT_FALSE(Slot(2).TileArrDataCom().Get(0, 0)->imgBlack->gameObject()->activeSelf());
+}
+
+TEST_F(TrayScene, FourTurnsRestoreThePieceAndTheRotationBalance) {
+    Build();
+    const IntGrid made = MakeIntGrid({{1, 2, 3}, {0, 0, 1}});
+    SetTray({made, MakeIntGrid({{2}}), MakeIntGrid({{3}})});
+    GroupTiles& piece = Slot(0);
+    SingleTile* first = piece.TileArrDataCom().Get(0, 0);
+    const int balance = state->RotateAmountFree();
+    ASSERT_GT(state->RotateAmountTotal(), 0);
+
+    piece.RotateClockwise();
+    EXPECT_EQ(piece.TileArrDataInt(), MakeIntGrid({{0, 1}, {0, 2}, {1, 3}}));
+    EXPECT_EQ(piece.TileArrDataCom().Get(0, 1), first) << "old (0, 0) moves to (0, 1)";
+    EXPECT_EQ(piece.TileArrDataCom().Get(2, 0)->Value(), 1) << "old (1, 2) moves to (2, 0)";
+    EXPECT_EQ(piece.CountRotate(), 1);
+    EXPECT_EQ(state->RotateAmountFree(), balance - 1);
+    EXPECT_EQ(piece.contentGroup->transform()->RectSize(), (E::Vector2{240, 29 + 360}));
+
+    for (int turn = 2; turn <= 4; ++turn) piece.RotateClockwise();
+    Frames(20);  // the tiles slide to their places
+    EXPECT_EQ(piece.TileArrDataInt(), made);
+    EXPECT_EQ(piece.TileArrDataCom().Get(0, 0), first);
+    EXPECT_EQ(first->transform()->LocalPosition(), (E::Vector3{-120, 29 + 60, 0}));
+    EXPECT_EQ(piece.CountRotate(), 0);
+    EXPECT_EQ(state->RotateAmountFree(), balance);
+}
+
+TEST_F(TrayScene, NoTurnWithoutRotationsLeftAndNeverForASingleTile) {
+    Build();
+    SetTray({MakeIntGrid({{1, 2}}), MakeIntGrid({{2}}), MakeIntGrid({{3}})});
+    state->SetRotateAmountFree(-profile->DataModel().rotateItem);
+    ASSERT_EQ(state->RotateAmountTotal(), 0);
+    Slot(0).RotateClockwise();
+    EXPECT_EQ(Slot(0).TileArrDataInt(), MakeIntGrid({{1, 2}}));
+    EXPECT_EQ(Slot(0).CountRotate(), 0);
+
+    state->SetRotateAmountFree(3);
+    Slot(1).RotateClockwise();
+    EXPECT_EQ(Slot(1).CountRotate(), 0);
+    EXPECT_EQ(state->RotateAmountFree(), 3);
+}
+
+TEST_F(TrayScene, ObstacleGoesOnTheFirstCellOfEveryIntervalthPiece) {
+    Build(TestBand(3, 4, 3));
+    tray->obstacleInterval = 1;  // every piece carries one
+    tray->totalGroupCreate = 0;
+    tray->CreateGroups();
+    for (int i = 0; i < 3; ++i) {
+        const IntGrid& g = Slot(i).TileArrDataInt();
+        int first = 0;
+        int negatives = 0;
+        for (int v : g.Data()) {
+            if (v != 0 && first == 0) first = v;
+            negatives += v < 0;
+        }
+        EXPECT_EQ(first, -(i + 1)) << "health cycles 1, 2, 3";
+        EXPECT_EQ(negatives, 1);
+    }
+}
+
+TEST_F(TrayScene, ResumesTheStoredBoardAndTrayCutToTheBoard) {
+    SaveGameModel& m = saved->DataModel();
+    m.isSave = true;
+    IntGrid stored(9, 9, 0);
+    stored.Set(0, 0, 1);
+    stored.Set(2, 3, -2);
+    stored.Set(8, 8, 2);  // outside the 8 x 8 board
+    m.holderArr = RowInt::Serialize(stored);
+    GroupsSerialize groups;
+    groups.groupsInfo = std::vector<GroupSerialize>{
+        {RowInt::Serialize(MakeIntGrid({{1}, {2}})), 1},
+        {std::nullopt, 0},
+        {RowInt::Serialize(MakeIntGrid({{3}})), 0},
+        {RowInt::Serialize(MakeIntGrid({{3}})), 0},  // more entries than slots: not restored
+    };
+    m.listGroup = groups;
+    Build();
+
+    EXPECT_EQ(board->HoldersDataInt().Get(0, 0), 1);
+    EXPECT_EQ(board->HoldersDataInt().Get(2, 3), -2);
+    EXPECT_TRUE(TileShown(2, 3));
+    EXPECT_EQ(board->holdersDataCom.At(2, 3)->Tile()->starCount, 2);
+    EXPECT_EQ(board->HoldersDataInt().Get(7, 7), 0);
+
+    EXPECT_TRUE(Slot(0).IsActive());
+    EXPECT_EQ(Slot(0).TileArrDataInt(), MakeIntGrid({{1}, {2}}));
+    EXPECT_EQ(Slot(0).CountRotate(), 1);
+    EXPECT_FALSE(Slot(1).IsActive());
+    EXPECT_FLOAT_EQ(Slot(1).canvasGroup->alpha, 0.0f);
+    EXPECT_TRUE(Slot(2).IsActive());
+    EXPECT_EQ(tray->groupRemain, 2);
+    EXPECT_EQ(tray->totalGroupCreate, 0) << "the cadence counts from 0 again";
+}
+
+}  // namespace
+}  // namespace CoreTests

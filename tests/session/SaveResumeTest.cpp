@@ -1,0 +1,116 @@
+// Save after each move and resume at launch, through the real components: a killed app comes
+// back to the board, the tray (a turned piece and an empty slot), the score, the free rotations
+// (borrowed ones too) and the move count; the streak starts again at 0.
+#include "SessionSceneFixture.h"
+
+namespace SessionTests {
+namespace {
+
+using SaveResume = SessionScene;
+
+TEST_F(SaveResume, AKilledAppResumesBoardTrayScoreRotationsAndMoves) {
+    Build();
+    SetTray({MakeIntGrid({{1, 2}}), MakeIntGrid({{1}, {2}}), MakeIntGrid({{3}})});
+    ClickRotate(1);
+    ASSERT_EQ(Slot(1).CountRotate(), 1);
+    const IntGrid turned = Slot(1).TileArrDataInt();
+    DragTo(Slot(0), 0, 0);
+    ASSERT_FALSE(Slot(0).IsActive()) << "the drop was accepted";
+    ASSERT_EQ(state->moveCount, 1);
+    ASSERT_EQ(score->Score(), 1);
+    ASSERT_EQ(state->rotateAmountFree, InGameState::MAX_ROTATE_PER_MATCH - 1);
+
+    Relaunch();
+
+    const IntGrid& b = board->HoldersDataInt();
+    EXPECT_EQ(b.Get(0, 0), 1);
+    EXPECT_EQ(b.Get(0, 1), 2);
+    int filled = 0;
+    for (int r = 0; r < board->rowNumber; ++r)
+        for (int c = 0; c < board->colNumber; ++c) filled += b.Get(r, c) != 0;
+    EXPECT_EQ(filled, 2);
+    EXPECT_FALSE(Slot(0).IsActive()) << "the placed piece's slot stays empty";
+    EXPECT_TRUE(Slot(1).IsActive());
+    EXPECT_EQ(Slot(1).CountRotate(), 1);
+    EXPECT_EQ(Slot(1).TileArrDataInt(), turned);
+    EXPECT_EQ(Slot(2).TileArrDataInt(), MakeIntGrid({{3}}));
+    EXPECT_EQ(Slot(2).CountRotate(), 0);
+    EXPECT_EQ(score->Score(), 1);
+    EXPECT_EQ(score->ScoreUI(), 1);
+    EXPECT_EQ(score->StreakBonus(), 0);
+    EXPECT_EQ(state->rotateAmountFree, InGameState::MAX_ROTATE_PER_MATCH - 1);
+    EXPECT_EQ(state->moveCount, 1);
+    EXPECT_EQ(state->rotateUsed, 1);
+}
+
+// Free 0 and two items: two first turns borrow both; each successful drop charges one to the
+// items, the total staying as it was; a third unturned piece cannot turn; a resumed game keeps
+// the rotation still borrowed.
+TEST_F(SaveResume, BorrowedRotationsAreChargedOnePerDropAndSurviveAResume) {
+    Build();
+    SetTray({MakeIntGrid({{1, 2}}), MakeIntGrid({{2, 1}}), MakeIntGrid({{3, 1}})});
+    profile->DataModel().rotateItem = 2;
+    state->SetRotateAmountFree(0);
+    ClickRotate(0);
+    ClickRotate(1);
+    ASSERT_EQ(Slot(0).CountRotate(), 1);
+    ASSERT_EQ(Slot(1).CountRotate(), 1);
+    EXPECT_EQ(state->rotateAmountFree, -2);
+    EXPECT_EQ(state->RotateAmountTotal(), 0);
+    EXPECT_EQ(RotateButtonOf(2).ShownAmount(), 0);
+
+    ClickRotate(2);
+    EXPECT_EQ(Slot(2).CountRotate(), 0) << "no rotation left for an unturned piece";
+    EXPECT_TRUE(IsOpen(PUType::OUT_OF_ROTATE));
+    popups->ClosePopupByType(PUType::OUT_OF_ROTATE);
+    Seconds(1);
+
+    DragTo(Slot(0), 0, 0);
+    ASSERT_FALSE(Slot(0).IsActive());
+    EXPECT_EQ(state->rotateAmountFree, -1);
+    EXPECT_EQ(profile->DataModel().rotateItem, 1);
+    EXPECT_EQ(state->RotateAmountTotal(), 0);
+
+    Relaunch();
+    EXPECT_EQ(state->rotateAmountFree, -1) << "a borrowed rotation is kept across a resume";
+    EXPECT_EQ(profile->DataModel().rotateItem, 1);
+    EXPECT_EQ(Slot(1).CountRotate(), 1);
+
+    DragTo(Slot(1), 0, 4);
+    ASSERT_FALSE(Slot(1).IsActive());
+    EXPECT_EQ(state->rotateAmountFree, 0);
+    EXPECT_EQ(profile->DataModel().rotateItem, 0);
+}
+
+// A board where only (0, 0) and (7, 7) are empty and no kinds touch their like.
+void StoreNearlyFullBoard(SaveGameModel& m) {
+    IntGrid grid(8, 8, 0);
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 8; ++c) grid.Set(r, c, (r + c) % 2 == 0 ? 1 : 2);
+    grid.Set(0, 0, 0);
+    grid.Set(7, 7, 0);
+    m.isSave = true;
+    m.holderArr = RowInt::Serialize(grid);
+    m.listGroup = GroupsSerialize{std::vector<GroupSerialize>{
+        {RowInt::Serialize(MakeIntGrid({{3}})), 0},
+        {RowInt::Serialize(MakeIntGrid({{3, 3}})), 0},
+        {RowInt::Serialize(MakeIntGrid({{4}, {4}})), 0},
+    }};
+    m.score = 40;
+    m.moveCount = 12;
+}
+
+TEST_F(SaveResume, TheMoveThatEndsTheGameCountsAndStoresAFinishedGame) {
+    StoreNearlyFullBoard(saved->DataModel());
+    Build();
+    ASSERT_FALSE(state->IsGameOver()) << "the single still fits";
+    DragTo(Slot(0), 0, 0);
+    ASSERT_FALSE(Slot(0).IsActive());
+    EXPECT_EQ(state->moveCount, 13);
+    EXPECT_TRUE(state->IsGameOver()) << "no pair fits the one cell left";
+    EXPECT_TRUE(IsOpen(PUType::OUT_OF_SPACE));
+    EXPECT_FALSE(StoredGame().isSave) << "relaunching starts a new game";
+}
+
+}  // namespace
+}  // namespace SessionTests

@@ -1,0 +1,78 @@
+#pragma once
+// A headless runtime with one empty scene loaded, for the effects, sound and splash tests. It
+// leaves no hooks, pools or tweens behind for the next test.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "platform/engine/Device.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/tween/TweenManager.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "ui/effects/EffectManager.h"
+#include "ui/sound/ProfileLink.h"
+#include "ui/sound/VibrationAndroid.h"
+#include "ui/sound/VibrationManager.h"
+
+namespace FxTests {
+
+inline Brackle::Engine::HeadlessBackend::Options QuietOptions(int width = 1080, int height = 1920) {
+    Brackle::Engine::HeadlessBackend::Options o;
+    o.renderFrames = false;
+    o.width = width;
+    o.height = height;
+    return o;
+}
+
+inline std::string FreshDataDir(const std::string& name) {
+    const std::string dir = ::testing::TempDir() + "quillory_fx_" + name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+class FxFixture : public ::testing::Test {
+protected:
+    explicit FxFixture(const std::string& name = "scene")
+        : dataDir(FreshDataDir(name)), backend(dataDir, QuietOptions()), runtime(backend) {
+        using namespace Brackle::Quillory::Main;
+        Brackle::Engine::Application::persistentDataPath = dataDir;
+        runtime.Scenes().RegisterScene(0, [](Brackle::Engine::Scene&) {}, "Test");
+        runtime.Scenes().LoadScene(0);
+        ResetStatics();
+    }
+    ~FxFixture() override {
+        Brackle::Engine::TweenManager::Shared().KillAll();
+        ResetStatics();
+    }
+
+    static void ResetStatics() {
+        using namespace Brackle::Quillory::Main;
+        EffectManager::onGlimmetArrived = {};
+        EffectManager::onStarArrived = {};
+        EffectManager::onRotateArrived = {};
+        ProfileLink::userData = {};
+        ProfileLink::saveGame = {};
+        VibrationAndroid::SetVibrator(nullptr);
+        VibrationAndroid::ResetForTests();
+        VibrationManager::isMobilePlatform = false;
+        Brackle::Engine::Application::platform = Brackle::Engine::RuntimePlatform::LinuxPlayer;
+    }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) runtime.Tick();
+    }
+    // Runs frames of 1/60 s for about `seconds`.
+    void Seconds(double seconds) { Frames(static_cast<int>(std::lround(seconds * 60.0))); }
+
+    std::string dataDir;
+    Brackle::Engine::HeadlessBackend backend;
+    Brackle::Engine::Runtime runtime;
+};
+
+}  // namespace FxTests
