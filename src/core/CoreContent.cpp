@@ -3,6 +3,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "common/AssetRoot.h"
 
@@ -64,11 +66,48 @@ Brackle::Engine::Color ParseHexColor(const std::string& text) {
     return {ch[0], ch[1], ch[2], ch[3]};
 }
 
-BoardContent LoadBoardContent(const std::string& path) {
+namespace {
+
+// Runs `parse` on the file's JSON; every failure names the file.
+template <class Parse>
+auto ParseFile(const std::string& path, Parse parse) {
     const json j = ReadJson(path);
     try {
+        return parse(j);
+    } catch (const std::exception& e) {
+        throw std::runtime_error(path + ": " + e.what());
+    }
+}
+
+// Cells outside the shape would start as obstacles that never go away; only full rectangles
+// make a playable board.
+void CheckFullRectangle(const TilesShape& shape) {
+    if (shape.rows.empty()) throw std::runtime_error("tileData has no rows");
+    const BoolGrid grid = shape.ParseTo2DArr();
+    for (auto v : grid.Data())
+        if (!v) throw std::runtime_error("tileData must have every cell set");
+}
+
+// The tray draws a shape of every size from 1 to 4 tiles, entry k holding the shapes of k + 1.
+void CheckShapeEntries(const std::vector<TileShapArr>& entries) {
+    if (entries.size() != 4) throw std::runtime_error("tileShapes needs one entry per piece size 1 to 4");
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        if (entries[k].tilesShapes.empty())
+            throw std::runtime_error("tileShapes[" + std::to_string(k) + "] has no shapes");
+        for (const TilesShape& shape : entries[k].tilesShapes)
+            if (shape.TileCount() != static_cast<int>(k) + 1)
+                throw std::runtime_error("tileShapes[" + std::to_string(k) + "] holds a shape of " +
+                                         std::to_string(shape.TileCount()) + " tiles");
+    }
+}
+
+}  // namespace
+
+BoardContent LoadBoardContent(const std::string& path) {
+    return ParseFile(path, [](const json& j) {
         BoardContent c;
         c.tileData = ShapeFrom(j.at("tileData"));
+        CheckFullRectangle(c.tileData);
         auto& s = c.settings;
         s.verticalPaddingTop = ValueOr(j, "verticalPaddingTop", s.verticalPaddingTop);
         s.verticalPaddingBot = ValueOr(j, "verticalPaddingBot", s.verticalPaddingBot);
@@ -77,6 +116,8 @@ BoardContent LoadBoardContent(const std::string& path) {
         s.tileYSize = ValueOr(j, "tileYSize", s.tileYSize);
         s.tileXOffset = ValueOr(j, "tileXOffset", s.tileXOffset);
         s.tileYOffset = ValueOr(j, "tileYOffset", s.tileYOffset);
+        // The drop target divides by the pitch.
+        if (!(s.tileXSize > 0) || !(s.tileYSize > 0)) throw std::runtime_error("tileXSize and tileYSize must be positive");
         c.frame = ValueOr<std::string>(j, "frame", "");
         if (auto cell = j.find("cell"); cell != j.end()) {
             c.cellBackground = ValueOr<std::string>(*cell, "background", "");
@@ -93,22 +134,19 @@ BoardContent LoadBoardContent(const std::string& path) {
             c.starBadgeOffset = PairOr(*tile, "starBadgeOffset", c.starBadgeOffset);
             c.starBadgeSize = PairOr(*tile, "starBadgeSize", c.starBadgeSize);
         }
-        if (c.tileData.rows.empty()) throw std::runtime_error("tileData has no rows");
         return c;
-    } catch (const json::exception& e) {
-        throw std::runtime_error(path + ": " + e.what());
-    }
+    });
 }
 
 PiecesContent LoadPiecesContent(const std::string& path) {
-    const json j = ReadJson(path);
-    try {
+    return ParseFile(path, [](const json& j) {
         PiecesContent c;
         for (const auto& arr : j.at("tileShapes")) {
             TileShapArr a;
             for (const auto& shape : arr.at("tilesShapes")) a.tilesShapes.push_back(ShapeFrom(shape));
             c.tileShapes.push_back(std::move(a));
         }
+        CheckShapeEntries(c.tileShapes);
         if (auto tray = j.find("tray"); tray != j.end()) {
             c.slots = ValueOr(*tray, "slots", c.slots);
             c.slotPicture = ValueOr<std::string>(*tray, "slotPicture", "");
@@ -118,9 +156,7 @@ PiecesContent LoadPiecesContent(const std::string& path) {
         }
         if (c.slots < 1) throw std::runtime_error("tray.slots must be at least 1");
         return c;
-    } catch (const json::exception& e) {
-        throw std::runtime_error(path + ": " + e.what());
-    }
+    });
 }
 
 BoardContent LoadBoardContent() { return LoadBoardContent(AssetPath("data/board.json")); }

@@ -1,10 +1,12 @@
 #include "core/GroupTiles.h"
 
+#include "common/AdminLog.h"
 #include "core/CreateGroupZone.h"
 #include "core/HolderBar.h"
 #include "core/SingleTile.h"
 #include "core/rules/BoardLayout.h"
 #include "core/rules/PieceRules.h"
+#include "platform/engine/Device.h"
 #include "platform/engine/tween/TweenShortcuts.h"
 #include "session/InGameState.h"
 #include "session/RotateBtn.h"
@@ -136,7 +138,11 @@ void GroupTiles::CreateGroup(const TilesShape& shapeToCreate, int typeNumber, in
     isAnimationEnd = false;
     ReleaseTiles();
     const BoolGrid shape = shapeToCreate.ParseTo2DArr();
-    BuildPieceValues(shape, typeNumber, duplicateItem, obstacleHealth, tileArrDataInt, listValue);
+    if (!BuildPieceValues(shape, typeNumber, duplicateItem, obstacleHealth, tileArrDataInt, listValue))
+        Brackle::Log::AdminLog::LogError("GroupTiles: band has " + std::to_string(typeNumber) + " kinds x " +
+                                         std::to_string(duplicateItem) + " for a piece of " +
+                                         std::to_string(shape.Rows()) + " x " + std::to_string(shape.Cols()) +
+                                         "; kinds handed out again");
     BuildFromValues();
     FinishBuild();
 }
@@ -318,7 +324,13 @@ void GroupTiles::OnDrag(PointerEventData& e) {
     HolderBar::Instance().CheckHoldersBoard(TopLeftWorld(), *this);
 }
 
-void GroupTiles::OnPointerUp(PointerEventData&) { EndDrag(); }
+void GroupTiles::OnPointerUp(PointerEventData&) {
+    // Going to the background cancels the touch with a pointer up while the last drag check may
+    // still hold an accepted target. That is no release: the drag stays open until the resume
+    // ends it as a failed drop (see OnPointerDown), so a pause never places a piece.
+    if (!Brackle::Engine::Application::isFocused) return;
+    EndDrag();
+}
 
 void GroupTiles::EndDrag() {
     if (!isDragged) return;

@@ -29,7 +29,9 @@ void HolderTile::TurnOnOff(bool isTurnOn) {
     if (!img) return;
     img->color = isTurnOn ? activeColor : deactiveColor;
     const std::string& sprite = isTurnOn ? activeSprite : deactiveSprite;
-    if (!sprite.empty()) img->SetSprite(sprite);
+    // Copied only when it changes, into storage the picture path already has: the drag check
+    // lights cells on every pointer move and must not allocate.
+    if (!sprite.empty() && img->sprite != sprite) img->sprite = sprite;
 }
 
 void HolderTile::ResetTile() {

@@ -81,18 +81,30 @@ void SingleTile::OnEndDragTrigger() {
 }
 
 void SingleTile::PlayGlimmetAnimation() {
-    if (!EffectManager::IsAlive()) return;
-    const Vector3 pos = transform()->Position();
-    auto& effects = EffectManager::Instance();
-    PoolElem* burst = tileConfig && tileConfig->effect ? tileConfig->effect : effectOnScore;
-    const std::string& burstName = tileConfig && tileConfig->effect ? tileConfig->effectName : effectOnScoreName;
-    if (burst) effects.NormalEffectSpawn(burstName, burst, pos);
-    if (!tileConfig) return;
-    if (TileScoreEffect* glimmet = effects.GlimmetSpawn(*tileConfig, pos)) glimmet->PlayEffect(multiplierEffect);
+    TileScoreEffect* glimmet = nullptr;
+    if (EffectManager::IsAlive()) {
+        const Vector3 pos = transform()->Position();
+        auto& effects = EffectManager::Instance();
+        PoolElem* burst = tileConfig && tileConfig->effect ? tileConfig->effect : effectOnScore;
+        const std::string& burstName = tileConfig && tileConfig->effect ? tileConfig->effectName : effectOnScoreName;
+        if (burst) effects.NormalEffectSpawn(burstName, burst, pos);
+        if (tileConfig) glimmet = effects.GlimmetSpawn(*tileConfig, pos);
+    }
+    if (glimmet) {
+        glimmet->PlayEffect(multiplierEffect);
+        return;
+    }
+    // The glimmet's arrival hands its share of the move's score to the display; one that cannot
+    // fly (a kind without a look) hands it over at once, so the shown score still catches up.
+    if (ScoreManager::IsAlive()) ScoreManager::Instance().PlayEffectScore();
 }
 
 void SingleTile::PlayObstacleAnimation() {
-    Invoke([] { ScoreManager::Instance().PlayEffectScore(); }, obstacleScoreDelay);
+    Invoke(
+        [] {
+            if (ScoreManager::IsAlive()) ScoreManager::Instance().PlayEffectScore();
+        },
+        obstacleScoreDelay);
     const Vector3 pos = transform()->Position();
     const bool hasEffects = EffectManager::IsAlive();
     if (hasEffects && ThemeManager::IsAlive()) {

@@ -29,7 +29,7 @@ TEST_F(BoardScene, DropCompletingAGroupOfThreeReleasesItAndScores) {
     Build();
     board->CreateTile(3, 0, 2, 0, 0);
     board->CreateTile(3, 1, 2, 0, 0);
-    board->CreateTile(2, 2, 2, 0, 0);  // diagonal to the drop: never joins
+    board->CreateTile(2, 3, 2, 0, 0);  // diagonal to the drop: never joins
     board->CreateTile(0, 1, 1, 0, 0);
     SetTray({MakeIntGrid({{2}}), MakeIntGrid({{1}}), MakeIntGrid({{3}})});
 
@@ -38,10 +38,10 @@ TEST_F(BoardScene, DropCompletingAGroupOfThreeReleasesItAndScores) {
     EXPECT_EQ(cells.Get(3, 0), 0);
     EXPECT_EQ(cells.Get(3, 1), 0);
     EXPECT_EQ(cells.Get(3, 2), 0);
-    EXPECT_EQ(cells.Get(2, 2), 2);
+    EXPECT_EQ(cells.Get(2, 3), 2);
     EXPECT_FALSE(TileShown(3, 0));
     EXPECT_FALSE(TileShown(3, 2));
-    EXPECT_TRUE(TileShown(2, 2));
+    EXPECT_TRUE(TileShown(2, 3));
     ASSERT_EQ(board->matches.size(), 1u);
     EXPECT_EQ(board->matches[0].count, 3);
     EXPECT_EQ(board->matches[0].value, 2);

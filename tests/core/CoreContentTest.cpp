@@ -39,24 +39,35 @@ TEST(CoreContent, AuthoredPiecesHoldEachSizeInItsEntry) {
 TEST(CoreContent, BadFilesFailNamingTheFile) {
     const std::string dir = ::testing::TempDir() + "quillory_core_content";
     std::filesystem::create_directories(dir);
+    const std::string square = "{\"rows\": [{\"cols\": [true, true]}, {\"cols\": [true, true]}]}";
+    const std::string one = "{\"tilesShapes\": [{\"rows\": [{\"cols\": [true]}]}]}";
     struct Case {
-        const char* text;
+        const char* file;
+        std::string text;
         const char* why;
     };
     const Case cases[] = {
-        {"{", "not JSON"},
-        {"{\"verticalPaddingTop\": 20}", "no shape"},
-        {"{\"tileData\": {\"rows\": []}}", "empty shape"},
-        {"{\"tileData\": {\"rows\": [{\"cols\": [true]}]}, \"cell\": {\"activeColor\": \"blue\"}}", "bad colour"},
+        {"board.json", "{", "not JSON"},
+        {"board.json", "{\"verticalPaddingTop\": 20}", "no shape"},
+        {"board.json", "{\"tileData\": {\"rows\": []}}", "empty shape"},
+        {"board.json", "{\"tileData\": {\"rows\": [{\"cols\": [true, false]}]}}", "not a full rectangle"},
+        {"board.json", "{\"tileData\": " + square + ", \"tileYSize\": 0}", "zero pitch"},
+        {"board.json", "{\"tileData\": " + square + ", \"cell\": {\"activeColor\": \"blue\"}}", "bad colour"},
+        {"pieces.json", "{\"tileShapes\": [" + one + "]}", "sizes 2 to 4 missing"},
+        {"pieces.json", "{\"tileShapes\": [" + one + ", " + one + ", " + one + ", " + one + "]}",
+         "a 1-tile shape among the 2-tile ones"},
+        {"pieces.json", "{\"tileShapes\": [" + one + ", {\"tilesShapes\": []}, " + one + ", " + one + "]}",
+         "an entry without shapes"},
     };
     for (const Case& c : cases) {
-        const std::string path = dir + "/board.json";
+        const std::string path = dir + "/" + c.file;
         std::ofstream(path) << c.text;
         try {
-            LoadBoardContent(path);
+            if (std::string(c.file) == "board.json") LoadBoardContent(path);
+            else LoadPiecesContent(path);
             ADD_FAILURE() << c.why << ": accepted";
         } catch (const std::runtime_error& e) {
-            EXPECT_NE(std::string(e.what()).find("board.json"), std::string::npos) << c.why << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.file), std::string::npos) << c.why << ": " << e.what();
         }
     }
     EXPECT_THROW(LoadPiecesContent(dir + "/missing.json"), std::runtime_error);

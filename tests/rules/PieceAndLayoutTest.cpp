@@ -73,8 +73,27 @@ TEST(BuildPieceValues, KindsWithoutReplacementAndTheObstacleFirst) {
         EXPECT_EQ(std::count(out.Data().begin(), out.Data().end(), 1), 2);
         EXPECT_EQ(std::count(out.Data().begin(), out.Data().end(), 2), 2);
     }
-    EXPECT_THROW(BuildPieceValues(MakeTilesShape({{1, 1, 1}}).ParseTo2DArr(), 1, 2, 0, out, work),
-                 std::invalid_argument);
+}
+
+TEST(BuildPieceValues, TooFewKindsAreHandedOutAgainAndReported) {
+    // A malformed band must still give a playable piece.
+    struct Case {
+        int types, duplicateItem;
+        int minKind, maxKind;
+    };
+    const Case cases[] = {{1, 2, 1, 1}, {2, 1, 1, 2}, {0, 0, 1, 1}, {-3, 5, 1, 1}};
+    IntGrid out;
+    std::vector<int> work;
+    const BoolGrid bar = MakeTilesShape({{1, 1, 1}}).ParseTo2DArr();
+    for (const Case& c : cases) {
+        EXPECT_FALSE(BuildPieceValues(bar, c.types, c.duplicateItem, 0, out, work)) << c.types << " x " << c.duplicateItem;
+        for (int v : out.Data()) {
+            EXPECT_GE(v, c.minKind);
+            EXPECT_LE(v, c.maxKind);
+        }
+    }
+    EXPECT_TRUE(BuildPieceValues(bar, 3, 1, 0, out, work));
+    EXPECT_TRUE(BuildPieceValues(bar, 1, 2, 4, out, work)) << "the obstacle cell needs no kind";
 }
 
 TEST(RotateClockwise, MovesCellsAndFourTurnsRestore) {

@@ -1,18 +1,25 @@
 // Piece filling and rotation.
 #include "core/rules/PieceRules.h"
 
-#include <stdexcept>
+#include <algorithm>
 
 #include "platform/engine/Clock.h"
 
 namespace Brackle::Quillory::Main {
 
-void BuildPieceValues(const BoolGrid& shape, int typeNumber, int duplicateItem, int obstacleHealth,
-                      IntGrid& out, std::vector<int>& listValue) {
-    out.Resize(shape.Rows(), shape.Cols(), 0);
+namespace {
+void FillKinds(std::vector<int>& listValue, int typeNumber, int duplicateItem) {
     listValue.clear();
     for (int kind = 1; kind <= typeNumber; ++kind)
         for (int d = 0; d < duplicateItem; ++d) listValue.push_back(kind);
+}
+}  // namespace
+
+bool BuildPieceValues(const BoolGrid& shape, int typeNumber, int duplicateItem, int obstacleHealth,
+                      IntGrid& out, std::vector<int>& listValue) {
+    out.Resize(shape.Rows(), shape.Cols(), 0);
+    FillKinds(listValue, typeNumber, duplicateItem);
+    bool enough = true;
 
     for (int i = 0; i < shape.Rows(); ++i) {
         for (int j = 0; j < shape.Cols(); ++j) {
@@ -22,13 +29,16 @@ void BuildPieceValues(const BoolGrid& shape, int typeNumber, int duplicateItem, 
                 obstacleHealth = 0;
                 continue;
             }
-            if (listValue.empty())
-                throw std::invalid_argument("BuildPieceValues: more cells than types x duplicateItem");
+            if (listValue.empty()) {
+                enough = false;
+                FillKinds(listValue, std::max(typeNumber, 1), std::max(duplicateItem, 1));
+            }
             const int k = Brackle::Engine::Random::Range(0, static_cast<int>(listValue.size()));
             out.Set(i, j, listValue[static_cast<std::size_t>(k)]);
             listValue.erase(listValue.begin() + k);
         }
     }
+    return enough;
 }
 
 void RotateClockwise(const IntGrid& in, IntGrid& out) {

@@ -11,8 +11,10 @@ namespace Brackle::Quillory::Main {
 // Fills `out` (resized to the shape) for a new piece. Kinds 1..typeNumber, each repeated
 // duplicateItem times, are handed out at random without replacement, visiting set cells row by
 // row; with obstacleHealth != 0 the first set cell gets -obstacleHealth instead. `listValue` is
-// the reusable work list. Fails when the shape has more creature cells than kinds to hand out.
-void BuildPieceValues(const BoolGrid& shape, int typeNumber, int duplicateItem, int obstacleHealth,
+// the reusable work list. A band with fewer kinds to hand out than the shape has creature cells
+// (a malformed remote band) would leave the piece unfillable: the kinds are then handed out
+// again (at least one kind, once each) and the result is false so the caller can report it.
+bool BuildPieceValues(const BoolGrid& shape, int typeNumber, int duplicateItem, int obstacleHealth,
                       IntGrid& out, std::vector<int>& listValue);
 
 // Clockwise quarter turn: old (i, j) goes to new (j, R - 1 - i); `out` becomes C x R.
