@@ -2,7 +2,11 @@
 
 #include <SDL2/SDL_image.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/engine/Log.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -122,6 +126,68 @@ TEST(SdlRendererDraw, RejectsBadIndicesAndUnknownTextures) {
     Picture pic(dir.File("f.png"));
     EXPECT_TRUE(pic.Uniform());
     ExpectNear(pic.At(60, 100), {0, 0, 0, 255}, 0, "untouched");
+}
+
+// SDL's software rasteriser overflows on a large triangle with a large texture (a board-sized
+// picture at full size crashed the headless screenshot), so such triangles are cut smaller;
+// the picture still comes out whole and in place.
+TEST_P(ScreenshotTest, LargeTexturedQuadIsDrawnWhole) {
+    ScratchDir dir(std::string("large-") + (GetParam() ? "raster" : "replay"));
+    HeadlessBackend::Options options = SmallScreen(GetParam());
+    options.width = 1080;
+    options.height = 1920;
+    HeadlessBackend backend(dir.Str(), options);
+    SdlRenderer& r = backend.Renderer();
+    const TextureHandle halves = r.LoadTexture(FIXTURES + "/halves.svg", 984, 990);
+    ASSERT_NE(halves, 0u);
+
+    r.BeginFrame(BLACK);
+    // Corners in the order the engine emits them: bottom-left first.
+    const Vertex v[4] = {Vertex{48, 1960, 0, 1, WHITE}, Vertex{48, 970, 0, 0, WHITE}, Vertex{1032, 970, 1, 0, WHITE},
+                         Vertex{1032, 1960, 1, 1, WHITE}};
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    r.DrawTriangles(halves, false, v, 4, indices, 6);
+    r.EndFrame();
+
+    ASSERT_TRUE(r.SaveScreenshot(dir.File("large.png")));
+    Picture pic(dir.File("large.png"));
+    ExpectNear(pic.At(100, 1000), {255, 0, 0, 255}, 2, "left half");
+    ExpectNear(pic.At(1000, 1900), {0, 0, 255, 255}, 2, "right half");
+    ExpectNear(pic.At(540, 1000), pic.At(539, 1900), 2, "no seam down the picture");
+    ExpectNear(pic.At(20, 1000), {0, 0, 0, 255}, 0, "left of the picture");
+}
+
+TEST(SdlRendererSplit, CutsOnlyWhatOverflowsAndKeepsTheCorners) {
+    auto quad = [](float size) {
+        const SDL_Color white{255, 255, 255, 255};
+        return std::array<SDL_Vertex, 3>{SDL_Vertex{{0, 0}, white, {0, 0}}, SDL_Vertex{{size, 0}, white, {1, 0}},
+                                         SDL_Vertex{{0, size}, SDL_Color{0, 0, 0, 255}, {0, 1}}};
+    };
+    struct Case {
+        float size;
+        int texture;
+        int pieces;
+    };
+    for (const Case c : {Case{100, 100, 1}, Case{560, 984, 2}, Case{990, 984, 3}, Case{700, 0, 1}, Case{990, 0, 2},
+                         Case{1e7f, 4096, 64}}) {
+        const auto tri = quad(c.size);
+        EXPECT_EQ(SoftwareSplitFactor(tri.data(), 3, nullptr, 0, c.texture, c.texture), c.pieces) << c.size;
+    }
+    const auto tri = quad(90);
+    std::vector<SDL_Vertex> out;
+    SplitTriangles(tri.data(), 3, nullptr, 0, 3, out);
+    ASSERT_EQ(out.size(), 9u * 3u);
+    float area = 0;
+    for (std::size_t i = 0; i < out.size(); i += 3) {
+        const SDL_FPoint a = out[i].position, b = out[i + 1].position, c = out[i + 2].position;
+        area += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
+    }
+    EXPECT_FLOAT_EQ(area, 90.0f * 90.0f / 2);
+    // The middle of the left side: half way in texture and colour.
+    const auto mid = std::find_if(out.begin(), out.end(), [](const SDL_Vertex& v) { return v.position.x == 0 && v.position.y == 30; });
+    ASSERT_NE(mid, out.end());
+    EXPECT_FLOAT_EQ(mid->tex_coord.y, 1.0f / 3);
+    EXPECT_EQ(mid->color.r, 170);
 }
 
 struct SvgSize {

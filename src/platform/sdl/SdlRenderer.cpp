@@ -41,7 +41,90 @@ SDL_Surface* ToArgb(SDL_Surface* surface) {
     return converted;
 }
 
+
+// SDL's software triangle rasteriser keeps its barycentric weights, scaled by the triangle's
+// size, in 32-bit integers and multiplies them by texture coordinates in texels (or by colour
+// values). A large triangle with a large texture overflows them and reads outside the
+// texture: a board-sized picture at full size crashed it. Below this budget for
+// 4 x width x height x texels (a quarter of where it overflows) the products stay in range.
+constexpr double SOFTWARE_TRIANGLE_BUDGET = 5.0e8;
+constexpr int MAX_SPLIT = 64;
+
+int TriangleCount(int vertexCount, int indexCount, const int* indices) {
+    return (indices ? indexCount : vertexCount) / 3;
+}
+
+const SDL_Vertex& Corner(const SDL_Vertex* vertices, const int* indices, int triangle, int corner) {
+    const int i = triangle * 3 + corner;
+    return vertices[indices ? indices[i] : i];
+}
+
+SDL_Vertex Blend(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, float s, float t) {
+    auto mix = [&](float pa, float pb, float pc) { return pa + (pb - pa) * s + (pc - pa) * t; };
+    auto channel = [&](Uint8 ca, Uint8 cb, Uint8 cc) {
+        const float v = mix(static_cast<float>(ca), static_cast<float>(cb), static_cast<float>(cc));
+        return static_cast<Uint8>(std::clamp(v, 0.0f, 255.0f) + 0.5f);
+    };
+    SDL_Vertex out;
+    out.position = {mix(a.position.x, b.position.x, c.position.x), mix(a.position.y, b.position.y, c.position.y)};
+    out.color = {channel(a.color.r, b.color.r, c.color.r), channel(a.color.g, b.color.g, c.color.g),
+                 channel(a.color.b, b.color.b, c.color.b), channel(a.color.a, b.color.a, c.color.a)};
+    // SDL refuses the whole call for a coordinate a rounding step outside [0, 1].
+    out.tex_coord = {std::clamp(mix(a.tex_coord.x, b.tex_coord.x, c.tex_coord.x), 0.0f, 1.0f),
+                     std::clamp(mix(a.tex_coord.y, b.tex_coord.y, c.tex_coord.y), 0.0f, 1.0f)};
+    return out;
+}
+
 }  // namespace
+
+int SoftwareSplitFactor(const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount,
+                        int textureWidth, int textureHeight) {
+    // Untextured triangles interpolate colour values up to 255 the same way.
+    const double scale = std::max({255, textureWidth, textureHeight});
+    double worst = 0;
+    const int triangles = TriangleCount(vertexCount, indexCount, indices);
+    for (int t = 0; t < triangles; ++t) {
+        float x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
+        for (int k = 0; k < 3; ++k) {
+            const SDL_FPoint& p = Corner(vertices, indices, t, k).position;
+            x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+            y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+        }
+        worst = std::max(worst, 4.0 * (static_cast<double>(x1) - x0) * (static_cast<double>(y1) - y0) * scale);
+    }
+    if (!(worst > SOFTWARE_TRIANGLE_BUDGET)) return 1;  // also NaN: nothing sensible to split
+    // Splitting each side into n parts divides the width and height by n.
+    const double n = std::ceil(std::sqrt(worst / SOFTWARE_TRIANGLE_BUDGET));
+    return static_cast<int>(std::min<double>(n, MAX_SPLIT));
+}
+
+void SplitTriangles(const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount, int n,
+                    std::vector<SDL_Vertex>& out) {
+    out.clear();
+    const float step = 1.0f / static_cast<float>(n);
+    const int triangles = TriangleCount(vertexCount, indexCount, indices);
+    for (int t = 0; t < triangles; ++t) {
+        const SDL_Vertex& a = Corner(vertices, indices, t, 0);
+        const SDL_Vertex& b = Corner(vertices, indices, t, 1);
+        const SDL_Vertex& c = Corner(vertices, indices, t, 2);
+        // Grid point (i, j) is a + (b - a) i/n + (c - a) j/n; a side two triangles share gets
+        // the same points from both, so no cracks open along it.
+        auto at = [&](int i, int j) { return Blend(a, b, c, static_cast<float>(i) * step, static_cast<float>(j) * step); };
+        for (int i = 0; i < n; ++i) {
+            for (int j = 0; i + j < n; ++j) {
+                out.push_back(at(i, j));
+                out.push_back(at(i + 1, j));
+                out.push_back(at(i, j + 1));
+                if (i + j + 1 < n) {
+                    out.push_back(at(i + 1, j));
+                    out.push_back(at(i + 1, j + 1));
+                    out.push_back(at(i, j + 1));
+                }
+            }
+        }
+    }
+}
+
 
 void DesaturateSurface(SDL_Surface* surface) {
     if (!surface || surface->format->format != SDL_PIXELFORMAT_ARGB8888) return;
@@ -79,6 +162,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Target target, int logicalWidth
     // going away cannot unload the decoders another one uses.
     IMG_Init(IMG_INIT_PNG);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info;
+    softwareRasteriser = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -399,9 +484,21 @@ void SdlRenderer::Draw(const Frame& frame, const Command& command) {
         texture = Resolve(command.texture, command.greyed);
         if (!texture) return;  // an evicted or unknown texture draws nothing rather than a solid block
     }
+    const SDL_Vertex* vertices = frame.vertices.data() + command.firstVertex;
     const int* indices = command.indexCount ? frame.indices.data() + command.firstIndex : nullptr;
-    SDL_RenderGeometry(renderer, texture, frame.vertices.data() + command.firstVertex,
-                       static_cast<int>(command.vertexCount), indices, static_cast<int>(command.indexCount));
+    const int vertexCount = static_cast<int>(command.vertexCount);
+    const int indexCount = static_cast<int>(command.indexCount);
+    if (softwareRasteriser) {
+        int w = 0, h = 0;
+        if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+        const int pieces = SoftwareSplitFactor(vertices, vertexCount, indices, indexCount, w, h);
+        if (pieces > 1) {
+            SplitTriangles(vertices, vertexCount, indices, indexCount, pieces, splitVertices);
+            SDL_RenderGeometry(renderer, texture, splitVertices.data(), static_cast<int>(splitVertices.size()), nullptr, 0);
+            return;
+        }
+    }
+    SDL_RenderGeometry(renderer, texture, vertices, vertexCount, indices, indexCount);
 }
 
 void SdlRenderer::EndFrame() {

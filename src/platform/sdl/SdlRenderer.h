@@ -135,7 +135,19 @@ private:
     bool hasFinished = false;
     bool finishedRasterised = false;
     SDL_Texture* captureTarget = nullptr;
+    bool softwareRasteriser = false;       // SDL's own triangle rasteriser, with its size limit
+    std::vector<SDL_Vertex> splitVertices;  // reused, so steady frames do not allocate
 };
+
+// How many parts each side of the command's triangles is cut into so that SDL's software
+// rasteriser stays inside its integer range with a texture of that size (0 x 0: untextured);
+// 1 when no triangle needs it.
+int SoftwareSplitFactor(const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount,
+                        int textureWidth, int textureHeight);
+// Every triangle cut into n x n smaller ones with interpolated colour and texture coordinates,
+// as a plain triangle list in `out`.
+void SplitTriangles(const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount, int n,
+                    std::vector<SDL_Vertex>& out);
 
 // Luminance greyscale in place, alpha kept; the surface must be 32-bit ARGB8888.
 void DesaturateSurface(SDL_Surface* surface);
