@@ -136,5 +136,29 @@ TEST(SceneLoading, SingleLoadKeepsOnlyDontDestroyOnLoadObjects) {
     EXPECT_THROW(sm.LoadScene(9), std::out_of_range);
 }
 
+// A background load held back by its caller waits at 0.9 and finishes in the frame after it is
+// let go; the scenes loaded before stay.
+TEST(SceneLoading, HeldAdditiveLoadWaitsAtNineTenthsUntilAllowed) {
+    Testing::FakeBackend backend;
+    Runtime runtime(backend);
+    auto& sm = runtime.Scenes();
+    sm.RegisterScene(0, [](Scene& s) { s.CreateGameObject("splash"); });
+    sm.RegisterScene(2, [](Scene& s) { s.CreateGameObject("managers"); });
+    sm.LoadScene(0);
+    auto op = sm.LoadSceneAsync(2, true);
+    op->allowSceneActivation = false;
+    for (int i = 0; i < 3; ++i) runtime.Tick();
+    EXPECT_FLOAT_EQ(op->progress, 0.9f);
+    EXPECT_FALSE(op->isDone);
+    EXPECT_EQ(sm.GetSceneByBuildIndex(2), nullptr);
+    op->allowSceneActivation = true;
+    runtime.Tick();
+    EXPECT_TRUE(op->isDone);
+    EXPECT_FLOAT_EQ(op->progress, 1.0f);
+    ASSERT_NE(sm.GetSceneByBuildIndex(2), nullptr);
+    EXPECT_NE(sm.GetSceneByBuildIndex(0), nullptr);
+    EXPECT_EQ(sm.ActiveSceneIndex(), 0);
+}
+
 }  // namespace
 }  // namespace Brackle::Engine
