@@ -1,0 +1,171 @@
+// What the UI components hand the renderer: opacity through nested groups, the share of a filled
+// image, the greyed material, and inline sprites in text.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Backend.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/UI.h"
+
+namespace Brackle::Engine {
+namespace {
+
+struct DrawCall {
+    TextureHandle texture;
+    bool greyed;
+    std::vector<Vertex> vertices;
+    float MinX() const {
+        return std::min_element(vertices.begin(), vertices.end(), [](auto& a, auto& b) { return a.x < b.x; })->x;
+    }
+    float MaxX() const {
+        return std::max_element(vertices.begin(), vertices.end(), [](auto& a, auto& b) { return a.x < b.x; })->x;
+    }
+};
+
+// A 1080×1920 screen (one reference unit per pixel) that keeps every draw call of the last frame.
+class RecordingBackend final : public IBackend, public IRenderer {
+public:
+    std::vector<DrawCall> calls;
+    std::vector<std::string> loaded;
+
+    TextureHandle LoadTexture(const std::string& path, int, int) override {
+        loaded.push_back(path);
+        return 100 + static_cast<TextureHandle>(loaded.size());
+    }
+    TextureInfo GetTextureInfo(TextureHandle) const override { return {40, 40}; }
+    TextureHandle RenderText(const TextStyle&, const std::string&) override { return 7; }
+    TextureInfo MeasureText(const TextStyle&, const std::string&) override { return {40, 40}; }
+    void BeginFrame(Color) override { calls.clear(); }
+    void DrawTriangles(TextureHandle t, bool greyed, const Vertex* v, int n, const int*, int) override {
+        calls.push_back({t, greyed, std::vector<Vertex>(v, v + n)});
+    }
+    void SetClip(float, float, float, float) override {}
+    void EndFrame() override {}
+    bool SaveScreenshot(const std::string&) override { return false; }
+    int Width() const override { return 1080; }
+    int Height() const override { return 1920; }
+
+    IRenderer& Renderer() override { return *this; }
+    IAudio& Audio() override { return audio; }
+    void PollEvents(std::vector<InputEvent>&) override {}
+    double FrameDelta() override { return 1.0 / 60.0; }
+    float Dpi() const override { return 420; }
+    std::string DataDirectory() const override { return {}; }
+
+private:
+    struct : IAudio {
+        SoundHandle LoadSound(const std::string&) override { return 1; }
+        void PlayOneShot(SoundHandle, float) override {}
+        void StopAll() override {}
+    } audio;
+};
+
+class UiDrawTest : public ::testing::Test {
+protected:
+    RecordingBackend backend;
+    Runtime runtime{backend};
+    GameObject* canvas = nullptr;
+
+    void SetUp() override {
+        canvas = GameObject::Create("Canvas");
+        canvas->AddComponent<Canvas>();
+    }
+    GameObject* Box(const std::string& name, GameObject* parent, Vector2 size = {200, 100}) {
+        GameObject* g = GameObject::Create(name, parent);
+        g->transform()->sizeDelta = size;
+        return g;
+    }
+    CanvasGroup* Group(const std::string& name, GameObject* parent, float alpha, bool ignoreParents = false) {
+        auto* group = Box(name, parent)->AddComponent<CanvasGroup>();
+        group->alpha = alpha;
+        group->ignoreParentGroups = ignoreParents;
+        return group;
+    }
+};
+
+TEST_F(UiDrawTest, OpacityGroupsMultiplyAndAnIgnoringGroupStartsAfresh) {
+    CanvasGroup* outer = Group("outer", canvas, 0.5f);
+    Box("a", outer->gameObject())->AddComponent<Image>();
+    CanvasGroup* inner = Group("inner", outer->gameObject(), 0.5f);
+    Box("b", inner->gameObject())->AddComponent<Image>()->color = Color{1, 1, 1, 0.8f};
+    CanvasGroup* own = Group("own", inner->gameObject(), 0.6f, true);
+    Box("c", own->gameObject())->AddComponent<Image>();
+    CanvasGroup* hidden = Group("hidden", canvas, 0);
+    Box("d", hidden->gameObject())->AddComponent<Image>();
+    runtime.Tick();
+    ASSERT_EQ(backend.calls.size(), 3u);  // nothing of the invisible group
+    EXPECT_FLOAT_EQ(backend.calls[0].vertices[0].color.a, 0.5f);
+    EXPECT_FLOAT_EQ(backend.calls[1].vertices[0].color.a, 0.5f * 0.5f * 0.8f);
+    EXPECT_FLOAT_EQ(backend.calls[2].vertices[0].color.a, 0.6f);
+}
+
+TEST_F(UiDrawTest, FilledImageDrawsItsShareFromItsOriginAndGreyedReachesTheRenderer) {
+    struct Case {
+        int origin;
+        float amount;
+        float minX, maxX;  // screen pixels of a 200 wide image centred at x 540
+    };
+    for (const Case c : {Case{0, 0.25f, 440, 490}, Case{1, 0.25f, 590, 640}, Case{0, 1.0f, 440, 640}}) {
+        SCOPED_TRACE(testing::Message() << "origin " << c.origin << " amount " << c.amount);
+        auto* image = Box("bar", canvas)->AddComponent<Image>("art/bar.svg");
+        image->type = ImageType::Filled;
+        image->fillOrigin = c.origin;
+        image->fillAmount = c.amount;
+        image->greyed = true;
+        runtime.Tick();
+        ASSERT_EQ(backend.calls.size(), 1u);
+        EXPECT_FLOAT_EQ(backend.calls[0].MinX(), c.minX);
+        EXPECT_FLOAT_EQ(backend.calls[0].MaxX(), c.maxX);
+        EXPECT_TRUE(backend.calls[0].greyed);
+        DestroyImmediate(image->gameObject());
+    }
+    auto* empty = Box("empty", canvas)->AddComponent<Image>();
+    empty->type = ImageType::Filled;
+    empty->fillAmount = 0;
+    runtime.Tick();
+    EXPECT_TRUE(backend.calls.empty());
+}
+
+TEST(TextRuns, SpriteTagsBecomePicturesAndOtherMarkupIsLeftOut) {
+    using R = Text::Run;
+    const struct {
+        const char* text;
+        std::vector<R> runs;
+    } cases[] = {
+        {"x<sprite name=star>2", {R{false, "x"}, R{true, "star"}, R{false, "2"}}},
+        {"<sprite name=\"rotate icon\"> left", {R{true, "rotate icon"}, R{false, " left"}}},
+        {"<b>Best</b> <color=#FF0>9</color>", {R{false, "Best 9"}}},
+        {"a < b", {R{false, "a < b"}}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto got = Text::Parse(c.text);
+        ASSERT_EQ(got.size(), c.runs.size());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].isSprite, c.runs[i].isSprite);
+            EXPECT_EQ(got[i].content, c.runs[i].content);
+        }
+    }
+}
+
+TEST_F(UiDrawTest, TextDrawsItsSpritesThroughTheResolverInLineOrder) {
+    Text::SetSpriteResolver([](const std::string& name) { return "art/" + name + ".svg"; });
+    Box("label", canvas, {600, 100})->AddComponent<Text>("x<sprite name=star>2")->color = Color{1, 0, 0, 1};
+    runtime.Tick();
+    Text::SetSpriteResolver(nullptr);
+    EXPECT_EQ(backend.loaded, (std::vector<std::string>{"art/star.svg"}));
+    ASSERT_EQ(backend.calls.size(), 3u);
+    EXPECT_EQ(backend.calls[0].texture, 7u);
+    EXPECT_NE(backend.calls[1].texture, 7u);
+    EXPECT_EQ(backend.calls[2].texture, 7u);
+    EXPECT_LT(backend.calls[0].MaxX(), backend.calls[1].MaxX());
+    EXPECT_LT(backend.calls[1].MaxX(), backend.calls[2].MaxX());
+    EXPECT_FLOAT_EQ(backend.calls[0].vertices[0].color.g, 0.0f);  // text takes its colour
+    EXPECT_FLOAT_EQ(backend.calls[1].vertices[0].color.g, 1.0f);  // the picture keeps its own
+}
+
+}  // namespace
+}  // namespace Brackle::Engine
