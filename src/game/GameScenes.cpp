@@ -39,13 +39,14 @@ using namespace Brackle::Engine;
 namespace {
 
 // Where the game screen's parts sit on the 1080 x 1920 reference canvas (centre origin, y up):
-// header at the top, star box and rotation counter in a row under it, the board in the middle
-// and the tray at the bottom.
+// the score in the middle of the header, the pause button and under it the rotation counter on
+// the left, the star box on the right; the board (its top edge given: it hangs downward) in the
+// middle and the tray, with the rotate buttons on the lower edge of its slots, at the bottom.
 struct GameScreenLayout {
-    Vector2 starBox{-330, 590};
-    Vector2 rotateCounter{360, 590};
-    Vector2 board{0, -10};
-    Vector2 tray{0, -735};
+    Vector2 starBox{330, 700};
+    Vector2 rotateCounter{-390, 655};
+    Vector2 boardTop{0, 570};
+    Vector2 tray{0, -632};
 };
 
 GameObject* FullScreenChild(const char* name, GameObject* parent) {
@@ -127,7 +128,7 @@ void BuildGameScene(Scene& scene) {
     StarBoxManager* starBox = BuildStarBox(canvasObject, session, layout.starBox);
     DisplayRotate* rotateCounter = BuildDisplayRotate(canvasObject, session, layout.rotateCounter);
 
-    BuildHolderBar(canvasObject, board, layout.board);
+    BuildHolderBar(canvasObject, board, layout.boardTop);
     BuildCreateGroupZone(canvasObject, board, pieces, layout.tray, MakeRotateBtnBuilder(session));
 
     EffectDestinations destinations;
