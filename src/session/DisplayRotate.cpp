@@ -57,13 +57,15 @@ void DisplayRotate::OnChangeRotateImmediate() {
     if (InGameState::IsAlive()) RotateUpdate(InGameState::Instance().RotateAmountTotal());
 }
 
-int DisplayRotate::ShownAmount() const {
-    const auto* text = txtAmount.Get();
-    if (!text) return 0;
+int ParseShownAmount(const std::string& s) {
     int v = 0;
-    const std::string& s = text->text;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     return ec == std::errc() && end == s.data() + s.size() ? v : 0;
+}
+
+int DisplayRotate::ShownAmount() const {
+    const auto* text = txtAmount.Get();
+    return text ? ParseShownAmount(text->text) : 0;
 }
 
 void DisplayRotate::PlayFXRotate(int rotatedClaimed) {

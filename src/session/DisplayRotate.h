@@ -25,6 +25,9 @@ struct ButtonRotateAnimConfig {
     Brackle::Engine::Ease EaseType = Brackle::Engine::Ease::InOutSine;
 };
 
+// The number a rotation text shows, 0 when it is not a whole number.
+int ParseShownAmount(const std::string& text);
+
 class DisplayRotate : public Brackle::Engine::Component {
 public:
     DisplayRotate() = default;

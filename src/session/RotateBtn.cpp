@@ -1,7 +1,5 @@
 #include "session/RotateBtn.h"
 
-#include <charconv>
-
 #include "data/UserDataManager.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Image.h"
@@ -9,6 +7,7 @@
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/tween/TweenShortcuts.h"
+#include "session/DisplayRotate.h"
 #include "session/InGameState.h"
 #include "ui/popups/OutOfRotatePU.h"
 #include "ui/popups/PopupManager.h"
@@ -17,15 +16,6 @@ namespace Brackle::Quillory::Main {
 
 using Brackle::Engine::TweenManager;
 namespace TS = Brackle::Engine::TweenShortcuts;
-
-namespace {
-// The number a text shows, 0 when it is not a number.
-int ParseShown(const std::string& s) {
-    int v = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    return ec == std::errc() && end == s.data() + s.size() ? v : 0;
-}
-}  // namespace
 
 RotateBtn::RotateBtn(const RotateBtn& o)
     : Component(o), side(o.side), scaleDuration(o.scaleDuration), endScale(o.endScale), scaleCurve(o.scaleCurve),
@@ -124,7 +114,7 @@ void RotateBtn::ShowOutOfRotate() {
 
 int RotateBtn::ShownAmount() const {
     const auto* text = txtAmount.Get();
-    return text ? ParseShown(text->text) : 0;
+    return text ? ParseShownAmount(text->text) : 0;
 }
 
 void RotateBtn::KillPulse(bool complete) {

@@ -147,7 +147,15 @@ void ScoreManager::KillStreakTweens() {
 void ScoreManager::SetStreak(int inStreak) {
     state.streakBonus = inStreak;
     if (!txtStreak) return;
-    if (state.streakBonus == 1) return;
+    if (state.streakBonus == 1) {
+        // A releasing move while a broken streak still drains: end the old streak now, or the
+        // drain's end would wipe the new count.
+        if (streakCountdown.IsPlaying()) {
+            SetStreakZero();
+            state.streakBonus = 1;
+        }
+        return;
+    }
     if (state.streakBonus == 0) {
         const bool running = streakCountdown.IsPlaying();
         const float remaining = running ? streakCountdown.Duration(false) - streakCountdown.Elapsed(false) : 0.0f;

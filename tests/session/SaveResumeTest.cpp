@@ -25,10 +25,7 @@ TEST_F(SaveResume, AKilledAppResumesBoardTrayScoreRotationsAndMoves) {
     const IntGrid& b = board->HoldersDataInt();
     EXPECT_EQ(b.Get(0, 0), 1);
     EXPECT_EQ(b.Get(0, 1), 2);
-    int filled = 0;
-    for (int r = 0; r < board->rowNumber; ++r)
-        for (int c = 0; c < board->colNumber; ++c) filled += b.Get(r, c) != 0;
-    EXPECT_EQ(filled, 2);
+    EXPECT_EQ(FilledCells(), 2);
     EXPECT_FALSE(Slot(0).IsActive()) << "the placed piece's slot stays empty";
     EXPECT_TRUE(Slot(1).IsActive());
     EXPECT_EQ(Slot(1).CountRotate(), 1);

@@ -29,9 +29,11 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Settings.h"
+#include "platform/engine/Text.h"
 #include "platform/engine/Threads.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "services/AnalyticManager.h"
+#include "session/DisplayRotate.h"
 #include "session/InGameState.h"
 #include "session/RotateBtn.h"
 #include "session/ScoreManager.h"
@@ -40,6 +42,8 @@
 #include "session/StarBoxManager.h"
 #include "session/ThemeManager.h"
 #include "tutorial/TutorialInGame.h"
+#include "ui/effects/EffectManager.h"
+#include "ui/effects/EffectViews.h"
 #include "ui/popups/PopupManager.h"
 #include "ui/popups/PopupViews.h"
 
@@ -79,6 +83,9 @@ protected:
     }
     ~SessionScene() override {
         Stop();
+        EffectManager::onGlimmetArrived = nullptr;
+        EffectManager::onStarArrived = nullptr;
+        EffectManager::onRotateArrived = nullptr;
         E::WallClock::Set(nullptr);
     }
 
@@ -136,10 +143,11 @@ protected:
         ui->transform()->sizeDelta = {1080, 1920};
         ui->transform()->anchoredPosition = {540, 960};
         SessionContent c = content;
-        c.difficulties.easy = {band};
-        c.difficulties.normal = {band};
+        c.difficulties.easy = easyBands.empty() ? std::vector<Difficulty>{band} : easyBands;
+        c.difficulties.normal = normalBands.empty() ? std::vector<Difficulty>{band} : normalBands;
         score = BuildScoreHeader(ui, c, {0, 800});
         starBox = BuildStarBox(ui, c, {-400, 600});
+        if (withEffects) BuildEffects(ui, c);
 
         const BoardContent boardContent = LoadBoardContent();
         const PiecesContent piecesContent = LoadPiecesContent();
@@ -150,6 +158,26 @@ protected:
         popups = BuildPopupManager(ui);
         popups->puConfigs.SetPrefab(PUType::STAR_BOX, MakeStarBoxPUPrefab(content), PopupOrderFromAssets(PUType::STAR_BOX));
         Frames(40);  // start steps and the pieces' appear animation
+    }
+
+    // The effect layer as the game wires it: landing glimmets raise the shown score, stars fill
+    // the box, rotation effects count up the rotate buttons.
+    void BuildEffects(E::GameObject* ui, const SessionContent& c) {
+        rotateCounter = BuildDisplayRotate(ui, c, {400, 600});
+        EffectDestinations to;
+        to.scoreDisplay = score->txtScore->gameObject()->transform();
+        to.starBox = starBox->gameObject()->transform();
+        to.rotateCounter = rotateCounter->gameObject()->transform();
+        BuildEffectManager(ui, to);
+        EffectManager::onGlimmetArrived = [] {
+            if (ScoreManager::IsAlive()) ScoreManager::Instance().PlayEffectScore();
+        };
+        EffectManager::onStarArrived = [](int stars) {
+            if (StarBoxManager::IsAlive()) StarBoxManager::Instance().AddStar(stars);
+        };
+        EffectManager::onRotateArrived = [](int amount) {
+            if (InGameState::IsAlive()) InGameState::Instance().onRotateEffectAdd.Invoke(amount);
+        };
     }
 
     void Frames(int n) {
@@ -183,6 +211,12 @@ protected:
 
     // A finger drag of the piece so that its top-left cell lands on (row, col).
     void DragTo(GroupTiles& piece, int row, int col) {
+        const E::Vector2 s = PressAndAim(piece, row, col);
+        backend->InjectPointerUp(s.x, s.y);
+        Frames(2);
+    }
+    // The drag without its release; returns the finger's screen point.
+    E::Vector2 PressAndAim(GroupTiles& piece, int row, int col) {
         const E::Vector3 at = piece.parentGroup->transform()->Position();
         E::Vector2 pointer{at.x, at.y};
         E::Vector2 s = ToScreen(pointer);
@@ -195,8 +229,13 @@ protected:
             backend->InjectPointerMove(s.x, s.y);
             Frames(1);
         }
-        backend->InjectPointerUp(s.x, s.y);
-        Frames(2);
+        return s;
+    }
+    int FilledCells() const {
+        int filled = 0;
+        for (int r = 0; r < board->rowNumber; ++r)
+            for (int c = 0; c < board->colNumber; ++c) filled += board->HoldersDataInt().Get(r, c) != 0;
+        return filled;
     }
     // A tap on the centre of `object`.
     void Click(E::GameObject* object) {
@@ -233,6 +272,8 @@ protected:
     E::ManualWallClock clock;
     SessionContent content;
     int themeIndex = 2;
+    bool withEffects = false;                        // set before Build
+    std::vector<Difficulty> easyBands, normalBands;  // set before Build; empty: Build's band
     std::unique_ptr<E::HeadlessBackend> backend;
     std::unique_ptr<E::Runtime> runtime;
     UserDataManager* profile = nullptr;
@@ -246,6 +287,7 @@ protected:
     HolderBar* board = nullptr;
     CreateGroupZone* tray = nullptr;
     PopupManager* popups = nullptr;
+    DisplayRotate* rotateCounter = nullptr;
 };
 
 }  // namespace SessionTests
