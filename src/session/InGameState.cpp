@@ -143,9 +143,13 @@ void InGameState::SetIsEndDrag(bool value) {
             if (SessionDeps::TutorialShowing(NextStepCondition::PUT_ON_BOARD))
                 SessionDeps::CompleteTutorialStep(NextStepCondition::PUT_ON_BOARD);
             RotationBalance b = BalanceOf(*this);
-            if (SettleBorrowedRotation(b)) {
-                rotateAmountFree = b.rotateAmountFree;
-                SessionDeps::Profile().RotateChangeAmount(-1, false);
+            switch (SettleBorrowedRotation(b)) {
+                case Settle::Charged:
+                    rotateAmountFree = b.rotateAmountFree;
+                    SessionDeps::Profile().RotateChangeAmount(-1, false);
+                    break;
+                case Settle::Forgiven: SetRotateAmountFree(b.rotateAmountFree); break;
+                case Settle::None: break;
             }
             CreateGroupZone& tray = CreateGroupZone::Instance();
             tray.RefreshGroups();

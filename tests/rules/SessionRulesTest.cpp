@@ -39,15 +39,26 @@ TEST(RotationBalance, BorrowingFromItemsIsChargedOnePerDrop) {
     EXPECT_FALSE(third.Tap(b)) << "an unturned piece needs a positive total";
     EXPECT_TRUE(first.Tap(b)) << "a turned piece turns on for free";
 
-    EXPECT_TRUE(SettleBorrowedRotation(b));
+    EXPECT_EQ(SettleBorrowedRotation(b), Settle::Charged);
     EXPECT_EQ(b.rotateAmountFree, -1);
     EXPECT_EQ(b.rotateItem, 1);
-    EXPECT_TRUE(SettleBorrowedRotation(b));
+    EXPECT_EQ(SettleBorrowedRotation(b), Settle::Charged);
     EXPECT_EQ(b.rotateAmountFree, 0);
     EXPECT_EQ(b.rotateItem, 0);
-    EXPECT_FALSE(SettleBorrowedRotation(b));
-    EXPECT_EQ(b.rotateItem, 0) << "the charge never takes the items below 0";
+    EXPECT_EQ(SettleBorrowedRotation(b), Settle::None);
+    EXPECT_EQ(b.rotateItem, 0);
     EXPECT_EQ(b.rotateUsed, 2);
+}
+
+// A resumed game still owing a rotation to a profile that no longer has the items.
+TEST(RotationBalance, ABorrowedRotationWithoutItemsIsForgiven) {
+    RotationBalance b{-2, 0, 2, 0};
+    EXPECT_EQ(SettleBorrowedRotation(b), Settle::Forgiven);
+    EXPECT_EQ(b.rotateAmountFree, -1);
+    EXPECT_EQ(b.rotateItem, 0) << "the items never go below 0";
+    EXPECT_EQ(SettleBorrowedRotation(b), Settle::Forgiven);
+    EXPECT_EQ(SettleBorrowedRotation(b), Settle::None);
+    EXPECT_EQ(b.RotateAmountTotal(), 0);
 }
 
 TEST(RotationBalance, NoRotationsLeft) {

@@ -19,11 +19,12 @@ void IncreaseRotateOnRotate(RotationBalance& b) {
     b.rotateUsed -= 1;
 }
 
-bool SettleBorrowedRotation(RotationBalance& b) {
-    if (b.rotateAmountFree >= 0) return false;
+Settle SettleBorrowedRotation(RotationBalance& b) {
+    if (b.rotateAmountFree >= 0) return Settle::None;
     b.rotateAmountFree += 1;
+    if (b.rotateItem <= 0) return Settle::Forgiven;
     b.rotateItem -= 1;
-    return true;
+    return Settle::Charged;
 }
 
 void NewGameRotations(RotationBalance& b, int maxRotatePerMatch) {

@@ -22,9 +22,11 @@ struct RotationBalance {
 void DecreaseRotateOnRotate(RotationBalance& b);
 // Fourth turn, back to the made orientation.
 void IncreaseRotateOnRotate(RotationBalance& b);
-// After a successful drop: one borrowed rotation is charged to the items. Returns whether one
-// was (the total does not change).
-bool SettleBorrowedRotation(RotationBalance& b);
+enum class Settle { None, Charged, Forgiven };
+// After a successful drop: one borrowed rotation is charged to the items (the total does not
+// change). With no items left to charge (a resumed game whose profile was lost) it is
+// forgiven instead, so the items never go below 0.
+Settle SettleBorrowedRotation(RotationBalance& b);
 // New game: the free part is reset; borrowed rotations not yet charged are forgiven.
 void NewGameRotations(RotationBalance& b, int maxRotatePerMatch);
 
