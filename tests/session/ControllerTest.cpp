@@ -108,6 +108,26 @@ TEST_F(Controller, RotationsReceivedUnderAPopupArriveWhenTheLastPopupCloses) {
     EXPECT_EQ(state->RotateAmountTotal(), shown + 21);
 }
 
+TEST_F(Controller, RotateButtonsShowTheTotalWithBadgeAndColours) {
+    Build();
+    state->SetRotateAmountFree(0);
+    struct Case {
+        int items;
+        float badgeWidth;
+        bool active;
+    };
+    const Case cases[] = {{0, 50, false}, {1, 50, true}, {99, 50, true}, {100, 70, true}, {1000, 70, true}};
+    for (const Case& c : cases) {
+        profile->DataModel().rotateItem = c.items;
+        profile->OnChangeRotateImmediate.Invoke();
+        RotateBtn& b = RotateButtonOf(0);
+        EXPECT_EQ(b.ShownAmount(), c.items);
+        EXPECT_FLOAT_EQ(b.rectSize->RectSize().x, c.badgeWidth) << c.items;
+        EXPECT_EQ(b.imgBG->sprite, c.active ? b.sprBGActive : b.sprBGDeactive) << c.items;
+        EXPECT_EQ(b.txtAmount->color, c.active ? b.txtActiveColor : b.txtDeactiveColor) << c.items;
+    }
+}
+
 // ---- Themes.
 
 using Themes = SessionScene;
