@@ -285,12 +285,13 @@ Vector3 GroupTiles::TopLeftWorld() const {
     return parent ? parent->TransformPoint(local) : local;
 }
 
-void GroupTiles::OnPointerDown(PointerEventData&) {
+void GroupTiles::OnPointerDown(PointerEventData& e) {
     auto& state = InGameState::Instance();
     TutorialInGame* tutorial = TutorialInGame::IsAlive() ? &TutorialInGame::Instance() : nullptr;
     if (state.IsDrag()) return;
     if (tutorial && tutorial->isCustomMatch && tutorial->curPassCondition != NextStepCondition::PUT_ON_BOARD) return;
     isDragged = true;
+    dragPointerId = e.pointerId;
     state.SetIsDrag(true);
     TurnLightenGroup(false);
     // The dragged piece is drawn above the other slots.
@@ -311,7 +312,8 @@ void GroupTiles::OnBeginDrag(PointerEventData&) {
 }
 
 void GroupTiles::OnDrag(PointerEventData& e) {
-    if (!isDragged) return;
+    // Only the finger that lifted the piece moves it.
+    if (!isDragged || e.pointerId != dragPointerId) return;
     auto* frame = parentGroup->transform();
     auto* parent = frame->parent();
     // Pointer movement is in screen pixels; the frame moves in its parent's units.
@@ -324,7 +326,9 @@ void GroupTiles::OnDrag(PointerEventData& e) {
     HolderBar::Instance().CheckHoldersBoard(TopLeftWorld(), *this);
 }
 
-void GroupTiles::OnPointerUp(PointerEventData&) {
+void GroupTiles::OnPointerUp(PointerEventData& e) {
+    // Another finger lifting off this piece does not end the drag of the one that holds it.
+    if (e.pointerId != dragPointerId) return;
     // Going to the background cancels the touch with a pointer up while the last drag check may
     // still hold an accepted target. That is no release: the drag stays open until the resume
     // ends it as a failed drop (see OnPointerDown), so a pause never places a piece.

@@ -104,6 +104,7 @@ private:
     void SetCheckOnBoard(bool isOn);
 
     Brackle::Engine::Tween appearTween;
+    int dragPointerId = -1;  // the finger that lifted the piece
     bool pendingCheck = false;
     bool pendingCheckIsOn = false;
     bool buttonWired = false;

@@ -177,6 +177,21 @@ TEST_F(BoardScene, SecondFingerCannotLiftAnotherPieceDuringADrag) {
     backend.InjectPointerUp(s.x, s.y, 1);
     Frames(1);
     EXPECT_TRUE(state->IsDrag()) << "the second finger's release must not end the first drag";
+
+    // A second finger on the lifted piece itself neither moves it nor ends its drag.
+    const E::Vector3 lifted = Slot(0).parentGroup->transform()->Position();
+    const E::Vector2 on = ToScreen({lifted.x, lifted.y});
+    backend.InjectPointerDown(on.x, on.y, 1);
+    Frames(1);
+    for (int step = 1; step <= 3; ++step) {
+        backend.InjectPointerMove(on.x + 40.0f * step, on.y, 1);
+        Frames(1);
+    }
+    EXPECT_EQ(Slot(0).parentGroup->transform()->Position(), lifted);
+    backend.InjectPointerUp(on.x + 120.0f, on.y, 1);
+    Frames(1);
+    EXPECT_TRUE(Slot(0).isDragged);
+    EXPECT_TRUE(state->IsDrag());
 }
 
 }  // namespace
