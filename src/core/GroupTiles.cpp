@@ -1,5 +1,7 @@
 #include "core/GroupTiles.h"
 
+#include <algorithm>
+
 #include "common/AdminLog.h"
 #include "core/CreateGroupZone.h"
 #include "core/HolderBar.h"
@@ -149,7 +151,10 @@ void GroupTiles::CreateGroup(const TilesShape& shapeToCreate, int typeNumber, in
 
 void GroupTiles::CreateGroup(const IntGrid& tileArrShape, int inRotate) {
     ReleaseTiles();
-    if (tileArrShape.IsEmpty()) {
+    // A grid without a single tile (a damaged record) would be an invisible piece that fits
+    // anywhere: it leaves the slot empty like a grid without cells.
+    const auto& values = tileArrShape.Data();
+    if (std::all_of(values.begin(), values.end(), [](int v) { return v == 0; })) {
         tileArrDataInt.Resize(0, 0);
         if (canvasGroup) canvasGroup->alpha = 0;
         SetInput(false);

@@ -186,5 +186,20 @@ TEST_F(TrayScene, ResumesTheStoredBoardAndTrayCutToTheBoard) {
     EXPECT_EQ(tray->totalGroupCreate, 0) << "the cadence counts from 0 again";
 }
 
+TEST_F(TrayScene, ResumedTrayWithoutAnyPieceGetsAFreshSet) {
+    // A damaged record could store three empty slots (one as a grid of zeros); nothing could
+    // ever be dropped then.
+    SaveGameModel& m = saved->DataModel();
+    m.isSave = true;
+    m.holderArr = RowInt::Serialize(IntGrid(8, 8, 0));
+    GroupsSerialize groups;
+    groups.groupsInfo = std::vector<GroupSerialize>{
+        {std::nullopt, 0}, {RowInt::Serialize(MakeIntGrid({{0, 0}})), 0}, {std::nullopt, 0}};
+    m.listGroup = groups;
+    Build();
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(Slot(i).IsActive()) << i;
+    EXPECT_EQ(tray->groupRemain, 3);
+}
+
 }  // namespace
 }  // namespace CoreTests
