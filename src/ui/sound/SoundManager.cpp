@@ -53,7 +53,7 @@ void SoundManager::OnDisable() { VibrationManager::Release(); }
 
 void SoundManager::OnDestroy() { MonoSingleton::OnDestroy(); }
 
-UserDataManager* SoundManager::Profile() const { return userDataManager ? userDataManager : ProfileLink::UserData(); }
+UserDataManager* SoundManager::Profile() const { return FindUserDataStore(userDataManager); }
 
 void SoundManager::PlaySoundByTypeName(SoundInfoType type) {
     if (!isSfxOn) return;

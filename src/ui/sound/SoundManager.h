@@ -41,7 +41,7 @@ public:
     std::vector<AudioStruct> audios;
     bool isSfxOn = true;
     bool isVibrateOn = true;
-    // The profile store the switches live in; when null, ProfileLink::userData is asked.
+    // The profile store the switches live in; when null, FindUserDataStore() finds it.
     UserDataManager* userDataManager = nullptr;
 
     bool IsSfxOn() const { return isSfxOn; }

@@ -2,7 +2,7 @@
 
 #include "data/UserDataManager.h"
 #include "platform/engine/Device.h"
-#include "ui/splash/StoreLookup.h"
+#include "ui/sound/ProfileLink.h"
 
 namespace Brackle::Quillory::Main {
 

@@ -13,7 +13,7 @@ public:
     static constexpr int TARGET_FRAME_RATE = 60;
     static constexpr int HIGH_QUALITY_MIN_MEMORY_MB = 1537;
 
-    // The profile store; when null, ProfileLink::userData is asked.
+    // The profile store; when null, FindUserDataStore() finds it.
     UserDataManager* userDataManager = nullptr;
 
     void Start() override;

@@ -1,6 +1,6 @@
 #pragma once
-// A headless runtime with one empty scene loaded, for the effects, sound and splash tests. It
-// leaves no hooks, pools or tweens behind for the next test.
+// A headless runtime (screen of a chosen size) with one empty scene loaded, for the effects,
+// sound and splash tests. It leaves no hooks, pools, tweens or screen settings behind.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -38,8 +38,8 @@ inline std::string FreshDataDir(const std::string& name) {
 
 class FxFixture : public ::testing::Test {
 protected:
-    explicit FxFixture(const std::string& name = "scene")
-        : dataDir(FreshDataDir(name)), backend(dataDir, QuietOptions()), runtime(backend) {
+    explicit FxFixture(const std::string& name = "scene", int width = 1080, int height = 1920)
+        : dataDir(FreshDataDir(name)), backend(dataDir, QuietOptions(width, height)), runtime(backend) {
         using namespace Brackle::Quillory::Main;
         Brackle::Engine::Application::persistentDataPath = dataDir;
         runtime.Scenes().RegisterScene(0, [](Brackle::Engine::Scene&) {}, "Test");
@@ -62,6 +62,9 @@ protected:
         VibrationAndroid::ResetForTests();
         VibrationManager::isMobilePlatform = false;
         Brackle::Engine::Application::platform = Brackle::Engine::RuntimePlatform::LinuxPlayer;
+        Brackle::Engine::Time::timeScale = 1;
+        Brackle::Engine::Screen::safeAreaSet = false;
+        Brackle::Engine::Screen::dpi = 160;
     }
 
     void Frames(int n) {

@@ -155,7 +155,7 @@ TEST(HapticsApiLevel, ReadFromTheOsDescription) {
         {"Android OS 7.1.2 / API-25 (N2G47H/V9.6.2.0.NCKMIFD)", 25},
         {"Android OS 14 / API-34", 34},
         {"API- 9 ", 9},  // blanks around the number are allowed
-        {"Linux 6.1.0-13-amd64", 13},
+        {"Linux 6.1.0-13-amd64", 0},  // "13-" after the first dash is no API level
         {"Linux", 0},  // no API part: level 0, not an error
         {"iOS 17.1", 0},
         {"Android OS 4.4 / API-9 (KOT49H)", 0},  // "9 (" is not a number

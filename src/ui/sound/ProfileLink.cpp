@@ -1,8 +1,7 @@
-#include "ui/splash/StoreLookup.h"
+#include "ui/sound/ProfileLink.h"
 
 #include "data/SaveGameManager.h"
 #include "data/UserDataManager.h"
-#include "ui/sound/ProfileLink.h"
 
 namespace Brackle::Quillory::Main {
 
