@@ -3,6 +3,7 @@
 #include <array>
 
 #include "ads/AdManager.h"
+#include "common/AdminLog.h"
 #include "common/Helper.h"
 #include "core/CreateGroupZone.h"
 #include "core/GroupTiles.h"
@@ -26,6 +27,35 @@ namespace Brackle::Quillory::Main {
 namespace {
 constexpr float ROTATE_EFFECT_DELAY = 0.4f;
 
+// Stored numbers beyond these come from a damaged file, not from play: no game reaches them,
+// and the arithmetic of the next moves could overflow on them.
+constexpr int MAX_STORED_COUNT = 100'000'000;
+constexpr int MAX_STORED_ROTATIONS = 1'000'000;
+constexpr int MAX_STORED_CELL = 1'000;
+
+bool InRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
+
+bool CellsPlausible(const std::optional<RowInt>& grid) {
+    if (!grid || !grid->rows) return true;
+    for (const ColInt& row : *grid->rows)
+        for (const int v : row.cols)
+            if (!InRange(v, -MAX_STORED_CELL, MAX_STORED_CELL)) return false;
+    return true;
+}
+
+bool SavedGamePlausible(const SaveGameModel& m) {
+    for (const int count : {m.score, m.matchCount, m.moveCount, m.liftCount})
+        if (!InRange(count, 0, MAX_STORED_COUNT)) return false;
+    if (!InRange(m.freeRotate, -MAX_STORED_ROTATIONS, MAX_STORED_ROTATIONS) ||
+        !InRange(m.rotateUsed, -MAX_STORED_ROTATIONS, MAX_STORED_ROTATIONS))
+        return false;
+    if (!CellsPlausible(m.holderArr)) return false;
+    if (m.listGroup && m.listGroup->groupsInfo)
+        for (const GroupSerialize& slot : *m.listGroup->groupsInfo)
+            if (!CellsPlausible(slot.groupArr)) return false;
+    return true;
+}
+
 RotationBalance BalanceOf(const InGameState& s) {
     const UserDataModel& profile = SessionDeps::ProfileModel();
     return RotationBalance{s.rotateAmountFree, profile.rotateItem, s.rotateUsed, profile.tutorialRotate};
@@ -39,14 +69,21 @@ void InGameState::Awake() {
     if (SaveGameManager::IsAlive()) {
         SaveGameManager& store = SaveGameManager::Instance();
         store.SetSnapshotProvider(&InGameState::FillSaveGame);
-        const SaveGameModel& saved = store.DataModel();
-        if (saved.isSave && !SessionDeps::IsScriptedMatch()) {
-            SetRotateAmountFree(saved.freeRotate);
-            moveCount = saved.moveCount;
-            rotateUsed = saved.rotateUsed;
-        }
+        if (store.HasDataModel()) ResumeSavedGame(store.DataModel());
     }
     startPlayTime = Helper::GetTimestampSecond();
+}
+
+void InGameState::ResumeSavedGame(SaveGameModel& saved) {
+    // Checked here, before the board, the score and the tray read the record.
+    if (saved.isSave && !SavedGamePlausible(saved)) {
+        Brackle::Log::AdminLog::LogError("Saved game: values out of range, starting a new game");
+        saved.isSave = false;
+    }
+    if (!saved.isSave || SessionDeps::IsScriptedMatch()) return;
+    SetRotateAmountFree(saved.freeRotate);
+    moveCount = saved.moveCount;
+    rotateUsed = saved.rotateUsed;
 }
 
 void InGameState::Start() {

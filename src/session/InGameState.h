@@ -76,6 +76,7 @@ public:
     void OnApplicationPause(bool paused) override;
 
 private:
+    void ResumeSavedGame(SaveGameModel& saved);
     int closeAllConnection = 0;
     Brackle::Engine::Tween loadingAdTimeout;
 };

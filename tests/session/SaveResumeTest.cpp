@@ -109,5 +109,40 @@ TEST_F(SaveResume, TheMoveThatEndsTheGameCountsAndStoresAFinishedGame) {
     EXPECT_FALSE(StoredGame().isSave) << "relaunching starts a new game";
 }
 
+// A damaged file can hold numbers no game reaches; the next moves would overflow on them.
+struct Damage {
+    const char* name;
+    void (*apply)(SaveGameModel&);
+};
+
+class DamagedSave : public SessionScene, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedSave, StartsANewGameWithALogLine) {
+    E::LogCapture log;
+    SaveGameModel& m = saved->DataModel();
+    StoreNearlyFullBoard(m);
+    GetParam().apply(m);
+    Build();
+    EXPECT_TRUE(log.Contains("Saved game: values out of range, starting a new game"));
+    EXPECT_EQ(FilledCells(), 0);
+    EXPECT_EQ(score->Score(), 0);
+    EXPECT_EQ(state->moveCount, 0);
+    EXPECT_EQ(state->rotateAmountFree, InGameState::MAX_ROTATE_PER_MATCH);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(Slot(i).IsActive()) << "a fresh tray, slot " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, DamagedSave,
+    ::testing::Values(Damage{"huge_score", [](SaveGameModel& m) { m.score = 2147483000; }},
+                      Damage{"negative_moves", [](SaveGameModel& m) { m.moveCount = -3; }},
+                      Damage{"huge_free_rotations", [](SaveGameModel& m) { m.freeRotate = 2147483647; }},
+                      Damage{"cell_beyond_any_kind", [](SaveGameModel& m) {
+                                 m.holderArr->rows->at(3).cols.at(3) = -2147483647 - 1;
+                             }},
+                      Damage{"piece_cell_beyond_any_kind", [](SaveGameModel& m) {
+                                 m.listGroup->groupsInfo->at(1).groupArr->rows->at(0).cols.at(0) = 99999;
+                             }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace SessionTests
