@@ -101,6 +101,22 @@ TEST_F(BoardScene, MatchHitsEachTouchingObstacleOnceAndBreaksTheLastHealthPoint)
     EXPECT_EQ(score->Score(), 1 + 3 + 3);
 }
 
+TEST_F(BoardScene, BrokenObstacleSendsItsStarsAndEveryReleaseReachesTheShownScore) {
+    Build();
+    BuildEffects();
+    board->CreateTile(5, 2, -2, 0, 0);  // two stars, under (4, 2)
+    for (int hit = 1; hit <= 2; ++hit) {
+        board->CreateTile(4, 0, 1, 0, 0);
+        board->CreateTile(4, 1, 1, 0, 0);
+        SetTray({MakeIntGrid({{1}}), MakeIntGrid({{3}}), MakeIntGrid({{3}})});
+        DragTo(Slot(0), 4, 2);
+        ASSERT_EQ(board->HoldersDataInt().Get(5, 2), hit - 2) << "hit " << hit;
+        Frames(240);  // the stars' flight
+        EXPECT_EQ(starsArrived, hit == 2 ? 2 : 0) << "stars fly only when the obstacle breaks";
+        EXPECT_EQ(score->ScoreUI(), score->Score()) << "hit " << hit;
+    }
+}
+
 TEST_F(BoardScene, DraggingLightsTheTargetCellsOnlyWhereThePieceFits) {
     Build();
     board->CreateTile(0, 7, 3, 0, 0);

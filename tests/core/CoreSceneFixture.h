@@ -27,6 +27,8 @@
 #include "session/InGameState.h"
 #include "session/ScoreManager.h"
 #include "tutorial/TutorialInGame.h"
+#include "ui/effects/EffectManager.h"
+#include "ui/effects/EffectViews.h"
 
 namespace CoreTests {
 
@@ -96,6 +98,25 @@ protected:
         board = BuildHolderBar(root, boardContent, {540, BOARD_TOP});
         tray = BuildCreateGroupZone(root, boardContent, piecesContent, {540, TRAY_Y});
         Frames(30);  // start steps and the pieces' appear animation
+    }
+
+    // The effect layer, with arrivals counted here: landing glimmets raise the shown score,
+    // stars are tallied. No theme is loaded, so creatures have no look and no glimmet flies.
+    void BuildEffects() {
+        E::GameObject* ui = E::GameObject::Create("Effects");
+        E::GameObject* box = E::GameObject::Create("StarBox", ui);
+        box->transform()->anchoredPosition = {900, 1850};
+        EffectDestinations to;
+        to.starBox = box->transform();
+        to.scoreDisplay = box->transform();
+        to.rotateCounter = box->transform();
+        BuildEffectManager(ui, to);
+        EffectManager::onGlimmetArrived = [] { ScoreManager::Instance().PlayEffectScore(); };
+        EffectManager::onStarArrived = [this](int stars) { starsArrived += stars; };
+    }
+    ~CoreScene() override {
+        EffectManager::onGlimmetArrived = nullptr;
+        EffectManager::onStarArrived = nullptr;
     }
 
     void Frames(int n) {
@@ -179,6 +200,7 @@ protected:
     HolderBar* board = nullptr;
     CreateGroupZone* tray = nullptr;
     E::Vector2 pointer;
+    int starsArrived = 0;
 };
 
 }  // namespace CoreTests
