@@ -17,6 +17,7 @@
 #include "game/CommandLine.h"
 #include "game/ObjectPaths.h"
 #include "platform/engine/Device.h"
+#include "platform/engine/EventSystem.h"
 #include "platform/engine/Log.h"
 #include "session/InGameState.h"
 #include "session/RotateBtn.h"
@@ -376,7 +377,9 @@ json SimServer::State() const {
     json tray = json::array();
     if (const CreateGroupZone* zone = Alive<CreateGroupZone>())
         for (const GroupTiles* g : zone->GroupTilesInfo())
-            tray.push_back(json{{"active", g->IsActive()}, {"cells", GridJson(g->TileArrDataInt())},
+            // A placed piece keeps its values until the next deal; an empty slot shows none.
+            tray.push_back(json{{"active", g->IsActive()},
+                                {"cells", g->IsActive() ? GridJson(g->TileArrDataInt()) : json::array()},
                                 {"countRotate", g->CountRotate()}});
     s["tray"] = std::move(tray);
 
@@ -416,6 +419,19 @@ json SimServer::State() const {
     return s;
 }
 
+template <class Handler>
+bool SimServer::WaitUntilPressReaches(Vector2 screen, const GameObject& target) {
+    // Things that have just appeared take no input until their animation ends; a player waits
+    // for them too. At most three seconds.
+    for (int i = 0; i < 180; ++i) {
+        app->Runtime().CollectDrawList();
+        GameObject* hit = app->Runtime().Events().RaycastTop({screen.x, static_cast<float>(Screen::height) - screen.y});
+        if (hit && EventSystem::GetEventHandler<Handler>(hit) == &target) return true;
+        Step();
+    }
+    return false;
+}
+
 void SimServer::ClickAt(Vector2 screen) {
     backend->InjectPointerDown(screen.x, screen.y);
     Step();
@@ -445,6 +461,10 @@ json SimServer::Drop(const json& c) {
     if (!grip) return Fail("slot has no tiles");
     Vector2 finger = ScreenCentre(*grip->gameObject());
     const int movesBefore = game->moveCount;
+
+    // A piece that has just been dealt takes no press until it has grown in.
+    WaitUntilPressReaches<IPointerDownHandler>(finger, *piece->gameObject());
+    finger = ScreenCentre(*grip->gameObject());
 
     backend->InjectPointerDown(finger.x, finger.y);
     Step();
@@ -493,7 +513,11 @@ json SimServer::Rotate(const json& c) {
     RotateBtn* button = piece->BtnRotate();
     if (!button || !button->gameObject()->activeInHierarchy()) return Fail("slot has no rotate button");
     const int before = piece->CountRotate();
-    ClickAt(ScreenCentre(*button->gameObject()));
+    // A piece still growing in ignores the turn.
+    for (int i = 0; i < 180 && !piece->isAnimationEnd; ++i) Step();
+    const Vector2 at = ScreenCentre(*button->gameObject());
+    WaitUntilPressReaches<IPointerClickHandler>(at, *button->gameObject());
+    ClickAt(at);
     return json{{"ok", true}, {"rotated", piece->CountRotate() != before}, {"countRotate", piece->CountRotate()}};
 }
 

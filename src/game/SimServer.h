@@ -72,6 +72,9 @@ private:
     nlohmann::json Log();
     nlohmann::json Setup(const nlohmann::json& c);
     void ClickAt(Brackle::Engine::Vector2 screen);
+    // Runs frames until a press at `screen` reaches `target`'s handler; false after 3 s.
+    template <class Handler>
+    bool WaitUntilPressReaches(Brackle::Engine::Vector2 screen, const Brackle::Engine::GameObject& target);
     void SyncClock();
 
     SimOptions options;

@@ -1,0 +1,226 @@
+#pragma once
+// The simulator scenarios: the real game behind the simulator's command protocol, either
+// in-process (SimServer, one JSON line in, one out) or as the quillory-sim binary on pipes, so
+// a kill and relaunch is a real one. Plus the small player the scenarios use to choose drops.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "game/SimServer.h"
+#include "platform/engine/Device.h"
+
+namespace SimTests {
+
+using nlohmann::json;
+using Brackle::Quillory::Main::SimOptions;
+using Brackle::Quillory::Main::SimServer;
+
+// A fixed start of the wall clock keeps the runs repeatable.
+constexpr std::int64_t START_TIME = 1'700'000'000;
+
+inline std::string ScratchDir(const std::string& suffix = {}) {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string dir = ::testing::TempDir() + "quillory_sim_" + info->test_suite_name() + "_" + info->name() + suffix;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+using Grid = std::vector<std::vector<int>>;
+
+struct Drop {
+    int slot = 0, row = 0, col = 0;
+};
+
+inline bool Fits(const Grid& board, const Grid& piece, int row, int col) {
+    for (std::size_t i = 0; i < piece.size(); ++i)
+        for (std::size_t j = 0; j < piece[i].size(); ++j) {
+            if (piece[i][j] == 0) continue;
+            const int r = row + static_cast<int>(i), c = col + static_cast<int>(j);
+            if (r < 0 || c < 0 || r >= static_cast<int>(board.size()) || c >= static_cast<int>(board[0].size()))
+                return false;
+            if (board[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] != 0) return false;
+        }
+    return true;
+}
+
+// Creatures of the piece next to equal creatures on the board: a drop with none releases
+// nothing, so a player avoiding them fills the board quickly.
+inline int EqualNeighbours(const Grid& board, const Grid& piece, int row, int col) {
+    int n = 0;
+    const int rows = static_cast<int>(board.size()), cols = static_cast<int>(board[0].size());
+    for (std::size_t i = 0; i < piece.size(); ++i)
+        for (std::size_t j = 0; j < piece[i].size(); ++j) {
+            const int v = piece[i][j];
+            if (v <= 0) continue;
+            const int dr[4] = {1, -1, 0, 0}, dc[4] = {0, 0, 1, -1};
+            for (int k = 0; k < 4; ++k) {
+                const int r = row + static_cast<int>(i) + dr[k], c = col + static_cast<int>(j) + dc[k];
+                if (r >= 0 && c >= 0 && r < rows && c < cols &&
+                    board[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] == v)
+                    ++n;
+            }
+        }
+    return n;
+}
+
+// The first drop (slot, then row, then column) with the fewest equal neighbours; none when no
+// active piece fits anywhere. `fewest` false: the most equal neighbours, to make matches.
+inline std::optional<Drop> ChooseDrop(const json& state, bool fewest = true) {
+    const Grid board = state.at("board").get<Grid>();
+    std::optional<Drop> best;
+    int bestScore = 0;
+    const json& tray = state.at("tray");
+    for (std::size_t s = 0; s < tray.size(); ++s) {
+        if (!tray[s].at("active").get<bool>()) continue;
+        const Grid piece = tray[s].at("cells").get<Grid>();
+        for (int r = -3; r < static_cast<int>(board.size()); ++r)
+            for (int c = -3; c < static_cast<int>(board[0].size()); ++c) {
+                if (!Fits(board, piece, r, c)) continue;
+                const int score = EqualNeighbours(board, piece, r, c) * (fewest ? 1 : -1);
+                if (!best || score < bestScore) {
+                    best = Drop{static_cast<int>(s), r, c};
+                    bestScore = score;
+                }
+            }
+    }
+    return best;
+}
+
+inline json DropCommand(const Drop& d) { return json{{"cmd", "drop"}, {"slot", d.slot}, {"row", d.row}, {"col", d.col}}; }
+
+inline bool HasPopup(const json& state, const std::string& kind) {
+    for (const json& p : state.at("popups"))
+        if (p == kind) return true;
+    return false;
+}
+
+// The simulator in this process.
+class InProcessSim {
+public:
+    explicit InProcessSim(const std::string& dataDir, std::uint64_t seed = 1) {
+        SimOptions o;
+        o.dataDir = dataDir;
+        o.seed = seed;
+        o.time = START_TIME;
+        o.noNetwork = true;
+        o.assetsRoot = QUILLORY_ASSET_DIR;
+        Brackle::Engine::SystemInfo::DetectHost();
+        server = std::make_unique<SimServer>(o);
+    }
+
+    // The answer to one command line, as the binary would print it, parsed back.
+    json Send(const json& command) { return json::parse(server->Handle(command.dump())); }
+    json SendLine(const std::string& line) { return json::parse(server->Handle(line)); }
+
+    // A command that must succeed.
+    json Ok(const json& command) {
+        json answer = Send(command);
+        EXPECT_EQ(answer.value("ok", false), true) << command.dump() << " -> " << answer.dump();
+        return answer;
+    }
+    json State() { return Ok({{"cmd", "state"}}); }
+
+    // Past the splash, with the first pieces dealt and grown in.
+    void StartGame() {
+        Ok({{"cmd", "until"}, {"scene", 1}, {"timeout", 20}});
+        Ok({{"cmd", "advance"}, {"seconds", 1}});
+    }
+
+    SimServer& Server() { return *server; }
+
+private:
+    std::unique_ptr<SimServer> server;
+};
+
+// The quillory-sim binary on pipes; killed with SIGKILL when the object goes.
+class SimProcess {
+public:
+    SimProcess(const std::string& dataDir, std::uint64_t seed) {
+        const std::string binary = std::string(QUILLORY_BINARY_DIR) + "/app/quillory-sim";
+        int in[2], out[2];
+        if (pipe(in) != 0 || pipe(out) != 0) return;
+        pid = fork();
+        if (pid == 0) {
+            dup2(in[0], 0);
+            dup2(out[1], 1);
+            const int devnull = ::open("/dev/null", O_WRONLY);
+            if (devnull >= 0) dup2(devnull, 2);
+            close(in[1]);
+            close(out[0]);
+            const std::string seedText = std::to_string(seed), timeText = std::to_string(START_TIME);
+            execl(binary.c_str(), binary.c_str(), "--data-dir", dataDir.c_str(), "--seed", seedText.c_str(), "--time",
+                  timeText.c_str(), "--no-network", "--assets", QUILLORY_ASSET_DIR, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(in[0]);
+        close(out[1]);
+        toSim = fdopen(in[1], "w");
+        fromSim = fdopen(out[0], "r");
+    }
+    ~SimProcess() {
+        Kill();
+        if (toSim) fclose(toSim);
+        if (fromSim) fclose(fromSim);
+    }
+    SimProcess(const SimProcess&) = delete;
+    SimProcess& operator=(const SimProcess&) = delete;
+
+    bool Running() const { return pid > 0 && toSim && fromSim; }
+
+    // One command out, one answer line back; a dead simulator answers null.
+    json Send(const json& command) {
+        if (!Running()) return nullptr;
+        const std::string line = command.dump() + "\n";
+        if (fputs(line.c_str(), toSim) < 0 || fflush(toSim) != 0) return nullptr;
+        std::string answer;
+        for (int ch; (ch = fgetc(fromSim)) != EOF && ch != '\n';) answer.push_back(static_cast<char>(ch));
+        if (answer.empty()) return nullptr;
+        return json::parse(answer, nullptr, false);
+    }
+    json Ok(const json& command) {
+        json answer = Send(command);
+        EXPECT_TRUE(answer.is_object() && answer.value("ok", false)) << command.dump() << " -> " << answer.dump();
+        return answer;
+    }
+
+    // As the system would end a crashed app: no chance to finish anything.
+    void Kill() {
+        if (pid <= 0) return;
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        pid = -1;
+    }
+    // Closes standard input and waits for the exit status.
+    int CloseAndWait() {
+        if (toSim) fclose(toSim);
+        toSim = nullptr;
+        int status = 0;
+        if (pid > 0) waitpid(pid, &status, 0);
+        pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    pid_t pid = -1;
+    FILE* toSim = nullptr;
+    FILE* fromSim = nullptr;
+};
+
+}  // namespace SimTests
