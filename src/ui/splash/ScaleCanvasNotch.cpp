@@ -10,13 +10,7 @@ using namespace Brackle::Engine;
 Rect ScaleCanvasNotch::CurrSafeArea() const { return LandscapeSafeArea(Screen::SafeArea(), static_cast<float>(Screen::height)); }
 
 void ScaleCanvasNotch::ScalePanel(Rect rect) {
-    const float w = static_cast<float>(Screen::width), h = static_cast<float>(Screen::height);
-    if (w <= 0 || h <= 0) return;
-    for (RectTransform* panel : parentPanel) {
-        if (!panel) continue;
-        panel->anchorMin = Vector2{rect.x / w, rect.y / h};
-        panel->anchorMax = Vector2{(rect.x + rect.width) / w, (rect.y + rect.height) / h};
-    }
+    AnchorPanels(parentPanel, rect, static_cast<float>(Screen::width), static_cast<float>(Screen::height));
 }
 
 void ScaleCanvasNotch::Update() {

@@ -1,6 +1,6 @@
 #pragma once
-// Keeps chosen panels inside the screen's safe area (landscape: only the left and right insets count); checks every frame and touches
-// the panels only when the area changed.
+// Keeps chosen panels inside the screen's safe area (landscape: only the left and right insets
+// count); checks every frame and touches the panels only when the area changed.
 #include <functional>
 #include <vector>
 

@@ -1,6 +1,6 @@
 #pragma once
-// Keeps chosen panels inside the screen's safe area (portrait: only the top and bottom insets count); checks every frame and touches
-// the panels only when the area changed.
+// Keeps chosen panels inside the screen's safe area (portrait: only the top and bottom insets
+// count); checks every frame and touches the panels only when the area changed.
 #include <functional>
 #include <vector>
 

@@ -25,4 +25,13 @@ Rect LandscapeSafeArea(Rect safeArea, float screenHeight) { return Rect{safeArea
 
 Rect PortraitSafeArea(Rect safeArea, float screenWidth) { return Rect{0, safeArea.y, screenWidth, safeArea.height}; }
 
+void AnchorPanels(const std::vector<Brackle::Engine::RectTransform*>& panels, Rect rect, float w, float h) {
+    if (w <= 0 || h <= 0) return;
+    for (Brackle::Engine::RectTransform* panel : panels) {
+        if (!panel) continue;
+        panel->anchorMin = Vector2{rect.x / w, rect.y / h};
+        panel->anchorMax = Vector2{(rect.x + rect.width) / w, (rect.y + rect.height) / h};
+    }
+}
+
 }  // namespace Brackle::Quillory::Main

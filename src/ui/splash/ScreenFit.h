@@ -1,6 +1,9 @@
 #pragma once
 // The screen-fitting arithmetic shared by the aspect and safe-area components.
+#include <vector>
+
 #include "platform/engine/MathTypes.h"
+#include "platform/engine/RectTransform.h"
 
 namespace Brackle::Quillory::Main {
 
@@ -18,5 +21,9 @@ float CanvasScale(float width, float height, Brackle::Engine::Vector2 reference,
 // The safe area with only the left/right (landscape) or top/bottom (portrait) insets kept.
 Brackle::Engine::Rect LandscapeSafeArea(Brackle::Engine::Rect safeArea, float screenHeight);
 Brackle::Engine::Rect PortraitSafeArea(Brackle::Engine::Rect safeArea, float screenWidth);
+// Anchors every panel (null ones skipped) to `rect`, given in pixels of a screen of the given
+// size; nothing happens on a screen without size.
+void AnchorPanels(const std::vector<Brackle::Engine::RectTransform*>& panels, Brackle::Engine::Rect rect,
+                  float screenWidth, float screenHeight);
 
 }  // namespace Brackle::Quillory::Main

@@ -9,7 +9,6 @@ using namespace Brackle::Engine;
 
 void SetScreenLoadingPortrait::Awake() {
     SetCanvasScalerLoading();
-
 }
 
 void SetScreenLoadingPortrait::SetCanvasScalerLoading() {
@@ -17,9 +16,7 @@ void SetScreenLoadingPortrait::SetCanvasScalerLoading() {
     height = Screen::height;
     scalerLoading = static_cast<float>(width) / static_cast<float>(height);
     if (canvasUi) canvasUi->matchWidthOrHeight = LoadingScreenMatch(scalerLoading, PORTRAIT_ASPECT);
-
 }
-
 
 float SetScreenLoadingPortrait::GetScale(int w, int h, Vector2 scalerReferenceResolution, float scalerMatchWidthOrHeight) {
     return CanvasScale(static_cast<float>(w), static_cast<float>(h), scalerReferenceResolution,

@@ -17,7 +17,6 @@ void SetScreenUIPortrait::SetCanvasScaler() {
     height = Screen::height;
     scaler = static_cast<float>(width) / static_cast<float>(height);
     if (canvasUi) canvasUi->matchWidthOrHeight = GameScreenMatch(scaler, PORTRAIT_ASPECT);
-
 }
 
 void SetScreenUIPortrait::SetDragThrHold() {

@@ -210,13 +210,20 @@ TEST_F(HapticsTest, NewerDevicesGetTheWaveformWithAmplitudes) {
     EXPECT_TRUE(vibrator.Calls().empty());
 }
 
-TEST_F(HapticsTest, ApiLevel25GetsTheTimingsWithoutAmplitudes) {
-    Device("Android OS 7.1.2 / API-25 (N2G47H)");
-    EXPECT_EQ(vibrator.effectLookups, 0);
-    VibrationAndroid::Vibrate(HapticTypes::Warning, -1);
-    ASSERT_EQ(vibrator.Calls().size(), 1u);
-    EXPECT_FALSE(vibrator.Calls()[0].withAmplitudes);
-    EXPECT_EQ(vibrator.Calls()[0].wave.timings, (std::vector<std::int64_t>{0, 80, 20, 40}));
+TEST_F(HapticsTest, ApiLevel25AndUnknownLevelsGetTheTimingsWithoutAmplitudes) {
+    // A description without an API level reads as level 0: the old way, not a failure.
+    for (const char* os : {"Android OS 7.1.2 / API-25 (N2G47H)", "Android OS 8.0", ""}) {
+        SCOPED_TRACE(os);
+        vibrator.Clear();
+        vibrator.effectLookups = 0;
+        Device(os);
+        EXPECT_EQ(vibrator.effectLookups, 0);
+        VibrationAndroid::Vibrate(HapticTypes::Warning, -1);
+        ASSERT_EQ(vibrator.Calls().size(), 1u);
+        EXPECT_FALSE(vibrator.Calls()[0].withAmplitudes);
+        EXPECT_EQ(vibrator.Calls()[0].wave.timings, (std::vector<std::int64_t>{0, 80, 20, 40}));
+        EXPECT_EQ(vibrator.Calls()[0].wave.repeat, -1);
+    }
 }
 
 TEST_F(HapticsTest, TheFacadeNeedsAPhoneAndTheVibrationSwitch) {
