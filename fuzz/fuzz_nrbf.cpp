@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the record reader. Anything but a clean NrbfError is a finding; a
-// record that reads must write back to bytes that read as the same record.
+// record that reads must write back to bytes that read back to the same bytes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -17,9 +17,9 @@ using namespace Brackle::Quillory::Main;
 template <class B>
 void RoundTrip(const Nrbf::Value& root) {
     RecordSchema::Validate(root, B::CLASS_NAME);
-    const B record = B::FromValue(root);
-    const auto bytes = EncodeRecord(record);
-    if (!(DecodeRecord<B>(bytes) == record)) std::abort();
+    // Compared as bytes, so a stored NaN (a valid Single) counts as itself.
+    const auto bytes = EncodeRecord(B::FromValue(root));
+    if (EncodeRecord(DecodeRecord<B>(bytes)) != bytes) std::abort();
     (void)RecordSchema::ToJson(root).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
