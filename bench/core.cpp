@@ -162,7 +162,9 @@ BENCHMARK(BM_FitTestThreePieces);
 
 void BM_WholeMove(benchmark::State& st) {
     CoreWorld& w = World();
-    long long allocs = 0;
+    // Allocations of the whole move, and of its three phases: the drop with its matching, the
+    // release animations queued for the end of the drag, the refill with the game-over test.
+    long long allocs = 0, drop = 0, release = 0, refill = 0;
     for (auto _ : st) {
         st.PauseTiming();
         w.board->RestartGame();
@@ -176,17 +178,29 @@ void BM_WholeMove(benchmark::State& st) {
 
         w.board->CheckHoldersBoard(w.Aim(3, 2), w.Slot(0));
         w.board->SetTilesAndScore();
+        const long long afterDrop = allocations.load();
         w.state->onEndDrag.Run();
         w.board->TurnOffHolders();
+        const long long afterRelease = allocations.load();
         w.tray->RefreshGroups();
         benchmark::DoNotOptimize(w.tray->CheckIsGameOver());
 
         st.PauseTiming();
-        allocs += allocations.load() - before;
+        const long long after = allocations.load();
+        allocs += after - before;
+        drop += afterDrop - before;
+        release += afterRelease - afterDrop;
+        refill += after - afterRelease;
         w.state->SetIsDropSuccess(false);
         st.ResumeTiming();
     }
-    st.counters["allocs_per_op"] = benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(st.iterations()));
+    const auto perOp = [&](long long n) {
+        return benchmark::Counter(static_cast<double>(n) / static_cast<double>(st.iterations()));
+    };
+    st.counters["allocs_per_op"] = perOp(allocs);
+    st.counters["allocs_drop"] = perOp(drop);
+    st.counters["allocs_release"] = perOp(release);
+    st.counters["allocs_refill"] = perOp(refill);
 }
 BENCHMARK(BM_WholeMove);
 

@@ -79,7 +79,7 @@ void CreateGroupZone::StartStep() {
     auto& profile = UserDataManager::Instance();
     if (profile.DataModel().isNewMatch) {
         profile.SetNewMatch(false);
-        AnalyticManager::Instance().LogMatchStart(profile.DataModel().matchCount);
+        if (AnalyticManager::IsAlive()) AnalyticManager::Instance().LogMatchStart(profile.DataModel().matchCount);
         profile.SetRotateThisMatch(InGameState::Instance().RotateAmountFree() + profile.DataModel().rotateItem);
     }
     if (IsScriptedMatch()) return;

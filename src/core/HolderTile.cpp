@@ -1,5 +1,6 @@
 #include "core/HolderTile.h"
 
+#include "core/ShowPicture.h"
 #include "core/SingleTile.h"
 #include "platform/engine/tween/TweenManager.h"
 
@@ -29,9 +30,8 @@ void HolderTile::TurnOnOff(bool isTurnOn) {
     if (!img) return;
     img->color = isTurnOn ? activeColor : deactiveColor;
     const std::string& sprite = isTurnOn ? activeSprite : deactiveSprite;
-    // Copied only when it changes, into storage the picture path already has: the drag check
-    // lights cells on every pointer move and must not allocate.
-    if (!sprite.empty() && img->sprite != sprite) img->sprite = sprite;
+    // The drag check lights cells on every pointer move and must not allocate.
+    if (!sprite.empty()) ShowPicture(*img, sprite);
 }
 
 void HolderTile::ResetTile() {

@@ -1,6 +1,7 @@
 #include "core/SingleTile.h"
 
 #include "core/GroupTiles.h"
+#include "core/ShowPicture.h"
 #include "core/TileConfig.h"
 #include "core/rules/Placement.h"
 #include "platform/engine/Engine.h"
@@ -23,7 +24,8 @@ void SingleTile::Setup(int inValue) {
     if (inValue > 0) {
         // Without a theme manager (tools, tests) a tile shows no picture.
         tileConfig = ThemeManager::IsAlive() ? ThemeManager::Instance().GetTileConfigFromTheme(inValue - 1) : nullptr;
-        if (auto* icon = imgIcon.Get()) icon->SetSprite(tileConfig ? tileConfig->icon : std::string());
+        static const std::string noPicture;
+        if (auto* icon = imgIcon.Get()) ShowPicture(*icon, tileConfig ? tileConfig->icon : noPicture);
         if (auto* star = imgStar.Get()) star->gameObject()->SetActive(false);
         return;
     }
@@ -32,7 +34,7 @@ void SingleTile::Setup(int inValue) {
     starCount = -inValue;
     if (auto* star = imgStar.Get()) {
         star->gameObject()->SetActive(true);
-        if (ThemeManager::IsAlive()) star->SetSprite(ThemeManager::Instance().GetStarSpr(starCount));
+        if (ThemeManager::IsAlive()) ShowPicture(*star, ThemeManager::Instance().GetStarSpr(starCount));
         // Natural size: the badge pictures differ in width with their star count.
         if (star->NativeSize().x > 0) star->transform()->SetSize(star->NativeSize());
     }
@@ -40,7 +42,7 @@ void SingleTile::Setup(int inValue) {
 
 void SingleTile::ShowObstacle() {
     auto* icon = imgIcon.Get();
-    if (icon && ThemeManager::IsAlive()) icon->SetSprite(ThemeManager::Instance().GetSpriteObstacle(-value - 1).obstacleSpr);
+    if (icon && ThemeManager::IsAlive()) ShowPicture(*icon, ThemeManager::Instance().GetSpriteObstacle(-value - 1).obstacleSpr);
 }
 
 void SingleTile::SetCanPutOnBoardUI(bool canPutOnBoard) {
