@@ -51,7 +51,7 @@ TEST_F(RecordsTool, MalformedInputExitsWithOne) {
     EXPECT_EQ(RunTool("dump " + dir.File("missing.dat")), 1);
     EXPECT_EQ(RunTool("write profile " + dir.File("bad.json") + " " + dir.File("o.dat")), 1);
     EXPECT_EQ(RunTool("write profile " + dir.File("wrong.json") + " " + dir.File("o.dat")), 1);
-    EXPECT_EQ(RunTool("write gems " + GoldenPath("README.md") + " " + dir.File("o.dat")), 1);
+    EXPECT_EQ(RunTool("write gems " + dir.File("wrong.json") + " " + dir.File("o.dat")), 1);  // valid JSON, unknown kind
     EXPECT_FALSE(std::filesystem::exists(dir.File("o.dat")));
 }
 
