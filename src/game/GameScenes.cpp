@@ -39,12 +39,15 @@ using namespace Brackle::Engine;
 namespace {
 
 // Where the game screen's parts sit on the 1080 x 1920 reference canvas (centre origin, y up):
-// the score in the middle of the header, the pause button and under it the rotation counter on
-// the left, the star box on the right; the board (its top edge given: it hangs downward) in the
-// middle and the tray, with the rotate buttons on the lower edge of its slots, at the bottom.
+// the score in the middle of the header with the streak ring on its right; the pause button
+// and under it the star box (a little smaller than built, so both fit beside the score) on the
+// left; the rotation counter under the streak ring; the board (its top edge given: it hangs
+// downward) in the middle and the tray, with the rotate buttons on the lower edge of its
+// slots, at the bottom.
 struct GameScreenLayout {
-    Vector2 starBox{330, 700};
-    Vector2 rotateCounter{-390, 655};
+    Vector2 starBox{-310, 682};
+    float starBoxScale = 0.9f;
+    Vector2 rotateCounter{370, 622};
     Vector2 boardTop{0, 570};
     Vector2 tray{0, -632};
 };
@@ -126,6 +129,7 @@ void BuildGameScene(Scene& scene) {
     ScoreManager* score = BuildScoreHeader(canvasObject, session);
     BuildPauseButton(canvasObject);
     StarBoxManager* starBox = BuildStarBox(canvasObject, session, layout.starBox);
+    if (starBox) starBox->gameObject()->transform()->localScale = {layout.starBoxScale, layout.starBoxScale, 1};
     DisplayRotate* rotateCounter = BuildDisplayRotate(canvasObject, session, layout.rotateCounter);
 
     BuildHolderBar(canvasObject, board, layout.boardTop);
