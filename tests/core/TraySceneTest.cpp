@@ -71,26 +71,32 @@ void FillExcept(HolderBar& board, std::initializer_list<Cell> free) {
         }
 }
 
-TEST_F(TrayScene, GameEndsWhenNoPieceFitsAsTurnedEvenIfATurnWouldFit) {
+TEST_F(TrayScene, GameEndsOnlyWhenNoPieceFitsAsTurned) {
     Build();
-    FillExcept(*board, {{0, 0}, {1, 0}, {7, 7}});
-    SetTray({MakeIntGrid({{1}}), MakeIntGrid({{1, 2}}), MakeIntGrid({{2, 3}})});
-    DragTo(Slot(0), 7, 7);
-    EXPECT_TRUE(state->IsGameOver());
-    // The pieces that fit nowhere are dimmed, with their dark overlay on.
-    EXPECT_FLOAT_EQ(Slot(1).canvasGroup->alpha, Slot(1).turnOffAlpha);
-    EXPECT_FALSE(Slot(1).canvasGroup->blocksRaycasts);
-    EXPECT_TRUE(Slot(1).TileArrDataCom().Get(0, 0)->imgBlack->gameObject()->activeSelf());
-}
-
-TEST_F(TrayScene, GameGoesOnWhileOnePieceFits) {
-    Build();
-    FillExcept(*board, {{0, 0}, {1, 0}, {7, 7}});
-    SetTray({MakeIntGrid({{1}}), MakeIntGrid({{1, 2}}), MakeIntGrid({{2}, {3}})});
-    DragTo(Slot(0), 7, 7);
-    EXPECT_FALSE(state->IsGameOver());
-    EXPECT_FLOAT_EQ(Slot(2).canvasGroup->alpha, 1.0f);
-    EXPECT_FALSE(Slot(2).TileArrDataCom().Get(0, 0)->imgBlack->gameObject()->activeSelf());
+    // Free cells after the first drop: (0, 0) and (1, 0), a vertical pair.
+    struct Case {
+        IntGrid last;
+        bool gameOver;
+        const char* why;
+    };
+    const Case cases[] = {
+        {MakeIntGrid({{2, 3}}), true, "fits only after a turn"},
+        {MakeIntGrid({{2}, {3}}), false, "fits as it is"},
+    };
+    for (const Case& c : cases) {
+        board->RestartGame();
+        state->SetIsGameOver(false);
+        FillExcept(*board, {{0, 0}, {1, 0}, {7, 7}});
+        SetTray({MakeIntGrid({{1}}), MakeIntGrid({{1, 2}}), c.last});
+        DragTo(Slot(0), 7, 7);
+        EXPECT_EQ(state->IsGameOver(), c.gameOver) << c.why;
+        // A piece that fits nowhere is dimmed, with its dark overlay on.
+        EXPECT_FLOAT_EQ(Slot(1).canvasGroup->alpha, Slot(1).turnOffAlpha) << c.why;
+        EXPECT_FALSE(Slot(1).canvasGroup->blocksRaycasts) << c.why;
+        EXPECT_TRUE(Slot(1).TileArrDataCom().Get(0, 0)->imgBlack->gameObject()->activeSelf()) << c.why;
+        EXPECT_FLOAT_EQ(Slot(2).canvasGroup->alpha, c.gameOver ? Slot(2).turnOffAlpha : 1.0f) << c.why;
+        EXPECT_EQ(Slot(2).TileArrDataCom().Get(0, 0)->imgBlack->gameObject()->activeSelf(), c.gameOver) << c.why;
+    }
 }
 
 TEST_F(TrayScene, FourTurnsRestoreThePieceAndTheRotationBalance) {
