@@ -83,7 +83,7 @@ void NewbestPU::ClosePopup() {
     if (startingAnim) startingAnim->Stop();
     auto shrink = [&](RectTransform& tr, float delay) {
         tm.KillTarget(&tr);
-        DOScale(tm, tr, 0.0f, scaleDownTime).SetEase(Ease::InBack).SetDelay(delay).SetId(TweenId());
+        TrackClosing(DOScale(tm, tr, 0.0f, scaleDownTime).SetEase(Ease::InBack).SetDelay(delay).SetId(TweenId()));
     };
     if (objBanner) shrink(*objBanner->transform(), 0);
     if (objTrophy) shrink(*objTrophy->transform(), delayObjs);

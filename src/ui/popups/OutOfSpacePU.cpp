@@ -48,6 +48,10 @@ void OutOfSpacePU::ShowPopup() {
 }
 
 void OutOfSpacePU::ClosePopup() {
+    // Closed once per game over: a second close (its own timer after a close from outside)
+    // must not open the game-over popup of a game that has already moved on.
+    if (!isNowActive) return;
+    TweenManager::Shared().Kill(TweenId());
     PopupBase::ClosePopup();
     if (!PopupManager::IsAlive()) return;
     const int highScore = PopupDeps::HighScore();
