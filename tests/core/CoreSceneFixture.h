@@ -79,8 +79,8 @@ protected:
         Frames(1);
     }
 
-    // Managers with the given band, then the board and the tray. `beforeBoard` may change the
-    // stored game or the profile first.
+    // Managers with the given band, then the board and the tray. A test may change the stored
+    // game or the profile before calling it.
     void Build(Difficulty band = TestBand()) {
         E::GameObject* managers = E::GameObject::Create("Managers");
         managers->SetActive(false);
