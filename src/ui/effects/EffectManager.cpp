@@ -86,6 +86,12 @@ void EffectManager::NotifyRotateArrived(int amount) {
     if (onRotateArrived) onRotateArrived(amount);
 }
 
+void EffectManager::Start() {
+    auto setup = std::move(onStartSetup);
+    onStartSetup = nullptr;
+    if (setup) setup(*this);
+}
+
 void EffectManager::OnDestroy() { MonoSingleton::OnDestroy(); }
 
 }  // namespace Brackle::Quillory::Main

@@ -79,6 +79,11 @@ public:
     static void NotifyStarArrived(int starNumber);
     static void NotifyRotateArrived(int amount);
 
+    // Set-up that needs the scene's other managers awake (the builder gives the theme's looks
+    // their effect templates here); runs once, when the manager starts.
+    std::function<void(EffectManager&)> onStartSetup;
+
+    void Start() override;
     void OnDestroy() override;
 
 private:

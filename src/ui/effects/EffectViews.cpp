@@ -14,6 +14,7 @@
 #include "platform/engine/tween/AnimationCurve.h"
 #include "ui/effects/BonusInfo.h"
 #include "ui/effects/EffectManager.h"
+#include "session/ThemeManager.h"
 
 namespace Brackle::Quillory::Main {
 
@@ -286,7 +287,39 @@ EffectManager* BuildEffectManager(GameObject* parent, const EffectDestinations& 
     manager->scoreExplosion = keep(MakeParticleEffectTemplate(manager->scoreExplosionName))->GetComponent<ParticleEffect>();
     manager->tilePutDownExplosion =
         keep(MakeParticleEffectTemplate(manager->tilePutDownExplosionName))->GetComponent<ParticleEffect>();
+    // The theme manager of the scene being built is awake only once the build is over.
+    manager->onStartSetup = [](EffectManager& m) {
+        if (!ThemeManager::IsAlive()) return;
+        ThemeManager& themes = ThemeManager::Instance();
+        AttachLookEffects(m, themes.tileThemes, themes.obstacleTheme);
+    };
     return manager;
+}
+
+void AttachLookEffects(EffectManager& effects, std::vector<TileTheme>& themes, ObstacleTheme& obstacles) {
+    auto keep = [&effects](std::unique_ptr<GameObject> tmpl) {
+        GameObject* raw = tmpl.get();
+        effects.ownedTemplates.push_back(std::move(tmpl));
+        return raw;
+    };
+    for (std::size_t t = 0; t < themes.size(); ++t) {
+        std::vector<TileConfig>& looks = themes[t].tileConfigs;
+        for (std::size_t k = 0; k < looks.size(); ++k) {
+            TileConfig& look = looks[k];
+            const std::string own = std::to_string(t) + "_" + std::to_string(k + 1);
+            if (!look.icon.empty()) {
+                if (look.scoreEffectName.empty()) look.scoreEffectName = "glimmet_" + own;
+                look.scoreEffect = keep(MakeGlimmetTemplate(look.icon))->GetComponent<TileScoreEffect>();
+            }
+            if (look.effectName.empty()) look.effectName = "release_" + own;
+            look.effect = keep(MakeParticleEffectTemplate("tileRelease", look.effectColour))->GetComponent<ParticleEffect>();
+        }
+    }
+    for (std::size_t h = 0; h < obstacles.obstacles.size(); ++h) {
+        ObstacleConfig& look = obstacles.obstacles[h];
+        if (look.effectName.empty()) look.effectName = "obstacle_hit_" + std::to_string(h + 1);
+        look.effect = keep(MakeParticleEffectTemplate("obstacleHit", look.effectColour))->GetComponent<ParticleEffect>();
+    }
 }
 
 BonusInfo* BuildBonusInfo(GameObject* parent) {

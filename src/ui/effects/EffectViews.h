@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Backend.h"
 #include "platform/engine/GameObject.h"
@@ -14,6 +15,8 @@ class EffectManager;
 class BonusInfo;
 class ParticleEffect;
 class TileScoreEffect;
+struct TileTheme;
+struct ObstacleTheme;
 
 struct EffectDestinations {
     Brackle::Engine::RectTransform* scoreDisplay = nullptr;  // scorePosFinalPos
@@ -22,8 +25,15 @@ struct EffectDestinations {
 };
 
 // "EffectLayer" (a full-screen child of `parent`, drawn above it) holding the EffectManager
-// with its templates from assets/data (timings.json, particles.json).
+// with its templates from assets/data (timings.json, particles.json). When the manager starts,
+// the theme manager's looks get their effects (AttachLookEffects).
 EffectManager* BuildEffectManager(Brackle::Engine::GameObject* parent, const EffectDestinations& destinations);
+
+// Gives every creature look of `themes` its flying glimmet (the look's picture) and its release
+// burst (tileRelease in the look's effect colour), and every obstacle look its hit burst
+// (obstacleHit in its colour). The templates are kept by `effects`; a look's authored pool
+// names are kept, and a look without one gets a name of its own.
+void AttachLookEffects(EffectManager& effects, std::vector<TileTheme>& themes, ObstacleTheme& obstacles);
 
 // A glimmet template flying with the picture `iconPath` (relative to the assets root).
 std::unique_ptr<Brackle::Engine::GameObject> MakeGlimmetTemplate(const std::string& iconPath, float size = 96);

@@ -29,7 +29,7 @@ float BulgeSide(float factor) {
 }
 
 GlimmetFlight PlanGlimmetFlight(Vector3 p0, Vector3 p3, const GlimmetsEffectConfig& cfg, float k,
-                                const RandomRangeFn& random) {
+                                const RandomRangeFn& random, float bulgeUnit) {
     GlimmetFlight f;
     f.p0 = p0;
     f.p3 = p3;
@@ -37,7 +37,7 @@ GlimmetFlight PlanGlimmetFlight(Vector3 p0, Vector3 p3, const GlimmetsEffectConf
     const float length = d.Magnitude();
     const Vector2 u = length > EPSILON ? d / length : Vector2{0, 0};
     const Vector2 n{u.y, -u.x};
-    const float spread = length * cfg.lengthEffectFactor;
+    const float spread = length / bulgeUnit * cfg.lengthEffectFactor;
     const Vector2 m = n * (spread * spread);
 
     const float a = random(cfg.deltaMinPosStartX, cfg.deltaMaxPosStartX);

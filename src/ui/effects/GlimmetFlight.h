@@ -20,9 +20,18 @@ float RandomRangeInclusive(float min, float max);
 // +1 when `factor` rounded to the nearest integer (halves to even) is odd, else -1.
 float BulgeSide(float factor);
 
-// `k` is the tile's time multiplier.
+// The bulge factor s = (D × lengthEffectFactor)² was tuned for distances in world units of a
+// screen ten units high; taken on our reference pixels (D near 1000) it would put the control
+// points millions of pixels away and the glimmet off screen for its whole flight. So the bulge
+// measures D in those world units (1920 / 10 reference pixels each); the flight time keeps D in
+// pixels, which gives the intended fractions of a second.
+inline constexpr float GLIMMET_BULGE_UNIT = 1920.0f / 10.0f;
+
+// `k` is the tile's time multiplier; `bulgeUnit` the length in which the bulge measures the
+// distance (1: the distance as it is).
 GlimmetFlight PlanGlimmetFlight(Brackle::Engine::Vector3 p0, Brackle::Engine::Vector3 p3,
-                                const GlimmetsEffectConfig& cfg, float k, const RandomRangeFn& random);
+                                const GlimmetsEffectConfig& cfg, float k, const RandomRangeFn& random,
+                                float bulgeUnit = 1.0f);
 Brackle::Engine::Vector3 BezierPoint(const GlimmetFlight& f, float t);
 // Heading (x, y) from `previous` to `current`, normalised; (0, 0) for a step of 1e-5 or less.
 Brackle::Engine::Vector2 FlightHeading(Brackle::Engine::Vector3 previous, Brackle::Engine::Vector3 current);

@@ -21,7 +21,7 @@ void TileScoreEffect::PlayEffect(float additionalTimeMultiply) {
             p3 = parent ? parent->InverseTransformPoint(target->Position()) : target->Position();
         }
     }
-    flight = PlanGlimmetFlight(p0, p3, cfg, additionalTimeMultiply, RandomRangeInclusive);
+    flight = PlanGlimmetFlight(p0, p3, cfg, additionalTimeMultiply, RandomRangeInclusive, GLIMMET_BULGE_UNIT);
     previous = p0;
     flying = true;
     tween = TweenManager::Shared()

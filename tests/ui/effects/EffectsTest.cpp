@@ -14,7 +14,10 @@
 #include "platform/engine/CanvasGroup.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Text.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/ParticleEmitter.h"
 #include "session/ScoreManager.h"
+#include "session/ThemeManager.h"
 #include "ui/effects/BonusInfo.h"
 #include "ui/effects/EffectViews.h"
 #include "ui/effects/FxFixture.h"
@@ -78,6 +81,21 @@ TEST(GlimmetFlightPlan, ControlPointsAndTimeFromTheConfig) {
         EXPECT_EQ(BezierPoint(f, 0), c.p0);
         EXPECT_EQ(BezierPoint(f, 1), c.p3);
     }
+}
+
+TEST(GlimmetFlightPlan, OnScreenDistancesBulgeByWorldUnitsAndStayOnScreen) {
+    const GlimmetsEffectConfig cfg;
+    auto fixed = [](float lo, float) { return lo == 500 ? 501.0f : lo; };
+    // 1000 px are 1000 / 192 world units: s = (5.208 × 0.1)² = 0.2713.
+    const GlimmetFlight f = PlanGlimmetFlight({0, 0, 0}, {0, 1000, 0}, cfg, 0, fixed, GLIMMET_BULGE_UNIT);
+    const float s = (1000.0f / GLIMMET_BULGE_UNIT * 0.1f) * (1000.0f / GLIMMET_BULGE_UNIT * 0.1f);
+    EXPECT_NEAR(f.p1.x, 501 * s, 1e-3f);
+    EXPECT_NEAR(f.p2.x, -200 * s, 1e-3f) << "200 rounds to an even number: the other side";
+    EXPECT_NEAR(f.time, 0.45f, 1e-5f) << "the flight time keeps the distance in pixels";
+    float widest = 0;
+    for (int i = 0; i <= 100; ++i) widest = std::max(widest, std::fabs(BezierPoint(f, static_cast<float>(i) / 100).x));
+    EXPECT_GT(widest, 20.0f) << "a visible curve";
+    EXPECT_LT(widest, 300.0f) << "that stays near its path";
 }
 
 TEST(GlimmetFlightPlan, BothSidesAboutEquallyOftenAndDrawsStayInTheClosedRange) {
@@ -175,9 +193,19 @@ TEST_F(EffectsTest, GlimmetsFlyToTheScoreAndEachArrivalAddsItsPortionOfTheMove) 
     EXPECT_NEAR(flying[2]->transform()->localEulerAngles.z, Helper::AngleFromDirUI(FlightHeading(p0, now)), 1e-3f);
     EXPECT_TRUE(flying[2]->IsFlying());
 
-    Seconds(0.25);
+    float widest = 0;
+    for (int i = 0; i < 15; ++i) {
+        Frames(1);
+        widest = std::max(widest, std::fabs(flying[2]->transform()->LocalPosition().x - target.x));
+    }
     EXPECT_EQ(shown, (std::vector<int>{4, 7}));
-    Seconds(1.2);
+    for (int i = 0; i < 72; ++i) {
+        Frames(1);
+        if (flying[2]->gameObject()->activeSelf())
+            widest = std::max(widest, std::fabs(flying[2]->transform()->LocalPosition().x - target.x));
+    }
+    EXPECT_GT(widest, 10.0f) << "the flight curves";
+    EXPECT_LT(widest, 540.0f) << "and stays on the screen";
     EXPECT_EQ(shown, (std::vector<int>{4, 7, 10}));
     const Vector3 landed = flying[2]->transform()->LocalPosition();
     EXPECT_NEAR(landed.x, target.x, 0.01f);
@@ -425,6 +453,70 @@ TEST_F(EffectsTest, RotationIconsPopOutTurnedAndFlyToTheCounterInTurn) {
                 EXPECT_EQ(r->transform()->LocalPosition(), (Vector3{0, 200, 0}));
                 EXPECT_TRUE(r->objChildrenEffect->activeSelf());
             }
+}
+
+TEST_F(EffectsTest, EveryLookGetsItsGlimmetAndBursts) {
+    std::vector<TileTheme> themes(2);
+    for (auto& theme : themes) theme.tileConfigs.resize(2);
+    themes[0].tileConfigs[0].icon = AssetPath("art/creature_meadow_1_round.svg");
+    themes[0].tileConfigs[0].scoreEffectName = "glimmet_meadow_1";
+    themes[0].tileConfigs[0].effectName = "release_meadow_1";
+    themes[0].tileConfigs[0].effectColour = Color{1, 0, 0, 1};
+    themes[1].tileConfigs[1].icon = AssetPath("art/creature_ocean_2_square.svg");
+    ObstacleTheme obstacles;
+    obstacles.obstacles.resize(2);
+    obstacles.obstacles[0].effectName = "obstacle_hit_1";
+    obstacles.obstacles[0].effectColour = Color{0.5f, 0.25f, 0, 1};
+
+    AttachLookEffects(*effects, themes, obstacles);
+
+    const TileConfig& authored = themes[0].tileConfigs[0];
+    ASSERT_NE(authored.scoreEffect, nullptr);
+    EXPECT_EQ(authored.scoreEffectName, "glimmet_meadow_1");
+    EXPECT_EQ(authored.scoreEffect->GetComponent<Image>()->sprite, authored.icon) << "the glimmet is the creature";
+    ASSERT_NE(authored.effect, nullptr);
+    EXPECT_EQ(authored.effectName, "release_meadow_1");
+    EXPECT_EQ(authored.effect->GetComponentInChildren<ParticleEmitter>(true)->startColor, (Color{1, 0, 0, 1}));
+    const TileConfig& unnamed = themes[1].tileConfigs[1];
+    ASSERT_NE(unnamed.scoreEffect, nullptr);
+    EXPECT_FALSE(unnamed.scoreEffectName.empty());
+    EXPECT_NE(unnamed.scoreEffectName, authored.scoreEffectName);
+    EXPECT_NE(unnamed.effectName, authored.effectName);
+    EXPECT_EQ(themes[1].tileConfigs[0].scoreEffect, nullptr) << "a look without a picture has no glimmet";
+    ASSERT_NE(obstacles.obstacles[0].effect, nullptr);
+    EXPECT_EQ(obstacles.obstacles[0].effectName, "obstacle_hit_1");
+    EXPECT_EQ(obstacles.obstacles[0].effect->GetComponentInChildren<ParticleEmitter>(true)->startColor,
+              (Color{0.5f, 0.25f, 0, 1}));
+    EXPECT_NE(obstacles.obstacles[1].effectName, obstacles.obstacles[0].effectName);
+
+    // The templates work with the spawn operations.
+    TileScoreEffect* g = effects->GlimmetSpawn(authored, {});
+    ASSERT_NE(g, nullptr);
+    EXPECT_NE(g, authored.scoreEffect) << "a copy, not the template";
+    EXPECT_NE(effects->NormalEffectSpawn(authored.effectName, authored.effect, {}), nullptr);
+}
+
+TEST_F(EffectsTest, TheThemeManagersLooksGetTheirEffectsWhenTheManagerStarts) {
+    auto* host = GameObject::Create("Themes");
+    host->SetActive(false);
+    auto* themes = host->AddComponent<ThemeManager>();
+    themes->tileThemes.resize(1);
+    themes->tileThemes[0].tileConfigs.resize(1);
+    themes->tileThemes[0].tileConfigs[0].icon = AssetPath("art/creature_meadow_1_round.svg");
+    themes->obstacleTheme.obstacles.resize(1);
+    auto* layerParent = GameObject::Create("Canvas2");
+    layerParent->AddComponent<Canvas>();
+    host->SetActive(true);
+    EffectManager::onGlimmetArrived = {};
+    // A second manager would be a duplicate: replace the fixture's.
+    DestroyImmediate(effects->gameObject());
+    EffectManager* manager = BuildEffectManager(layerParent, destinations);
+    EXPECT_EQ(themes->tileThemes[0].tileConfigs[0].scoreEffect, nullptr);
+    Frames(1);
+    EXPECT_NE(themes->tileThemes[0].tileConfigs[0].scoreEffect, nullptr);
+    EXPECT_NE(themes->tileThemes[0].tileConfigs[0].effect, nullptr);
+    EXPECT_NE(themes->obstacleTheme.obstacles[0].effect, nullptr);
+    EXPECT_FALSE(manager->onStartSetup) << "runs once";
 }
 
 // ---- The combo and streak banner.
