@@ -99,6 +99,37 @@ TEST_F(TrayScene, GameEndsOnlyWhenNoPieceFitsAsTurned) {
     }
 }
 
+TEST_F(TrayScene, ScriptedMatchTakesOnlyItsTargetsAndNeverRefillsOrEnds) {
+    Build();
+    tutorial->isCustomMatch = true;
+    tutorial->indexAccept = {{2, 3}, {7, 7}, {0, 0}};
+    SetTray({MakeIntGrid({{1}}), MakeIntGrid({{2}}), MakeIntGrid({{3}})});
+
+    tutorial->curPassCondition = NextStepCondition::BTN_TUT_CLICK;
+    Press(Slot(0));
+    EXPECT_FALSE(Slot(0).isDragged) << "no drag while the lesson waits for a button";
+    Release();
+
+    tutorial->curPassCondition = NextStepCondition::PUT_ON_BOARD;
+    Press(Slot(0));
+    MoveTo(Slot(0), 4, 4);
+    EXPECT_FALSE(state->IsDropSuccess()) << "not one of the lesson's targets";
+    EXPECT_EQ(LitCount(), 1) << "the cells stay lit";
+    Release();
+    EXPECT_EQ(board->HoldersDataInt().Get(4, 4), 0);
+    EXPECT_TRUE(Slot(0).IsActive());
+
+    DragTo(Slot(0), 2, 3);
+    DragTo(Slot(1), 7, 7);
+    FillExcept(*board, {{0, 0}, {2, 3}, {7, 7}});
+    DragTo(Slot(2), 0, 0);
+    EXPECT_EQ(board->HoldersDataInt().Get(2, 3), 1);
+    EXPECT_EQ(board->HoldersDataInt().Get(0, 0), 3);
+    EXPECT_EQ(tray->groupRemain, 0);
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(Slot(i).IsActive()) << "the lesson fills the tray itself";
+    EXPECT_FALSE(state->IsGameOver()) << "a full board does not end a scripted match";
+}
+
 TEST_F(TrayScene, FourTurnsRestoreThePieceAndTheRotationBalance) {
     Build();
     const IntGrid made = MakeIntGrid({{1, 2, 3}, {0, 0, 1}});
