@@ -160,7 +160,7 @@ ScoreManager* BuildScoreHeader(GameObject* parent, const SessionContent& content
 
     // Best score: a crown and the number, gold, above the score.
     GameObject* best = Node(header, "HighScore", {420, 90}, {0, 110});
-    Picture(best, "Crown", AssetPath("art/crown.svg"), {78, 62}, {-110, 4});
+    Picture(best, "Crown", AssetPath("art/crown.svg"), {78, 62}, {-150, 4});
     Text* txtHighScore = Label(best, "TxtHighScore", "0", 64, GOLD, {260, 90}, {40, 0});
     txtHighScore->alignment = Brackle::Engine::TextAnchor::MiddleLeft;
     auto* bestAnim = best->AddComponent<Animation>();
@@ -175,7 +175,7 @@ ScoreManager* BuildScoreHeader(GameObject* parent, const SessionContent& content
     Picture(streak, "StreakRing", AssetPath("art/streak_ring_bg.svg"), {170, 170}, {0, 20});
     Image* ring = Filled(streak, "StreakCircle", AssetPath("art/streak_ring_fill.svg"), {170, 170}, {0, 20},
                          FillMethod::Radial360, static_cast<int>(Brackle::Engine::Origin360::Top), 0);
-    Text* txtStreak = Label(streak, "TxtStreak", "x2 score", 40, content.themes.themes.empty()
+    Text* txtStreak = Label(streak, "TxtStreak", "x2 score", 32, content.themes.themes.empty()
                                                                      ? GOLD
                                                                      : content.themes.themes.front().colours.streakText,
                             {260, 60}, {0, 20});
