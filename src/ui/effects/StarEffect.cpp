@@ -16,6 +16,9 @@ namespace {
 // The flight-time formula is tuned for a world ten units high (an orthographic camera of size 5);
 // ours is the 1920-unit reference canvas, so distances are measured in those world units.
 constexpr float REFERENCE_UNITS_PER_WORLD_UNIT = 1920.0f / 10.0f;
+// The tail while flying: a narrow cone pointing back along the flight, fast enough to stream.
+constexpr float TRAIL_SPREAD = 40.0f;
+constexpr float TRAIL_SPEED_MIN = 150.0f, TRAIL_SPEED_MAX = 320.0f;
 }  // namespace
 
 StarEffect::StarEffect(const StarEffect& o)
@@ -44,6 +47,29 @@ float StarEffect::FlightDuration(float squaredDistance, float unit, float pow) {
     return std::pow(squaredDistance / unit, pow) / 2.0f;
 }
 
+void StarEffect::AimTrailBehind(Vector3 towards) {
+    if (!effect) return;
+    const Vector3 from = transform()->LocalPosition();
+    const float dx = towards.x - from.x, dy = towards.y - from.y;
+    if (dx * dx + dy * dy <= 1e-6f) return;
+    effect->angle = std::atan2(-dy, -dx) * 180.0f / 3.14159265f;
+    effect->spread = TRAIL_SPREAD;
+    effect->speedMin = TRAIL_SPEED_MIN;
+    effect->speedMax = TRAIL_SPEED_MAX;
+}
+
+void StarEffect::RestoreTrail() {
+    if (!effect) return;
+    if (!trailCaptured) {
+        authoredTrail = {effect->angle, effect->spread, effect->speedMin, effect->speedMax};
+        trailCaptured = true;
+    }
+    effect->angle = authoredTrail.angle;
+    effect->spread = authoredTrail.spread;
+    effect->speedMin = authoredTrail.speedMin;
+    effect->speedMax = authoredTrail.speedMax;
+}
+
 void StarEffect::KillTweens() {
     for (auto& t : tweens) t.Kill();
     tweens.clear();
@@ -59,6 +85,7 @@ void StarEffect::SetupAndPlay(Vector3 inLocalPos, RectTransform* destination, fl
     if (effect) {
         effect->Stop();
         effect->Clear();
+        RestoreTrail();
     }
     float squared = 0;
     if (destination) {
@@ -87,8 +114,10 @@ void StarEffect::SetupAndPlay(Vector3 inLocalPos, RectTransform* destination, fl
             tweens.push_back(TS::DOLocalMoveY(TweenManager::Shared(), t, localPos.y, duration)
                                  .SetDelay(delay)
                                  .SetEase(moveYEase)
+                                 .OnStart([this] { AimTrailBehind(localPos); })
                                  .OnComplete([this] {
                                      if (effectStar) effectStar->SetActive(false);
+                                     RestoreTrail();  // a last sparkle on the box
                                      EffectManager::NotifyStarArrived(starNumber);
                                      tweens.push_back(TweenManager::Shared().DelayedCall(
                                          delayTrail,

@@ -49,6 +49,15 @@ public:
 
 private:
     void KillTweens();
+    // While the star flies its trail streams out behind it (the emitter works in the star's own
+    // space, so a tail has to be emitted backwards); before and after, the authored sparkle.
+    void AimTrailBehind(Brackle::Engine::Vector3 towards);
+    void RestoreTrail();
+    struct TrailShape {
+        float angle = 0, spread = 360, speedMin = 0, speedMax = 0;
+    };
+    TrailShape authoredTrail;
+    bool trailCaptured = false;
     std::vector<Brackle::Engine::Tween> tweens;
 };
 

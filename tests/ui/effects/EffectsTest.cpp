@@ -390,10 +390,16 @@ TEST_F(EffectsTest, StarsStartMovingOneSecondAfterAppearingAndLeaveHalfASecondAf
     const Vector3 start = star->transform()->LocalPosition();
     Seconds(0.8 + 1.0 - 0.05);
     EXPECT_EQ(star->transform()->LocalPosition(), start);
+    const float authoredSpread = star->effect->spread;
     Seconds(0.1);
     EXPECT_NE(star->transform()->LocalPosition(), start);
+    // In flight the trail streams out behind the star, away from the box.
+    const Vector3 toBox = effects->localStarEffectPos - start;
+    EXPECT_NEAR(star->effect->angle, std::atan2(-toBox.y, -toBox.x) * 180.0f / 3.14159265f, 1.0f);
+    EXPECT_LT(star->effect->spread, authoredSpread);
     Seconds(star->duration);
     EXPECT_EQ(arrivals, 1);
+    EXPECT_EQ(star->effect->spread, authoredSpread) << "back to its authored sparkle, also for the next use";
     const Vector3 at = star->transform()->LocalPosition();
     EXPECT_NEAR(at.x, effects->localStarEffectPos.x, 0.01f);
     EXPECT_NEAR(at.y, effects->localStarEffectPos.y, 0.01f);
