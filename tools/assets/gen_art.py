@@ -513,7 +513,7 @@ def main():
                                   rect(40, 10, 680, 120, 40, fill="url(#hd)", stroke="#ffffff", sw=6),
                                   lin("hd", [(0, "#ff7aa8", 1), (1, "#e0457f", 1)])))
     write("menu_panel.svg", svg(520, 1400,
-                                rect(-60, 10, 570, 1380, 60, fill="url(#mp)", stroke="#ffffff", sw=8),
+                                rect(-120, 10, 630, 1380, 60, fill="url(#mp)", stroke="#ffffff", sw=8),
                                 lin("mp", [(0, "#5a43d6", 1), (1, "#3a2a9a", 1)])))
     write("toast_bg.svg", svg(800, 140, rect(4, 4, 792, 132, 66, fill="#1b1440", op=0.85, stroke="#ffffff",
                                              sw=4)))

@@ -2,6 +2,7 @@
 // and per-kind settings come from assets/data/popups.json.
 #include "ui/popups/PopupViews.h"
 
+#include <algorithm>
 #include <fstream>
 #include <stdexcept>
 
@@ -99,6 +100,14 @@ constexpr Vector2 BUTTON_SIZE{400, 140};
 
 // ---- Object helpers.
 
+// The largest size up to `fontSize` at which a bold one-line caption fits `width` (a bold
+// glyph of the default font is about 0.62 of the size wide on average).
+int FittingFontSize(const std::string& caption, int fontSize, float width) {
+    if (caption.empty()) return fontSize;
+    const float fit = width / (0.62f * static_cast<float>(caption.size()));
+    return std::max(24, std::min(fontSize, static_cast<int>(fit)));
+}
+
 GameObject* Node(GameObject* parent, const std::string& name, Vector2 size, Vector2 pos = {0, 0}) {
     GameObject* g = GameObject::Create(name, parent);
     RectTransform* t = g->transform();
@@ -148,14 +157,20 @@ ButtonParts MakeButton(GameObject* parent, const std::string& name, const std::s
     if (sprite.empty()) img->color = Color{1, 1, 1, 0};
     auto* b = g->AddComponent<Button>();
     g->AddComponent<EffectClickButton>();
-    float textX = 0;
+    float textX = 0, textW = size.x - 40;
     if (!icon.empty()) {
         const float side = size.y * 0.6f;
         const float x = caption.empty() ? 0 : -size.x / 2 + side * 0.5f + 34;
         Picture(g, "Icon", icon, {side, side}, {x, 6});
-        if (!caption.empty()) textX = side * 0.5f;
+        if (!caption.empty()) {
+            // The caption takes the room right of the icon, so the two never overlap.
+            const float left = -size.x / 2 + 34 + side + 8, right = size.x / 2 - 24;
+            textX = (left + right) / 2;
+            textW = right - left;
+        }
     }
-    if (!caption.empty()) Label(g, "Label", caption, fontSize, WHITE, {size.x - 40, size.y}, {textX, 6}, true);
+    if (!caption.empty())
+        Label(g, "Label", caption, FittingFontSize(caption, fontSize, textW), WHITE, {textW, size.y}, {textX, 6}, true);
     return {g, b};
 }
 
@@ -193,7 +208,8 @@ Frame MakeFrame(GameObject* parent, const std::string& name, bool withDim, bool 
 Text* StandardPanel(Frame& f, const json& row, const std::string& title, bool withClose, Button** closeOut = nullptr) {
     Picture(f.content, "Panel", Pic(row, "panel"), PANEL_SIZE);
     Picture(f.content, "Header", Pic(row, "header"), {760, 160}, {0, PANEL_SIZE.y / 2 - 40});
-    Text* t = Label(f.content, "Title", title, 64, WHITE, {640, 120}, {0, PANEL_SIZE.y / 2 - 34}, true);
+    Text* t = Label(f.content, "Title", title, FittingFontSize(title, 64, 620), WHITE, {640, 120},
+                    {0, PANEL_SIZE.y / 2 - 34}, true);
     if (withClose) {
         auto close = MakeButton(f.content, "BtnClose", Pic(row, "close"), {120, 120},
                                 {PANEL_SIZE.x / 2 - 70, PANEL_SIZE.y / 2 - 60});
@@ -458,6 +474,8 @@ PopupBase* BuildMenuPU(GameObject* parent) {
     ct->anchoredPosition = {0, 0};
     auto* p = AddPopup<MenuPU>(f, PUType::MENU, row);
     Picture(f.content, "Panel", Pic(row, "panel"), size);
+    Label(f.content, "Title", Label(row, "title", "Paused"), 72, WHITE, {440, 120}, {0, 560}, true);
+    Picture(f.content, "Logo", Pic(row, "logo"), {340, 340}, {0, -380});
     auto item = [&](const char* name, const char* pic, const std::string& caption, float y) {
         auto b = MakeButton(f.content, name, AssetPath("art/button_blue.svg"), {420, 140}, {0, y}, caption, Pic(row, pic), 44);
         return b.button;
