@@ -194,8 +194,9 @@ void CreateGroupZone::CancelPlayAnimRotate() {
     StopRotateTut();
     if (!IsNeedToPlayAnimRotateTut()) return;
     if (!waitingTutRotateTween.IsActive()) NewWaitingTween();
-    waitingTutRotateTween.Goto(0, false);
-    waitingTutRotateTween.Pause();
+    // Back to the start of its wait, paused. The timer is a delayed call: its wait is a delay,
+    // which a jump to time 0 would skip and so complete the call at once.
+    waitingTutRotateTween.Rewind(true);
 }
 
 void CreateGroupZone::RestartGame() {

@@ -81,7 +81,7 @@ protected:
 
     // Managers with the given band, then the board and the tray. A test may change the stored
     // game or the profile before calling it.
-    void Build(Difficulty band = TestBand()) {
+    void Build(Difficulty band = TestBand(), const RotateBtnBuilder& makeRotateBtn = {}) {
         E::GameObject* managers = E::GameObject::Create("Managers");
         managers->SetActive(false);
         tutorial = managers->AddComponent<TutorialInGame>();
@@ -96,7 +96,7 @@ protected:
         const PiecesContent piecesContent = LoadPiecesContent();
         E::GameObject* root = E::GameObject::Create("GameRoot");
         board = BuildHolderBar(root, boardContent, {540, BOARD_TOP});
-        tray = BuildCreateGroupZone(root, boardContent, piecesContent, {540, TRAY_Y});
+        tray = BuildCreateGroupZone(root, boardContent, piecesContent, {540, TRAY_Y}, makeRotateBtn);
         Frames(30);  // start steps and the pieces' appear animation
     }
 

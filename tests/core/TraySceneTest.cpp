@@ -4,6 +4,9 @@
 
 #include "core/CoreSceneFixture.h"
 #include "data/RowInt.h"
+#include "session/RotateBtn.h"
+#include "session/SessionContent.h"
+#include "session/SessionViews.h"
 
 namespace CoreTests {
 namespace {
@@ -128,6 +131,31 @@ TEST_F(TrayScene, ScriptedMatchTakesOnlyItsTargetsAndNeverRefillsOrEnds) {
     EXPECT_EQ(tray->groupRemain, 0);
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(Slot(i).IsActive()) << "the lesson fills the tray itself";
     EXPECT_FALSE(state->IsGameOver()) << "a full board does not end a scripted match";
+}
+
+TEST_F(TrayScene, RotateHintBobsTheLastBiggerPieceAfterTheIdleTime) {
+    Build(TestBand(), MakeRotateBtnBuilder(LoadSessionContent()));
+    ASSERT_GT(profile->DataModel().tutorialRotate, 0) << "a new player still needs the hint";
+    SetTray({MakeIntGrid({{1}, {2}}), MakeIntGrid({{1, 2}}), MakeIntGrid({{3}})});
+    auto bobbing = [&](int slot) { return Slot(slot).BtnRotate()->IsTutRotatePlaying(); };
+
+    DragTo(Slot(2), 4, 4);  // the drag start resets the idle time, the move restarts it
+    const int idleFrames = static_cast<int>(tray->waitToShowRotateTut * 60.0f);
+    Frames(idleFrames - 30);
+    EXPECT_FALSE(bobbing(1));
+    Frames(60);
+    EXPECT_TRUE(bobbing(1)) << "the last slot holding a piece bigger than 1 x 1";
+    EXPECT_FALSE(bobbing(0));
+
+    Press(Slot(0));
+    EXPECT_FALSE(bobbing(1)) << "a drag stops the hint";
+    Release();
+    Frames(idleFrames + 60);
+    EXPECT_FALSE(bobbing(1)) << "a drag without a move leaves the idle timer paused";
+
+    profile->DataModel().tutorialRotate = 0;
+    tray->PlayAnimRotateTut();
+    EXPECT_FALSE(bobbing(1)) << "a player who has rotated enough gets no hint";
 }
 
 TEST_F(TrayScene, FourTurnsRestoreThePieceAndTheRotationBalance) {
