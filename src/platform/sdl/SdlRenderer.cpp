@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 
 #include "platform/engine/Log.h"
@@ -214,10 +215,16 @@ SDL_Texture* SdlRenderer::MakeTexture(SDL_Surface* surface) const {
 
 TextureHandle SdlRenderer::LoadTexture(const std::string& path, int width, int height) {
     const bool svg = HasSvgExtension(path);
-    // Only SVGs are rasterised at a size; a PNG asked for at two sizes is one texture.
-    std::string key = path;
-    if (svg) key += '\n' + std::to_string(std::max(0, width)) + 'x' + std::to_string(std::max(0, height));
-    if (auto it = pictureCache.find(key); it != pictureCache.end()) return it->second;
+    // Only SVGs are rasterised at a size; a PNG asked for at two sizes is one texture. The key
+    // is built in a reused buffer: pictures drawn at a changing size ask every frame.
+    keyBuffer.assign(path);
+    if (svg) {
+        char size[32];
+        const int n = std::snprintf(size, sizeof size, "\n%dx%d", std::max(0, width), std::max(0, height));
+        keyBuffer.append(size, static_cast<std::size_t>(std::max(0, n)));
+    }
+    if (auto it = pictureCache.find(keyBuffer); it != pictureCache.end()) return it->second;
+    std::string key = keyBuffer;
 
     SDL_Surface* surface = LoadSurface(path, width, height);
     SDL_Texture* texture = surface ? MakeTexture(surface) : nullptr;
