@@ -36,15 +36,13 @@ PopupBase* PopupManager::GetCreated(PUType type) const {
 }
 
 PopupBase* PopupManager::ShowPopup(PUType type, std::function<void()> onClose) {
-    if (PopupBase* p = GetCreated(type)) {
-        if (p->isNowActive) return p;
-        // A popup asked for again while it still animates out finishes closing first.
-        if (p->IsClosing()) p->FinishClosing();
-        InsertIntoStack(p);
-        if (onClose) p->onCloseEvent.Add(std::move(onClose));
-        p->ShowPopup();
-        return p;
-    }
+    PopupBase* p = Acquire(type);
+    if (p) Open(p, std::move(onClose));
+    return p;
+}
+
+PopupBase* PopupManager::Acquire(PUType type) {
+    if (PopupBase* p = GetCreated(type)) return p;
     const PUConfig* row = puConfigs.GetPUByType(type);
     if (!row || !row->prefab) return nullptr;
     if (!parentContent) throw std::logic_error("PopupManager has no parentContent");
@@ -53,11 +51,18 @@ PopupBase* PopupManager::ShowPopup(PUType type, std::function<void()> onClose) {
     if (p->id != type)
         Debug::LogError(std::string("Popup template of ") + PUTypeName(type) + " has the id " + PUTypeName(p->id));
     p->order = row->order;
-    InsertIntoStack(p);
     dicInitPUs[type] = p;
+    return p;
+}
+
+void PopupManager::Open(PopupBase* p, std::function<void()> onClose) {
+    // Already shown: returned unchanged, the new close callback dropped.
+    if (p->isNowActive) return;
+    // A popup asked for again while it still animates out finishes closing first.
+    if (p->IsClosing()) p->FinishClosing();
+    InsertIntoStack(p);
     if (onClose) p->onCloseEvent.Add(std::move(onClose));
     p->ShowPopup();
-    return p;
 }
 
 std::vector<PopupSlot> PopupManager::Slots() const {

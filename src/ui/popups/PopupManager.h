@@ -47,13 +47,16 @@ public:
     // Opens the popup of `type` (nullptr when no row exists). A kind already shown is
     // returned unchanged and `onClose` is dropped.
     PopupBase* ShowPopup(PUType type, std::function<void()> onClose = {});
-    // The same, typed; throws std::bad_cast when the template is not a T.
+    // The same, typed; throws std::bad_cast when the template is not a T, before anything
+    // is shown.
     template <class T>
     T* ShowPopup(PUType type, std::function<void()> onClose = {}) {
-        PopupBase* p = ShowPopup(type, std::move(onClose));
+        PopupBase* p = Acquire(type);
         if (!p) return nullptr;
-        if (auto* t = dynamic_cast<T*>(p)) return t;
-        throw std::bad_cast();
+        T* typed = dynamic_cast<T*>(p);
+        if (!typed) throw std::bad_cast();
+        Open(p, std::move(onClose));
+        return typed;
     }
 
     // Bookkeeping for a popup that closes itself.
@@ -68,9 +71,13 @@ public:
     void Update() override;
 
 private:
+    // The popup of `type`, created (hidden, recorded, with its row's order) on first request;
+    // nullptr when the kind has no row.
+    PopupBase* Acquire(PUType type);
+    // The opening steps for a popup that exists: nothing when it is already shown.
+    void Open(PopupBase* popup, std::function<void()> onClose);
     void InsertIntoStack(PopupBase* popup);
     std::vector<PopupSlot> Slots() const;
-    std::vector<PopupSlot> slotsScratch;
 };
 
 }  // namespace Brackle::Quillory::Main

@@ -222,6 +222,11 @@ TEST_F(PopupManagerTest, MissingRowAndWrongClass) {
     EXPECT_EQ(Show(PUType::STAR_BOX), nullptr);
     EXPECT_TRUE(Open().empty());
     EXPECT_THROW(Show<GameOverPopup>(PUType::RATING_GAME), std::bad_cast);
+    EXPECT_TRUE(Open().empty());  // refused before anything was shown
+    ASSERT_NE(popups->GetCreated(PUType::RATING_GAME), nullptr);
+    EXPECT_FALSE(popups->GetCreated(PUType::RATING_GAME)->IsNowActive());
+    EXPECT_NE(Show<RatingPopup>(PUType::RATING_GAME), nullptr);
+    EXPECT_EQ(Open(), std::vector<PUType>{PUType::RATING_GAME});
 }
 
 }  // namespace
