@@ -186,8 +186,10 @@ void CreateGroupZone::PlayAnimRotateTut() {
 }
 
 void CreateGroupZone::StopRotateTut() {
-    if (GroupTiles* target = HintTarget())
-        if (target->BtnRotate()) target->BtnRotate()->PlayTutRotate(false);
+    // Every slot, not only the current target: a turn makes its piece the target before the
+    // hint is cancelled, which would leave the bobbing button of the old target running.
+    for (GroupTiles* slot : groupTilesInfo)
+        if (slot->BtnRotate()) slot->BtnRotate()->PlayTutRotate(false);
 }
 
 void CreateGroupZone::CancelPlayAnimRotate() {

@@ -147,7 +147,14 @@ TEST_F(TrayScene, RotateHintBobsTheLastBiggerPieceAfterTheIdleTime) {
     EXPECT_TRUE(bobbing(1)) << "the last slot holding a piece bigger than 1 x 1";
     EXPECT_FALSE(bobbing(0));
 
-    Press(Slot(0));
+    Slot(0).RotateClockwise();
+    EXPECT_FALSE(bobbing(1)) << "a turn stops the hint, though it makes its own piece the target";
+    EXPECT_EQ(tray->tutRotateBtnIndex, 0);
+    DragTo(Slot(0), 0, 0);
+    Frames(idleFrames + 30);
+    ASSERT_TRUE(bobbing(1)) << "back on the last bigger piece after the move";
+
+    Press(Slot(1));
     EXPECT_FALSE(bobbing(1)) << "a drag stops the hint";
     Release();
     Frames(idleFrames + 60);
