@@ -2,14 +2,12 @@
 // the fit test of the three tray pieces that runs after every move and rotation, and a whole
 // move (drop, matching, release, refill, game-over test). The drag check and the fit test must
 // not allocate (allocs_per_op 0).
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
+#include "AllocationCounter.h"
 #include "core/CoreContent.h"
 #include "core/CoreViews.h"
 #include "core/CreateGroupZone.h"
@@ -27,32 +25,11 @@
 #include "tutorial/TutorialInGame.h"
 
 namespace {
-std::atomic<long long> allocations{0};
-}  // namespace
-
-[[gnu::noinline]] void* CountedAlloc(std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void CountedFree(void* p) noexcept { std::free(p); }
-
-void* operator new(std::size_t n) { return CountedAlloc(n); }
-void* operator new[](std::size_t n) { return CountedAlloc(n); }
-void operator delete(void* p) noexcept { CountedFree(p); }
-void operator delete[](void* p) noexcept { CountedFree(p); }
-void operator delete(void* p, std::size_t) noexcept { CountedFree(p); }
-void operator delete[](void* p, std::size_t) noexcept { CountedFree(p); }
-
-namespace {
 
 namespace E = Brackle::Engine;
 using namespace Brackle::Quillory::Main;
 
-void Report(benchmark::State& state, long long before) {
-    state.counters["allocs_per_op"] =
-        benchmark::Counter(static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations()));
-}
+using BenchAllocations::PerIteration;
 
 E::HeadlessBackend::Options Quiet() {
     E::HeadlessBackend::Options o;
@@ -132,13 +109,13 @@ void BM_DragCheck(benchmark::State& st) {
     // Alternates between a fitting target, an occupied one and one off the board.
     const E::Vector3 targets[] = {w.Aim(2, 2), w.Aim(3, 3), w.Aim(-1, 6)};
     int k = 0;
-    const long long before = allocations.load();
+    const long long before = BenchAllocations::count.load();
     for (auto _ : st) {
         w.board->CheckHoldersBoard(targets[k], piece);
         k = (k + 1) % 3;
         benchmark::DoNotOptimize(w.board->curInput.data());
     }
-    Report(st, before);
+    st.counters["allocs_per_op"] = PerIteration(st, before);
     w.board->TurnOffHolders();
 }
 BENCHMARK(BM_DragCheck);
@@ -150,13 +127,13 @@ void BM_FitTestThreePieces(benchmark::State& st) {
     for (int r = 0; r < w.board->rowNumber; ++r)
         for (int c = 0; c + 1 < w.board->colNumber; ++c) w.board->CreateTile(r, c, -3, 0, 0);
     w.tray->CreateGroup({MakeIntGrid({{1, 1}, {1, 0}}), MakeIntGrid({{1, 2, 3, 1}}), MakeIntGrid({{2}, {3}})});
-    const long long before = allocations.load();
+    const long long before = BenchAllocations::count.load();
     for (auto _ : st) {
         int fits = 0;
         for (int i = 0; i < 3; ++i) fits += w.board->CheckCanPutGroupOnBoard(w.Slot(i));
         benchmark::DoNotOptimize(fits);
     }
-    Report(st, before);
+    st.counters["allocs_per_op"] = PerIteration(st, before);
 }
 BENCHMARK(BM_FitTestThreePieces);
 
@@ -173,20 +150,20 @@ void BM_WholeMove(benchmark::State& st) {
         w.board->CreateTile(4, 2, -1, 0, 0);
         // The last piece of its set: the drop refills the tray.
         w.tray->CreateGroup({MakeIntGrid({{2}})});
-        const long long before = allocations.load();
+        const long long before = BenchAllocations::count.load();
         st.ResumeTiming();
 
         w.board->CheckHoldersBoard(w.Aim(3, 2), w.Slot(0));
         w.board->SetTilesAndScore();
-        const long long afterDrop = allocations.load();
+        const long long afterDrop = BenchAllocations::count.load();
         w.state->onEndDrag.Run();
         w.board->TurnOffHolders();
-        const long long afterRelease = allocations.load();
+        const long long afterRelease = BenchAllocations::count.load();
         w.tray->RefreshGroups();
         benchmark::DoNotOptimize(w.tray->CheckIsGameOver());
 
         st.PauseTiming();
-        const long long after = allocations.load();
+        const long long after = BenchAllocations::count.load();
         allocs += after - before;
         drop += afterDrop - before;
         release += afterRelease - afterDrop;
