@@ -25,6 +25,37 @@ TEST_F(BoardScene, BuildsEveryCellWhereTheLayoutPutsIt) {
     EXPECT_EQ(GroupTiles::tileYOffset, 29.0f);
 }
 
+// What the tutorial uses on the board: the highlight pulse and tiles that grow in.
+TEST_F(BoardScene, HighlightPulsesAsATriangleWaveAndTilesGrowIn) {
+    Build();
+    HolderTile& cell = *board->holdersDataCom.At(2, 5);
+    board->PlayEffect(2, 5, true);
+    // 0 -> maxAlpha (0.4) -> 0 once a second.
+    const struct {
+        int frames;
+        float alpha;
+    } pulse[] = {{15, 0.2f}, {15, 0.4f}, {15, 0.2f}, {15, 0.0f}, {15, 0.2f}};
+    for (const auto& p : pulse) {
+        Frames(p.frames);
+        EXPECT_NEAR(cell.imgTutorial->color.a, p.alpha, 0.02f);
+        board->PlayEffect(2, 5, true);  // already running: changes nothing
+    }
+    board->PlayEffect(2, 5, false);
+    EXPECT_EQ(cell.imgTutorial->color.a, 0.0f);
+    Frames(10);
+    EXPECT_EQ(cell.imgTutorial->color.a, 0.0f);
+
+    board->CreateTile(2, 5, 3, 0.3f, 0.2f);
+    EXPECT_EQ(board->HoldersDataInt().Get(2, 5), 3);
+    EXPECT_TRUE(TileShown(2, 5));
+    auto* scale = &cell.Tile()->transform()->localScale;
+    EXPECT_EQ(scale->x, 0.0f);
+    Frames(10);
+    EXPECT_EQ(scale->x, 0.0f) << "still waiting for its delay";
+    Frames(30);
+    EXPECT_FLOAT_EQ(scale->x, 1.0f);
+}
+
 TEST_F(BoardScene, DropCompletingAGroupOfThreeReleasesItAndScores) {
     Build();
     board->CreateTile(3, 0, 2, 0, 0);
