@@ -56,6 +56,41 @@ TEST_F(BoardScene, HighlightPulsesAsATriangleWaveAndTilesGrowIn) {
     EXPECT_FLOAT_EQ(scale->x, 1.0f);
 }
 
+TEST_F(BoardScene, TilesShowTheirKindsLookAndObstaclesTheirHealthAndStars) {
+    withThemes = true;
+    Build();
+    SingleTile& tile = *board->holdersDataCom.At(0, 0)->Tile();
+    auto shown = [&](E::Image* img) { return img->gameObject()->activeSelf(); };
+    // One tile set up again and again, as a cell's tile is over a game.
+    const struct {
+        int value;
+        int obstacleLook;  // -1: a creature
+        int stars;
+    } cases[] = {{-3, 2, 3}, {-1, 0, 1}, {2, -1, 0}, {-4, 3, 4}, {1, -1, 0}};
+    for (const auto& c : cases) {
+        board->CreateTile(0, 0, c.value, 0, 0);
+        EXPECT_FALSE(tile.imgIcon->sprite.empty()) << c.value;
+        if (c.obstacleLook >= 0) {
+            EXPECT_EQ(tile.imgIcon->sprite, themes->GetSpriteObstacle(c.obstacleLook).obstacleSpr) << c.value;
+            EXPECT_TRUE(shown(tile.imgStar.Get())) << c.value;
+            EXPECT_EQ(tile.imgStar->sprite, themes->GetStarSpr(c.stars)) << c.value;
+            EXPECT_FALSE(tile.imgStar->sprite.empty()) << c.value;
+            EXPECT_EQ(tile.starCount, c.stars);
+        } else {
+            ASSERT_NE(tile.tileConfig, nullptr) << c.value;
+            EXPECT_EQ(tile.imgIcon->sprite, themes->GetTileConfigFromTheme(c.value - 1)->icon) << c.value;
+            EXPECT_FALSE(shown(tile.imgStar.Get())) << c.value;
+        }
+        EXPECT_FALSE(shown(tile.imgBlack.Get()));
+    }
+    // An emptied cell keeps its last picture but hides it.
+    const std::string last = tile.imgIcon->sprite;
+    board->ResetTile(0, 0);
+    tile.Setup(0);
+    EXPECT_EQ(tile.imgIcon->sprite, last);
+    EXPECT_FALSE(TileShown(0, 0));
+}
+
 TEST_F(BoardScene, DropCompletingAGroupOfThreeReleasesItAndScores) {
     Build();
     board->CreateTile(3, 0, 2, 0, 0);

@@ -26,6 +26,9 @@
 #include "services/AnalyticManager.h"
 #include "session/InGameState.h"
 #include "session/ScoreManager.h"
+#include "session/SessionContent.h"
+#include "session/SessionViews.h"
+#include "session/ThemeManager.h"
 #include "tutorial/TutorialInGame.h"
 #include "ui/effects/EffectManager.h"
 #include "ui/effects/EffectViews.h"
@@ -86,6 +89,7 @@ protected:
         managers->SetActive(false);
         tutorial = managers->AddComponent<TutorialInGame>();
         managers->AddComponent<AnalyticManager>();
+        if (withThemes) themes = AddThemeManager(managers, LoadSessionContent());
         state = managers->AddComponent<InGameState>();
         score = managers->AddComponent<ScoreManager>();
         score->easyDifficultiesData = {band};
@@ -201,6 +205,8 @@ protected:
     CreateGroupZone* tray = nullptr;
     E::Vector2 pointer;
     int starsArrived = 0;
+    bool withThemes = false;  // set before Build: the authored themes give tiles their looks
+    ThemeManager* themes = nullptr;
 };
 
 }  // namespace CoreTests
