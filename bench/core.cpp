@@ -1,7 +1,8 @@
-// The board's per-move work in a real scene: the drag check that runs on every pointer move,
-// the fit test of the three tray pieces that runs after every move and rotation, and a whole
-// move (drop, matching, release, refill, game-over test). The drag check and the fit test must
-// not allocate (allocs_per_op 0).
+// The board's per-move work in a real scene: the drag check that runs on every pointer move
+// (alone, and with the piece following the finger), the fit test of the three tray pieces that
+// runs after every move and rotation, and a whole move (drop, matching, release, refill,
+// game-over test). The drag check, the drag step and the fit test must not allocate
+// (allocs_per_op 0).
 #include <filesystem>
 #include <string>
 
@@ -119,6 +120,31 @@ void BM_DragCheck(benchmark::State& st) {
     w.board->TurnOffHolders();
 }
 BENCHMARK(BM_DragCheck);
+
+// The whole handler of one finger movement: the piece follows the finger, then the drag check.
+void BM_DragStep(benchmark::State& st) {
+    CoreWorld& w = World();
+    w.board->RestartGame();
+    w.tray->CreateGroup({MakeIntGrid({{1, 2}, {0, 3}}), MakeIntGrid({{1}}), MakeIntGrid({{2}})});
+    for (int i = 0; i < 30; ++i) w.runtime.Tick();
+    GroupTiles& piece = w.Slot(0);
+    E::PointerEventData e;
+    piece.OnPointerDown(e);
+    // Back and forth over the board, so targets fit, fail and change.
+    const E::Vector2 steps[] = {{0, 400}, {120, 0}, {0, 120}, {-120, 0}, {0, -120}, {0, -400}};
+    int k = 0;
+    const long long before = BenchAllocations::count.load();
+    for (auto _ : st) {
+        e.delta = steps[k];
+        piece.OnDrag(e);
+        k = (k + 1) % 6;
+        benchmark::DoNotOptimize(w.board->curInput.data());
+    }
+    st.counters["allocs_per_op"] = PerIteration(st, before);
+    w.state->SetIsDropSuccess(false);
+    piece.OnPointerUp(e);
+}
+BENCHMARK(BM_DragStep);
 
 void BM_FitTestThreePieces(benchmark::State& st) {
     CoreWorld& w = World();
