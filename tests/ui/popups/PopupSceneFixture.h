@@ -168,6 +168,7 @@ protected:
             for (auto it = open.rbegin(); it != open.rend(); ++it)
                 if (*it && (*it)->IsNowActive()) (*it)->ClosePopup();
             Seconds(3);
+            if (!popups->IsHasPopupOpen()) break;
         }
         ASSERT_FALSE(popups->IsHasPopupOpen());
     }
