@@ -130,6 +130,7 @@ void BM_DragStep(benchmark::State& st) {
     GroupTiles& piece = w.Slot(0);
     E::PointerEventData e;
     piece.OnPointerDown(e);
+    piece.OnBeginDrag(e);
     // Back and forth over the board, so targets fit, fail and change.
     const E::Vector2 steps[] = {{0, 400}, {120, 0}, {0, 120}, {-120, 0}, {0, -120}, {0, -400}};
     int k = 0;

@@ -296,6 +296,7 @@ void GroupTiles::OnPointerDown(PointerEventData& e) {
     if (state.IsDrag()) return;
     if (tutorial && tutorial->isCustomMatch && tutorial->curPassCondition != NextStepCondition::PUT_ON_BOARD) return;
     isDragged = true;
+    dragFollows = false;
     dragPointerId = e.pointerId;
     state.SetIsDrag(true);
     TurnLightenGroup(false);
@@ -312,13 +313,16 @@ void GroupTiles::OnPointerDown(PointerEventData& e) {
     ScoreManager::Instance().liftCount += 1;
 }
 
-void GroupTiles::OnBeginDrag(PointerEventData&) {
-    // A press that was refused never set isDragged, so the moves that follow are ignored.
+void GroupTiles::OnBeginDrag(PointerEventData& e) {
+    // No movement follows a press that was refused (it never set isDragged), nor one that a
+    // scripted lesson stopped waiting for since the press.
+    const TutorialInGame* tutorial = TutorialInGame::IsAlive() ? &TutorialInGame::Instance() : nullptr;
+    dragFollows = isDragged && e.pointerId == dragPointerId && !(tutorial && tutorial->IsNotDragTut());
 }
 
 void GroupTiles::OnDrag(PointerEventData& e) {
     // Only the finger that lifted the piece moves it.
-    if (!isDragged || e.pointerId != dragPointerId) return;
+    if (!isDragged || !dragFollows || e.pointerId != dragPointerId) return;
     auto* frame = parentGroup->transform();
     auto* parent = frame->parent();
     // Pointer movement is in screen pixels; the frame moves in its parent's units.

@@ -105,6 +105,7 @@ private:
 
     Brackle::Engine::Tween appearTween;
     int dragPointerId = -1;  // the finger that lifted the piece
+    bool dragFollows = false;  // its drag began, so its movements move the piece
     bool pendingCheck = false;
     bool pendingCheckIsOn = false;
     bool buttonWired = false;

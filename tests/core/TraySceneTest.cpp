@@ -115,6 +115,16 @@ TEST_F(TrayScene, ScriptedMatchTakesOnlyItsTargetsAndNeverRefillsOrEnds) {
 
     tutorial->curPassCondition = NextStepCondition::PUT_ON_BOARD;
     Press(Slot(0));
+    const E::Vector3 lifted = Slot(0).parentGroup->transform()->Position();
+    tutorial->curPassCondition = NextStepCondition::BTN_TUT_CLICK;
+    MoveTo(Slot(0), 2, 3);
+    EXPECT_EQ(Slot(0).parentGroup->transform()->Position(), lifted) << "the lesson moved on since the press";
+    EXPECT_EQ(LitCount(), 0);
+    Release();
+    EXPECT_EQ(board->HoldersDataInt().Get(2, 3), 0);
+
+    tutorial->curPassCondition = NextStepCondition::PUT_ON_BOARD;
+    Press(Slot(0));
     MoveTo(Slot(0), 4, 4);
     EXPECT_FALSE(state->IsDropSuccess()) << "not one of the lesson's targets";
     EXPECT_EQ(LitCount(), 1) << "the cells stay lit";
