@@ -160,6 +160,10 @@ void GroupTiles::CreateGroup(const IntGrid& tileArrShape, int inRotate) {
         SetInput(false);
         ActiveRotate(false);
         isActive = false;
+        // A slot whose last piece was placed still counts its appear animation as ended; the
+        // fit refresh that follows would show the empty slot and take input on it.
+        isAnimationEnd = false;
+        pendingCheck = false;
         return;
     }
     countRotate = ((inRotate % 4) + 4) % 4;

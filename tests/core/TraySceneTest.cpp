@@ -175,6 +175,16 @@ TEST_F(TrayScene, RotateHintBobsTheLastBiggerPieceAfterTheIdleTime) {
     EXPECT_FALSE(bobbing(1)) << "a player who has rotated enough gets no hint";
 }
 
+TEST_F(TrayScene, SlotSetEmptyStaysHiddenWhenItsFitIsRefreshed) {
+    Build();
+    SetTray({MakeIntGrid({{1}}), MakeIntGrid({{2}}), MakeIntGrid({{3}})});
+    DragTo(Slot(0), 0, 0);
+    SetTray({IntGrid(), MakeIntGrid({{2}}), MakeIntGrid({{3}})});  // the fit display of every slot refreshed
+    EXPECT_FALSE(Slot(0).IsActive());
+    EXPECT_FLOAT_EQ(Slot(0).canvasGroup->alpha, 0.0f);
+    EXPECT_FALSE(Slot(0).canvasGroup->blocksRaycasts) << "an empty slot takes no drag";
+}
+
 TEST_F(TrayScene, FourTurnsRestoreThePieceAndTheRotationBalance) {
     Build();
     const IntGrid made = MakeIntGrid({{1, 2, 3}, {0, 0, 1}});
