@@ -1,0 +1,171 @@
+// The composition root's small pieces: command-line readers of both apps, the remote source
+// choice and object paths.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/EngineFixture.h"
+#include "game/CommandLine.h"
+#include "game/GameOptions.h"
+#include "game/ObjectPaths.h"
+#include "game/SimServer.h"
+#include "platform/engine/Button.h"
+#include "platform/engine/Canvas.h"
+#include "platform/engine/Image.h"
+
+namespace GameTests {
+namespace {
+
+using namespace Brackle::Quillory::Main;
+namespace E = Brackle::Engine;
+
+TEST(CommandLine, SizesAndWholeNumbers) {
+    struct SizeCase {
+        const char* text;
+        bool ok;
+        int w, h;
+    };
+    for (const SizeCase& c : {SizeCase{"450x800", true, 450, 800}, SizeCase{"1x1", true, 1, 1},
+                              SizeCase{"16384x16384", true, 16384, 16384}, SizeCase{"16385x10", false, 0, 0},
+                              SizeCase{"0x10", false, 0, 0}, SizeCase{"-5x10", false, 0, 0}, SizeCase{"10x", false, 0, 0},
+                              SizeCase{"x10", false, 0, 0}, SizeCase{"10X10", false, 0, 0}, SizeCase{"10x10x10", false, 0, 0},
+                              SizeCase{" 10x10", false, 0, 0}, SizeCase{"+10x10", false, 0, 0}, SizeCase{"", false, 0, 0}}) {
+        int w = -1, h = -1;
+        EXPECT_EQ(ParseSize(c.text, w, h), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(w, c.w) << c.text;
+            EXPECT_EQ(h, c.h) << c.text;
+        } else {
+            EXPECT_EQ(w, -1) << "a refused size leaves the output alone: " << c.text;
+        }
+    }
+    long long n = 0;
+    EXPECT_TRUE(ParseWholeNumber("9223372036854775807", 0, INT64_MAX, n));
+    EXPECT_EQ(n, INT64_MAX);
+    EXPECT_FALSE(ParseWholeNumber("9223372036854775808", 0, INT64_MAX, n)) << "overflow";
+    EXPECT_FALSE(ParseWholeNumber("12abc", 0, 100, n));
+    EXPECT_FALSE(ParseWholeNumber("101", 0, 100, n));
+}
+
+TEST(CommandLine, SimulatorOptions) {
+    SimOptions o;
+    bool help = false;
+    std::string error;
+    ASSERT_TRUE(ParseSimOptions({"--data-dir", "/tmp/d", "--seed", "7", "--screen", "720x1280", "--dpi", "320.5",
+                                 "--remote-config", "rc.json", "--no-network", "--time", "1700000000"},
+                                o, help, error))
+        << error;
+    EXPECT_EQ(o.dataDir, "/tmp/d");
+    EXPECT_EQ(o.seed, 7u);
+    EXPECT_EQ(o.width, 720);
+    EXPECT_EQ(o.height, 1280);
+    EXPECT_FLOAT_EQ(o.dpi, 320.5f);
+    EXPECT_EQ(o.remoteConfig, "rc.json");
+    EXPECT_TRUE(o.noNetwork);
+    EXPECT_EQ(o.time, 1700000000);
+    EXPECT_FALSE(help);
+
+    SimOptions defaults;
+    ASSERT_TRUE(ParseSimOptions({"--data-dir", "d"}, defaults, help, error));
+    EXPECT_FALSE(defaults.seed.has_value());
+    EXPECT_FALSE(defaults.time.has_value());
+    EXPECT_EQ(defaults.width, 1080);
+    EXPECT_EQ(defaults.height, 1920);
+
+    EXPECT_TRUE(ParseSimOptions({"--help"}, defaults, help, error));
+    EXPECT_TRUE(help) << "help needs no data directory";
+
+    const std::vector<std::vector<std::string>> bad = {
+        {},
+        {"--seed", "1"},
+        {"--data-dir"},
+        {"--data-dir", "d", "--seed", "-1"},
+        {"--data-dir", "d", "--seed", "x"},
+        {"--data-dir", "d", "--screen", "0x5"},
+        {"--data-dir", "d", "--dpi", "0"},
+        {"--data-dir", "d", "--dpi", "nan"},
+        {"--data-dir", "d", "--dpi", "inf"},
+        {"--data-dir", "d", "--time", "-1"},
+        {"--data-dir", "d", "--time", "99999999999"},
+        {"--data-dir", "d", "--frobnicate"},
+    };
+    for (const auto& args : bad) {
+        SimOptions x;
+        error.clear();
+        EXPECT_FALSE(ParseSimOptions(args, x, help, error)) << (args.empty() ? "(none)" : args.back());
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(CommandLine, RemoteSourceIsAnAddressOnlyWithItsScheme) {
+    EXPECT_TRUE(IsRemoteConfigUrl("http://localhost:8080/values.json"));
+    EXPECT_TRUE(IsRemoteConfigUrl("https://example.org/rc"));
+    EXPECT_FALSE(IsRemoteConfigUrl("values.json"));
+    EXPECT_FALSE(IsRemoteConfigUrl("/srv/http://x"));
+    EXPECT_FALSE(IsRemoteConfigUrl("HTTP://upper.case"));
+    EXPECT_FALSE(IsRemoteConfigUrl("ftp://elsewhere"));
+}
+
+class ObjectPathsTest : public CommonTests::EngineFixture {
+protected:
+    E::GameObject* Make(const char* name, E::GameObject* parent = nullptr) { return E::GameObject::Create(name, parent); }
+};
+
+TEST_F(ObjectPathsTest, WholePathsWinOverTailsAndTailsEndAtANameBoundary) {
+    E::GameObject* canvas = Make("Canvas");
+    E::GameObject* popups = Make("Popups", canvas);
+    E::GameObject* over = Make("GameOverPopup", popups);
+    E::GameObject* content = Make("Content", over);
+    E::GameObject* cont = Make("BtnContinue", content);
+    E::GameObject* other = Make("BtnContinue", Make("Other", canvas));
+    E::GameObject* rootButton = Make("BtnContinue");
+
+    EXPECT_EQ(ObjectPath(*cont), "Canvas/Popups/GameOverPopup/Content/BtnContinue");
+    EXPECT_EQ(FindObjectByPath("Canvas/Popups/GameOverPopup/Content/BtnContinue"), cont);
+    EXPECT_EQ(FindObjectByPath("GameOverPopup/Content/BtnContinue"), cont);
+    EXPECT_EQ(FindObjectByPath("Other/BtnContinue"), other);
+    // A whole path from a root beats an earlier tail match.
+    EXPECT_EQ(FindObjectByPath("BtnContinue"), rootButton);
+    EXPECT_EQ(FindObjectByPath("verPopup/Content/BtnContinue"), nullptr) << "tails end at a '/'";
+    EXPECT_EQ(FindObjectByPath(""), nullptr);
+    EXPECT_EQ(FindObjectByPath("Canvas/Nothing"), nullptr);
+
+    over->SetActive(false);
+    EXPECT_EQ(FindObjectByPath("GameOverPopup/Content/BtnContinue"), nullptr) << "hidden objects are not found";
+}
+
+TEST_F(ObjectPathsTest, ClickableObjectsAreThoseAPressAtTheirCentreReaches) {
+    E::GameObject* canvasObject = Make("Canvas");
+    auto* canvas = canvasObject->AddComponent<E::Canvas>();
+    canvas->referenceResolution = {1080, 1920};
+    auto button = [&](const char* name, E::Vector2 pos, E::Vector2 size) {
+        E::GameObject* g = Make(name, canvasObject);
+        g->transform()->anchoredPosition = pos;
+        g->transform()->sizeDelta = size;
+        g->AddComponent<E::Image>();
+        g->AddComponent<E::Button>();
+        return g;
+    };
+    button("Left", {-300, 0}, {200, 200});
+    E::GameObject* covered = button("Covered", {300, 0}, {200, 200});
+    // Drawn later, so on top: a picture that takes the hit but has no handler.
+    E::GameObject* cover = Make("Cover", canvasObject);
+    cover->transform()->anchoredPosition = {300, 0};
+    cover->transform()->sizeDelta = {400, 400};
+    cover->AddComponent<E::Image>();
+    Frames(1);
+
+    std::vector<std::string> paths = ClickableObjectPaths(runtime);
+    EXPECT_EQ(paths, std::vector<std::string>{"Canvas/Left"});
+
+    cover->SetActive(false);
+    Frames(1);
+    paths = ClickableObjectPaths(runtime);
+    EXPECT_EQ(paths, (std::vector<std::string>{"Canvas/Left", "Canvas/Covered"}));
+    covered->GetComponent<E::Button>()->interactable = false;
+    EXPECT_EQ(ClickableObjectPaths(runtime), std::vector<std::string>{"Canvas/Left"});
+}
+
+}  // namespace
+}  // namespace GameTests
