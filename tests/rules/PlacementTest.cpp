@@ -103,6 +103,9 @@ TEST(CheckDrop, AcceptsOnlyFreeCellsInsideTheBoard) {
 
     EXPECT_TRUE(CheckDrop(MakeIntGrid({{0, 9}, {0, 0}}), hook, {0, 0, true}, lit)) << "empty piece cell over a creature";
     EXPECT_EQ(lit, (std::vector<Cell>{{0, 0}, {1, 0}, {1, 1}}));
+
+    EXPECT_FALSE(CheckDrop(board, IntGrid(), {0, 0, true}, lit)) << "a piece without cells";
+    EXPECT_FALSE(CheckDrop(board, MakeIntGrid({{0, 0}}), {0, 0, true}, lit)) << "a piece without tiles";
 }
 
 TEST(CheckDrop, ScriptedMoveAcceptsOnlyItsTargets) {

@@ -63,7 +63,8 @@ bool CheckDrop(const IntGrid& board, const IntGrid& piece, DropTarget target, st
             litCells.push_back({r, c});
         }
     }
-    return true;
+    // A piece without a tile puts nothing down: no drop, no point for it.
+    return !litCells.empty();
 }
 
 bool TutorialAccepts(std::span<const Cell> indexAccept, int row, int col) {

@@ -27,7 +27,7 @@ DropTarget ComputeDropTarget(Vec2f groupPos, Vec2f curLocalPos, const BoardLayou
 bool PieceFitsAt(const IntGrid& board, const IntGrid& piece, int row, int col);
 
 // The drag check: refused targets leave `litCells` empty; accepted ones list the target cells
-// in the piece's row-major order.
+// in the piece's row-major order. A piece without a tile is never accepted.
 bool CheckDrop(const IntGrid& board, const IntGrid& piece, DropTarget target, std::vector<Cell>& litCells);
 
 // A scripted tutorial move accepts only its listed target positions (x = row, y = column).
