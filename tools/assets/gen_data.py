@@ -238,7 +238,7 @@ popups = {"configs": [
     popup("GAME_OVER", 0, "GameOverPopup", "GameOverPU", 50, True, "AnimPopupBase",
           labels={"title": "Game Over", "txtScoreInfo": "New Best Score!", "txtNormalScoreInfo": "Your score",
                   "continue": "Continue"},
-          pictures=dict(PANEL, trophy=art("trophy.svg"), crown=art("crown.svg"), continueButton=BTN["green"],
+          pictures=dict(PANEL, trophy=art("trophy.svg"), crown=art("crown.svg"), star=art("star.svg"), continueButton=BTN["green"],
                         continueIcon=art("continue_icon.svg"))),
     popup("PAUSE_MENU", 1, "PausePopup", "SettingsPU", 20, True, "AnimPopupBase",
           texts={"versionPrefix": "Version ", "resetRefused": "Complete tutorial first"},

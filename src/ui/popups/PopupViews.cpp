@@ -380,9 +380,11 @@ PopupBase* BuildGameOverPopup(GameObject* parent) {
     Button* close = nullptr;
     StandardPanel(f, row, Label(row, "title", "Game Over"), true, &close);
     auto* p = AddPopup<GameOverPopup>(f, PUType::GAME_OVER, row);
-    Picture(f.content, "Glow", Pic(row, "crown").empty() ? std::string() : AssetPath("art/glow.svg"), {420, 420}, {0, 250},
-            Color{1, 0.9f, 0.5f, 0.7f});
-    GameObject* trophy = Picture(f.content, "Trophy", Pic(row, "trophy"), {220, 248}, {0, 250})->gameObject();
+    // The trophy with its glow and crown shows for a new best; otherwise a star sits above
+    // "Your score" (a child of that text, so it shows and hides with it).
+    GameObject* trophy = Node(f.content, "Trophy", {220, 248}, {0, 250});
+    Picture(trophy, "Glow", AssetPath("art/glow.svg"), {420, 420}, {0, 0}, Color{1, 0.9f, 0.5f, 0.7f});
+    Picture(trophy, "Cup", Pic(row, "trophy"), {220, 248});
     Picture(trophy, "Crown", Pic(row, "crown"), {110, 82}, {0, 150});
     p->trophy = trophy;
     p->txtScoreInfo = Label(f.content, "TxtScoreInfo", Label(row, "txtScoreInfo", "New Best Score!"), 60, GOLD,
@@ -390,6 +392,9 @@ PopupBase* BuildGameOverPopup(GameObject* parent) {
     p->txtNormalScoreInfo =
         Label(f.content, "TxtNormalScoreInfo", Label(row, "txtNormalScoreInfo", "Your score"), 56, PANEL_TEXT, {780, 90},
               {0, 60}, true);
+    Picture(p->txtNormalScoreInfo->gameObject(), "Glow", AssetPath("art/glow.svg"), {360, 360}, {0, 190},
+            Color{1, 0.9f, 0.55f, 0.6f});
+    Picture(p->txtNormalScoreInfo->gameObject(), "Star", Pic(row, "star"), {190, 190}, {0, 190});
     p->txtScore = Label(f.content, "TxtScore", "0", 150, PANEL_TEXT, {780, 180}, {0, -110}, true);
     auto cont = MakeButton(f.content, "BtnContinue", Pic(row, "continueButton"), {460, 150}, {0, -380},
                            Label(row, "continue", "Continue"), Pic(row, "continueIcon"));
@@ -782,17 +787,15 @@ PopupBase* BuildNewVersionPU(GameObject* parent) {
 
 PopupBase* BuildAdErrorPopup(GameObject* parent) {
     const json& row = Row(PUType::AD_ERROR);
-    Frame f = MakeFrame(parent, "AdErrorPopup", true, true, {900, 800});
-    Picture(f.content, "Panel", Pic(row, "panel"), {900, 800})->preserveAspect = false;
-    Picture(f.content, "Header", Pic(row, "header"), {760, 160}, {0, 360});
-    Label(f.content, "Title", "Oops!", 64, WHITE, {640, 120}, {0, 366}, true);
-    Button* close = MakeButton(f.content, "BtnClose", Pic(row, "close"), {120, 120}, {380, 340}).button;
+    Frame f = MakeFrame(parent, "AdErrorPopup", true, true, PANEL_SIZE);
+    Button* close = nullptr;
+    StandardPanel(f, row, Label(row, "title", "Oops!"), true, &close);
     auto* p = AddPopup<AdErrorPopup>(f, PUType::AD_ERROR, row);
     OnClick(close, [p] { p->ClosePopup(); });
-    p->objIconNoNetwork = Picture(f.content, "IconNoNetwork", Pic(row, "objIconNoNetwork"), {200, 200}, {0, 140})->gameObject();
-    p->objIconNoAd = Picture(f.content, "IconNoAd", Pic(row, "objIconNoAd"), {200, 200}, {0, 140})->gameObject();
-    p->txtNoti = Label(f.content, "TxtNoti", "", 54, PANEL_TEXT, {760, 100}, {0, -60}, true);
-    OnClick(MakeButton(f.content, "BtnOK", Pic(row, "button"), BUTTON_SIZE, {0, -250}, Label(row, "ok", "OK")).button,
+    p->objIconNoNetwork = Picture(f.content, "IconNoNetwork", Pic(row, "objIconNoNetwork"), {260, 260}, {0, 170})->gameObject();
+    p->objIconNoAd = Picture(f.content, "IconNoAd", Pic(row, "objIconNoAd"), {260, 260}, {0, 170})->gameObject();
+    p->txtNoti = Label(f.content, "TxtNoti", "", 56, PANEL_TEXT, {760, 100}, {0, -80}, true);
+    OnClick(MakeButton(f.content, "BtnOK", Pic(row, "button"), BUTTON_SIZE, {0, -330}, Label(row, "ok", "OK")).button,
             [p] { p->ClosePopup(); });
     return Finish(f, p);
 }
