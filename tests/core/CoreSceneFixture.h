@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "core/SingleTile.h"
 #include "data/SaveGameManager.h"
 #include "data/UserDataManager.h"
+#include "data/remote/RemoteConfigManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -90,6 +92,7 @@ protected:
         tutorial = managers->AddComponent<TutorialInGame>();
         managers->AddComponent<AnalyticManager>();
         if (withThemes) themes = AddThemeManager(managers, LoadSessionContent());
+        if (tuneRemote) tuneRemote(*managers->AddComponent<RemoteConfigManager>());
         state = managers->AddComponent<InGameState>();
         score = managers->AddComponent<ScoreManager>();
         score->easyDifficultiesData = {band};
@@ -206,6 +209,8 @@ protected:
     E::Vector2 pointer;
     int starsArrived = 0;
     bool withThemes = false;  // set before Build: the authored themes give tiles their looks
+    // Set before Build: remote values (fetched ones, as the game reads them); none by default.
+    std::function<void(RemoteConfigManager&)> tuneRemote;
     ThemeManager* themes = nullptr;
 };
 

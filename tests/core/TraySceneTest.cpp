@@ -1,6 +1,7 @@
 // The tray and its pieces in a real scene: building pieces from a band, refilling a set,
 // the end of the game, turning a piece, the fit display, and resuming a stored game.
 #include <algorithm>
+#include <array>
 
 #include "core/CoreSceneFixture.h"
 #include "data/RowInt.h"
@@ -243,6 +244,44 @@ TEST_F(TrayScene, ObstacleGoesOnTheFirstCellOfEveryIntervalthPiece) {
         EXPECT_EQ(negatives, 1);
     }
 }
+
+// The remote tile budget and obstacle interval as the tray takes them at its start, with a
+// band whose obstacles have 2 health points.
+struct RemoteTrayCase {
+    const char* name;
+    int minTilesTotal, maxTilesTotal, obstacleInterval;
+    int tiles;                 // in each slot
+    std::array<int, 3> first;  // first cell of each slot: negative = obstacle health
+};
+
+class RemoteTray : public CoreScene, public ::testing::WithParamInterface<RemoteTrayCase> {};
+
+TEST_P(RemoteTray, TilesAndObstaclesFollowTheRemoteValues) {
+    const RemoteTrayCase& c = GetParam();
+    tuneRemote = [&](RemoteConfigManager& r) {
+        r.minTilesTotal = c.minTilesTotal;
+        r.maxTilesTotal = c.maxTilesTotal;
+        r.obstacleInterval = c.obstacleInterval;
+    };
+    Build(TestBand(1, 4, 2));
+    EXPECT_EQ(tray->obstacleInterval, c.obstacleInterval) << "the remote value replaces the authored one";
+    for (int i = 0; i < 3; ++i) {
+        const IntGrid& g = Slot(i).TileArrDataInt();
+        EXPECT_EQ(CountTiles(g), c.tiles) << "slot " << i;
+        const auto first = std::find_if(g.Data().begin(), g.Data().end(), [](int v) { return v != 0; });
+        ASSERT_NE(first, g.Data().end());
+        EXPECT_EQ(*first, c.first[static_cast<std::size_t>(i)] < 0 ? c.first[static_cast<std::size_t>(i)] : 1)
+            << "slot " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Remote, RemoteTray,
+    ::testing::Values(RemoteTrayCase{"swapped_then_kept_at_most_4n", 14, 13, 2, 4, {0, -1, 0}},
+                      RemoteTrayCase{"kept_at_least_n", 0, 1, 1, 1, {-1, -2, -1}},
+                      RemoteTrayCase{"interval_0_gives_no_obstacles", 3, 3, 0, 1, {0, 0, 0}},
+                      RemoteTrayCase{"negative_interval_gives_none", 3, 3, -4, 1, {0, 0, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TrayScene, ResumesTheStoredBoardAndTrayCutToTheBoard) {
     SaveGameModel& m = saved->DataModel();
