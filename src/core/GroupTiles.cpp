@@ -297,8 +297,8 @@ Vector3 GroupTiles::TopLeftWorld() const {
 void GroupTiles::OnPointerDown(PointerEventData& e) {
     auto& state = InGameState::Instance();
     TutorialInGame* tutorial = TutorialInGame::IsAlive() ? &TutorialInGame::Instance() : nullptr;
-    if (state.IsDrag()) return;
-    if (tutorial && tutorial->isCustomMatch && tutorial->curPassCondition != NextStepCondition::PUT_ON_BOARD) return;
+    // One drag at a time; a scripted lesson lets pieces go only when it waits for a drop.
+    if (state.IsDrag() || (tutorial && tutorial->IsNotDragTut())) return;
     isDragged = true;
     dragFollows = false;
     dragPointerId = e.pointerId;
