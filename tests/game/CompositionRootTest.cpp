@@ -1,7 +1,11 @@
 // The composition root's small pieces: command-line readers of both apps, the remote source
-// choice and object paths.
+// choice and object paths; and the desktop app's own command line.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -165,6 +169,33 @@ TEST_F(ObjectPathsTest, ClickableObjectsAreThoseAPressAtTheirCentreReaches) {
     EXPECT_EQ(paths, (std::vector<std::string>{"Canvas/Left", "Canvas/Covered"}));
     covered->GetComponent<E::Button>()->interactable = false;
     EXPECT_EQ(ClickableObjectPaths(runtime), std::vector<std::string>{"Canvas/Left"});
+}
+
+
+// The desktop app's command line, and its headless run down to a saved picture.
+TEST(DesktopApp, OptionsAndAHeadlessRunWithAScreenshot) {
+    const std::string binary = std::string(QUILLORY_BINARY_DIR) + "/app/quillory";
+    const std::string dir = ::testing::TempDir() + "quillory_game_desktop";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    auto run = [&](const std::string& args) {
+        const int status = std::system((binary + " " + args + " </dev/null >/dev/null 2>&1").c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    EXPECT_EQ(run("--help"), 0);
+    EXPECT_EQ(run("--window 800"), 2);
+    EXPECT_EQ(run("--frames 0 --headless"), 2);
+    EXPECT_EQ(run("--data-dir"), 2);
+    EXPECT_EQ(run("--fullscreen"), 2);
+
+    // Past the splash into the game, whose picture is saved.
+    const std::string png = dir + "/game.png";
+    ASSERT_EQ(run("--headless --frames 240 --data-dir " + dir + "/data --screenshot " + png), 0);
+    ASSERT_TRUE(std::filesystem::exists(png));
+    EXPECT_GT(std::filesystem::file_size(png), 10'000u);
+    EXPECT_TRUE(std::filesystem::exists(dir + "/data/userDataVer56.dat")) << "the profile lives in the data directory";
+    EXPECT_EQ(run("--headless --frames 10 --data-dir " + dir + "/data --screenshot " + dir + "/no/such/dir.png"), 1);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
