@@ -61,6 +61,14 @@ GameObject* FullScreenChild(const char* name, GameObject* parent) {
     return g;
 }
 
+// Keeps a centre-anchored rectangle where it is on the reference canvas, but measured from
+// the canvas's top edge.
+void HoldAtTop(RectTransform& t) {
+    constexpr float HALF_REFERENCE_HEIGHT = 960;
+    t.anchorMin = t.anchorMax = {t.anchorMin.x, 1.0f};
+    t.anchoredPosition = {t.anchoredPosition.x, t.anchoredPosition.y - HALF_REFERENCE_HEIGHT};
+}
+
 template <class T>
 T* Alive() {
     return T::IsAlive() ? &T::Instance() : nullptr;
@@ -131,6 +139,10 @@ void BuildGameScene(Scene& scene) {
     StarBoxManager* starBox = BuildStarBox(canvasObject, session, layout.starBox);
     if (starBox) starBox->gameObject()->transform()->localScale = {layout.starBoxScale, layout.starBoxScale, 1};
     DisplayRotate* rotateCounter = BuildDisplayRotate(canvasObject, session, layout.rotateCounter);
+    // Both belong to the header, which is held at the top edge: on a taller screen they stay
+    // beside it.
+    if (starBox) HoldAtTop(*starBox->gameObject()->transform());
+    if (rotateCounter) HoldAtTop(*rotateCounter->gameObject()->transform());
 
     BuildHolderBar(canvasObject, board, layout.boardTop);
     BuildCreateGroupZone(canvasObject, board, pieces, layout.tray, MakeRotateBtnBuilder(session));
