@@ -40,6 +40,7 @@ void AnimPopupBase::FireOnShow() { onShowPopup.Run(); }
 void AnimPopupBase::ClosePopup() {
     if (PopupManager::IsAlive()) PopupManager::Instance().ClosePopup(this);
     isNowActive = false;
+    DropPendingOpening();
     FadeOutRoot();
     auto& tm = TweenManager::Shared();
     if (contentParent) {

@@ -27,6 +27,9 @@ protected:
     // The root fade of the standard closing: not interactable, opacity → 0, then no input.
     void FadeOutRoot();
     void FireOnShow();
+    // A close before the opening has finished: the opening's steps are for that opening only
+    // and must not pile up onto the next one.
+    void DropPendingOpening() { onShowPopup.Clear(); }
 };
 
 }  // namespace Brackle::Quillory::Main

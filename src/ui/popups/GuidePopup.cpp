@@ -21,8 +21,10 @@ void GuidePopup::ShowPopup() {
     isNowActive = true;
     auto& tm = TweenManager::Shared();
     tm.Kill(TweenId());
-    Color textColor{1, 1, 1, 1};
-    if (!txtObjs.empty() && txtObjs.front()) textColor = txtObjs.front()->color;
+    if (!isGetTextColor && !txtObjs.empty() && txtObjs.front()) {
+        isGetTextColor = true;
+        textColor = txtObjs.front()->color;
+    }
 
     for (std::size_t g = 0; g < listGroups.size(); ++g)
         for (auto& tile : listGroups[g].tiles)

@@ -35,6 +35,12 @@ public:
     float btnDelay = 0.3f;
 
     void ShowPopup() override;
+
+private:
+    // The texts' authored colour, taken at the first opening: a later opening may find the
+    // texts half faded by a close during the reveal.
+    Brackle::Engine::Color textColor{1, 1, 1, 1};
+    bool isGetTextColor = false;
 };
 
 }  // namespace Brackle::Quillory::Main

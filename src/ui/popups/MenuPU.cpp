@@ -38,6 +38,7 @@ void MenuPU::ShowPopup() {
 void MenuPU::ClosePopup() {
     if (PopupManager::IsAlive()) PopupManager::Instance().ClosePopup(this);
     isNowActive = false;
+    DropPendingOpening();
     FadeOutRoot();
     if (!contentParent) {
         onCloseEvent.Run();

@@ -77,6 +77,7 @@ void NewbestPU::ClaimDouble() {
 void NewbestPU::ClosePopup() {
     if (!isNowActive && IsClosing()) return;
     isNowActive = false;
+    DropPendingOpening();
     auto& tm = TweenManager::Shared();
     // Opening tweens still pending must not fade the popup back in.
     tm.Kill(TweenId());

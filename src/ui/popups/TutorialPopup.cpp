@@ -27,6 +27,9 @@ void TutorialPopup::ShowPopup() {
 }
 
 void TutorialPopup::ClosePopup() {
+    // Closed while its clip plays: the clip's end must not show the text of a closed popup.
+    TweenManager::Shared().Kill(TweenId());
+    if (animPopup) animPopup->Stop();
     AnimPopupBase::ClosePopup();
     onCloseEvent.Add([this] {
         if (objText) objText->SetActive(false);

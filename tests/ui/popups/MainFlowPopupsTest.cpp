@@ -197,6 +197,19 @@ TEST_F(MainFlowTest, GameOverOffersNewBestOrStarBoxOnceOpen) {
     }
 }
 
+TEST_F(MainFlowTest, GameOverClosedWhileOpeningOffersTheBoxOnceNextTime) {
+    game.canOpenBox = true;
+    game.isRated = true;
+    Show<GameOverPopup>(P::GAME_OVER);
+    Seconds(0.1f);
+    Back();  // before the opening has finished: nothing is offered
+    Seconds(0.5f);
+    EXPECT_EQ(game.starBoxOpened, 0);
+    Show<GameOverPopup>(P::GAME_OVER);
+    Seconds(0.5f);
+    EXPECT_EQ(game.starBoxOpened, 1);
+}
+
 TEST_F(MainFlowTest, GameOverCloseRestartsAtOnceAndTheAdFollowsTheAnimation) {
     game.forceAdDue = true;
     game.isRated = true;

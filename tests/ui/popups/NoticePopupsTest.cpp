@@ -81,6 +81,17 @@ TEST_F(NoticeTest, GuideRevealsEachEntryAndBecomesInteractableLast) {
     EXPECT_EQ(closed, 1);
 }
 
+TEST_F(NoticeTest, GuideClosedDuringItsRevealRevealsFullyNextTime) {
+    auto* guide = Show<GuidePopup>(P::GUIDE_MENU);
+    Seconds(1.0f);  // the first text is fading in
+    Back();
+    Frames(2);
+    Show<GuidePopup>(P::GUIDE_MENU);  // during the close, the text still half faded
+    Seconds(3.5f);
+    for (const auto& text : guide->txtObjs) EXPECT_EQ(text->color.a, 1.0f);
+    EXPECT_TRUE(guide->parentCanvasGroup->interactable);
+}
+
 TEST_F(NoticeTest, SetUpTileKeepsThePictureForValuesBelowOne) {
     auto* guide = Show<GuidePopup>(P::GUIDE_MENU);
     TileTutUI& tile = *guide->listGroups[0].tiles[0];
@@ -114,6 +125,17 @@ TEST_F(NoticeTest, TutorialCompleteLetsTheBackgroundCloseOnlyAfterItsClip) {
     EXPECT_EQ(events, std::vector<std::string>{"opener, text shown"});
     EXPECT_FALSE(done->objText->activeSelf());
     EXPECT_EQ(done->canvasGroupContent->alpha, 0.0f);
+
+    // Closed while its clip plays: the next opening starts again from a hidden text.
+    Show<TutorialPopup>(P::TUTORIAL_COMPLETE);
+    Seconds(0.5f);
+    Back();
+    Seconds(1.5f);
+    EXPECT_FALSE(done->objText->activeSelf());
+    Show<TutorialPopup>(P::TUTORIAL_COMPLETE);
+    Seconds(0.5f);
+    EXPECT_FALSE(done->objText->activeSelf());
+    EXPECT_FALSE(done->btnCloseBG->interactable);
 }
 
 // A review service that answers as told.
