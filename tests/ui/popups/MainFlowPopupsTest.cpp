@@ -357,6 +357,29 @@ TEST_F(NewBestTest, ClosingShrinksThenLeavesTheListAndOffersTheStarBox) {
     EXPECT_FALSE(nb->parentCanvasGroup->blocksRaycasts);
 }
 
+TEST_F(NewBestTest, RequestedAgainWhileFadingOutFinishesTheCloseFirst) {
+    auto* nb = OpenNewBest();
+    Seconds(2);
+    Click(nb, "Content/BtnClaim");
+    Seconds(0.3f);
+    int closed = 0;
+    nb->onCloseEvent.Add([&] { ++closed; });
+    ASSERT_TRUE(IsOpen(P::NEW_BEST));  // still fading out
+
+    EXPECT_EQ(Show<NewbestPU>(P::NEW_BEST), nb);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(game.completedSteps, (std::vector<NextStepCondition>{NextStepCondition::OPEN_NEWBEST,
+                                                                    NextStepCondition::CLOSE_NEWBEST,
+                                                                    NextStepCondition::OPEN_NEWBEST}));
+    EXPECT_EQ(Open(), std::vector<P>{P::NEW_BEST});
+    nb->RealShowPopup();
+    Seconds(2);
+    EXPECT_EQ(nb->parentCanvasGroup->alpha, 1.0f);
+    EXPECT_TRUE(nb->parentCanvasGroup->interactable);
+    EXPECT_EQ(nb->objBanner->transform()->localScale.x, 1.0f);  // the opening clip restored it
+    EXPECT_EQ(nb->objTrophy->transform()->localScale.x, 1.0f);
+}
+
 TEST_F(MainFlowTest, ANewBestChainEndsWithTheStarBox) {
     game.highScore = game.score = 77;
     game.isShowNewBest = true;
