@@ -347,6 +347,9 @@ json SimServer::Until(const json& c) {
     if (auto p = c.find("popup"); p != c.end()) {
         if (!p->is_string()) return Fail("popup must be a popup kind name");
         const std::string name = p->get<std::string>();
+        bool known = false;
+        for (int i = 0; i < 32 && !known; ++i) known = !name.empty() && name == PUTypeName(static_cast<PUType>(i));
+        if (!known) return Fail("unknown popup kind " + name);
         holds = [name] {
             for (PUType t : OpenPopups())
                 if (name == PUTypeName(t)) return true;

@@ -229,6 +229,7 @@ TEST(SimProtocol, BadCommandsAnswerOkFalseAndTheGameGoesOn) {
         "{\"cmd\":\"until\",\"timeout\":1}",
         "{\"cmd\":\"until\",\"popup\":\"GAME_OVER\",\"timeout\":0.2}",
         "{\"cmd\":\"until\",\"scene\":\"one\"}",
+        "{\"cmd\":\"until\",\"popup\":\"GAMEOVER\",\"timeout\":30}",
         "{\"cmd\":\"drop\",\"slot\":7,\"row\":0,\"col\":0}",
         "{\"cmd\":\"drop\",\"slot\":0.5,\"row\":0,\"col\":0}",
         "{\"cmd\":\"drop\",\"slot\":0,\"row\":0}",
