@@ -596,9 +596,11 @@ PopupBase* BuildOutOfRotatePU(GameObject* parent) {
     arrow->transform()->anchoredPosition = {0, -18};
     p->imgArrow = arrow;
     Label(f.content, "Text", Label(row, "text", "Out of rotations!"), 44, PANEL_TEXT, {560, 70}, {0, 60}, true);
-    auto buy = MakeButton(f.content, "BtnWatchAd", Pic(row, "button"), {300, 105}, {0, -40}, Label(row, "button", "+1"),
-                          Pic(row, "video"), 48);
-    Picture(buy.object, "Rotate", Pic(row, "rotate"), {56, 56}, {100, 6});
+    // Video icon, "+1" and the rotation icon side by side.
+    auto buy = MakeButton(f.content, "BtnWatchAd", Pic(row, "button"), {300, 105}, {0, -40});
+    Picture(buy.object, "Icon", Pic(row, "video"), {64, 64}, {-88, 6});
+    Label(buy.object, "Label", Label(row, "button", "+1"), 48, WHITE, {100, 105}, {8, 6}, true);
+    Picture(buy.object, "Rotate", Pic(row, "rotate"), {56, 56}, {88, 6});
     auto* reward = buy.object->AddComponent<RotatedRewardVideo>();
     reward->rotateRewarded = static_cast<int>(Num(row, "rotateRewarded", 1));
     reward->adSourceCalled = static_cast<Brackle::Ads::AdSourceCalled>(static_cast<int>(Num(row, "adSourceCalled", 3)));
