@@ -503,7 +503,8 @@ json SimServer::Drop(const json& c) {
     Step();
     // A simulator killed after this answer still resumes this move.
     if (SaveGameManager* save = Alive<SaveGameManager>()) save->FlushPendingWrites();
-    return json{{"ok", true}, {"accepted", accepted && game->moveCount > movesBefore}};
+    if (accepted && game->moveCount > movesBefore) return json{{"ok", true}, {"accepted", true}};
+    return json{{"ok", true}, {"accepted", false}, {"reason", "the piece does not fit there; it went back to its slot"}};
 }
 
 json SimServer::Rotate(const json& c) {

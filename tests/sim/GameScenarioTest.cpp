@@ -102,6 +102,7 @@ TEST(SimGame, MatchingDropsReleaseTheirGroupsAndScoreThem) {
     // A drop outside the board is refused and the piece goes back to its slot.
     const json refused = sim.Ok(DropCommand({2, 9, 9}));
     EXPECT_FALSE(refused.at("accepted").get<bool>());
+    EXPECT_TRUE(refused.at("reason").is_string());
     s = sim.State();
     EXPECT_TRUE(s.at("tray")[2].at("active").get<bool>());
     EXPECT_EQ(s.at("moveCount"), 2);
