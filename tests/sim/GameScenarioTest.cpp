@@ -130,6 +130,20 @@ TEST(SimGame, ASetUpBoardWithOneHoleEndsTheGameAfterItIsFilled) {
     EXPECT_TRUE(s.at("isGameOver").get<bool>());
     EXPECT_EQ(s.at("score"), 251);
     EXPECT_FALSE(s.at("save").at("isSave").get<bool>()) << "a finished game is not resumed";
+
+    // A new best: its claim popup opens over the game over. The back key closes the claim
+    // popup first, then the game over, and the next game starts.
+    sim.Ok({{"cmd", "until"}, {"popup", "NEW_BEST"}, {"timeout", 10}});
+    sim.Ok({{"cmd", "advance"}, {"seconds", 1}});
+    sim.Ok({{"cmd", "back"}});
+    sim.Ok({{"cmd", "advance"}, {"seconds", 1}});
+    EXPECT_EQ(sim.State().at("popups"), json::array({"GAME_OVER"}));
+    sim.Ok({{"cmd", "back"}});
+    sim.Ok({{"cmd", "advance"}, {"seconds", 1.5}});
+    s = sim.State();
+    EXPECT_TRUE(s.at("popups").empty()) << s.at("popups").dump();
+    EXPECT_EQ(s.at("score"), 0);
+    EXPECT_EQ(s.at("highScore"), 251);
 }
 
 TEST(SimGame, PauseCountsThePlayTimeButNotThePause) {
