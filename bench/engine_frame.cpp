@@ -11,21 +11,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/UI.h"
 #include "platform/engine/tween/TweenManager.h"
-
-namespace {
-std::atomic<long long> allocations{0};
-}
-
-void* operator new(std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "AllocationCounter.h"
 
 namespace {
 using namespace Brackle::Engine;
@@ -90,11 +76,9 @@ void RunFrames(benchmark::State& state, int tweens) {
             .SetLoops(-1, LoopType::Yoyo);
     }
     for (int i = 0; i < 10; ++i) runtime.Tick();  // pictures loaded, storage grown
-    const long long before = allocations.load();
+    const long long before = BenchAllocations::count.load();
     for (auto _ : state) runtime.Tick();
-    const long long made = allocations.load() - before;
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(double(made) / double(std::max<benchmark::IterationCount>(1, state.iterations())));
+    state.counters["allocs_per_frame"] = BenchAllocations::PerIteration(state, before);
     state.counters["draws"] = runtime.lastDrawCount;
     TweenManager::Shared().KillAll();
 }

@@ -1,5 +1,8 @@
 #include "session/ObjReward.h"
 
+#include <string>
+#include <utility>
+
 #include "platform/engine/Image.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/tween/TweenShortcuts.h"
@@ -30,7 +33,10 @@ void ObjReward::SetupAndPlayEffect(RewardType rewardType, int amount) {
         grow = TS::DOScale(m, *t, 1.0f, durationAnim).SetEase(Brackle::Engine::Ease::OutBack);
     }
     if (auto* text = txtAmount.Get()) {
-        text->SetText("x" + std::to_string(amount));
+        // Appended rather than "x" + to_string: GCC 12 at -O3 sees a false overlap there (-Wrestrict).
+        std::string label = "x";
+        label += std::to_string(amount);
+        text->SetText(std::move(label));
         text->color.a = 0;
         fade.Kill();
         fade = TS::DOFade(m, *text, 1.0f, durationAnim).SetDelay(delayAnim);

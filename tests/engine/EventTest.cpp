@@ -4,16 +4,25 @@
 
 using namespace Brackle::Engine;
 
+namespace {
+// Appended rather than "a" + to_string, which trips GCC 12's -Wrestrict at -O3.
+std::string Tagged(char tag, int v) {
+    std::string s(1, tag);
+    s += std::to_string(v);
+    return s;
+}
+}  // namespace
+
 TEST(Event, HandlerRemovedDuringRunIsNotCalledAndAddedOneWaits) {
     Event<int> e;
     std::vector<std::string> calls;
     int second = 0;
     e.Subscribe([&](int v) {
-        calls.push_back("a" + std::to_string(v));
+        calls.push_back(Tagged('a', v));
         e.Unsubscribe(second);
-        e.Subscribe([&](int w) { calls.push_back("c" + std::to_string(w)); });
+        e.Subscribe([&](int w) { calls.push_back(Tagged('c', w)); });
     });
-    second = e.Subscribe([&](int v) { calls.push_back("b" + std::to_string(v)); });
+    second = e.Subscribe([&](int v) { calls.push_back(Tagged('b', v)); });
     e.Invoke(1);
     EXPECT_EQ(calls, (std::vector<std::string>{"a1"}));
     calls.clear();

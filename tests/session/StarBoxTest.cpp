@@ -46,7 +46,7 @@ TEST_F(StarBox, ThirtyFiveStarsOpenBothBoxesAndTheRewardIsCreditedOnce) {
     EXPECT_FALSE(popup->objTapToContinue->activeSelf());
     Seconds(3);
     ASSERT_EQ(popup->objRewards.size(), 1u) << "rotations only, no coins";
-    EXPECT_EQ(popup->objRewards[0]->txtAmount->text, "x" + std::to_string(r));
+    EXPECT_EQ(popup->objRewards[0]->txtAmount->text, std::string("x").append(std::to_string(r)));
     EXPECT_FLOAT_EQ(popup->imgBtnDouble->alpha, 1.0f);
     EXPECT_TRUE(popup->imgBtnVideo->interactable);
 

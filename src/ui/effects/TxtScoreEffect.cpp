@@ -43,7 +43,9 @@ void TxtScoreEffect::SetupAndPlay(int inScore, bool isStreak) {
     RectTransform& self = *transform();
     self.localScale = Vector3{startingScale, startingScale, startingScale};
     if (txtScoreInfo) {
-        txtScoreInfo->SetText("+" + std::to_string(score));
+        std::string label = "+";  // appended: "+" + to_string trips GCC 12's -Wrestrict at -O3
+        label += std::to_string(score);
+        txtScoreInfo->SetText(std::move(label));
         txtScoreInfo->color = isStreak ? colorIsStreak : colorIsNotStreak;
     }
     TweenManager& m = TweenManager::Shared();

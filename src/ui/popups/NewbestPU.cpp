@@ -19,7 +19,11 @@ namespace {
 void Show(const ObjectRef<GameObject>& obj, bool on) {
     if (obj) obj->SetActive(on);
 }
-std::string RewardText(int n) { return "x" + std::to_string(n); }
+std::string RewardText(int n) {
+    std::string s = "x";  // appended: "x" + to_string trips GCC 12's -Wrestrict at -O3
+    s += std::to_string(n);
+    return s;
+}
 }  // namespace
 
 void NewbestPU::ShowPopup() {
