@@ -81,12 +81,19 @@ void RotateBtn::PrepareTutTweens() {
     }
 }
 
+int RotateBtn::BadgeFontSize(int amount) {
+    if (amount > 999 || amount < -99) return 19;
+    if (amount > 99 || amount < -9) return 24;
+    return 32;
+}
+
 void RotateBtn::RotateUpdate(int amount) {
     if (auto* badge = rectSize.Get()) badge->SetSize({amount > 99 ? WIDE_BADGE_WIDTH : BADGE_WIDTH, BADGE_HEIGHT});
     if (auto* bg = imgBG.Get()) bg->SetSprite(amount < 1 ? sprBGDeactive : sprBGActive);
     if (auto* text = txtAmount.Get()) {
         amountText = std::to_string(amount);
         if (text->text != amountText) text->SetText(amountText);
+        text->fontSize = BadgeFontSize(amount);
         text->color = amount <= 0 ? txtDeactiveColor : txtActiveColor;
     }
 }

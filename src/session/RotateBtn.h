@@ -29,6 +29,8 @@ public:
     static constexpr float WIDE_BADGE_WIDTH = 70.0f;  // for amounts above 99
     static constexpr float BADGE_WIDTH = 50.0f;
     static constexpr float BADGE_HEIGHT = 47.0f;
+    // The amount's font size, smaller for longer numbers so they stay inside the badge.
+    static int BadgeFontSize(int amount);
 
     RotateBtn() = default;
     // Listeners and running animations are not copied.

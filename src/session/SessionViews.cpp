@@ -362,7 +362,10 @@ RotateBtn* BuildRotateBtn(GameObject* pieceFrame, int slot, const SessionContent
     g->AddComponent<EffectClickButton>();
     Image* mask = Picture(g, "Mask", c.mask, {150, 150});
     mask->color.a = 0;
-    GameObject* badge = Node(g, "Badge", {RotateBtn::BADGE_WIDTH, RotateBtn::BADGE_HEIGHT}, {52, 52});
+    // Pinned by its left edge, so the wide badge of a three-digit amount grows away from the icon.
+    GameObject* badge = Node(g, "Badge", {RotateBtn::BADGE_WIDTH, RotateBtn::BADGE_HEIGHT},
+                             {52 - RotateBtn::BADGE_WIDTH / 2, 52});
+    badge->transform()->pivot = {0, 0.5f};
     badge->AddComponent<Image>(c.amountBadge)->raycastTarget = false;
     Text* amount = Label(badge, "TxtAmount", "0", 32, c.txtActiveColor, {90, 47});
     amount->transform()->anchorMin = {0, 0};

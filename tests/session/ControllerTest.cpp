@@ -115,8 +115,10 @@ TEST_F(Controller, RotateButtonsShowTheTotalWithBadgeAndColours) {
         int items;
         float badgeWidth;
         bool active;
+        int fontSize;  // smaller for longer numbers, so they stay inside the badge
     };
-    const Case cases[] = {{0, 50, false}, {1, 50, true}, {99, 50, true}, {100, 70, true}, {1000, 70, true}};
+    const Case cases[] = {{0, 50, false, 32},  {1, 50, true, 32},    {99, 50, true, 32},
+                          {100, 70, true, 24}, {999, 70, true, 24}, {1000, 70, true, 19}};
     for (const Case& c : cases) {
         profile->DataModel().rotateItem = c.items;
         profile->OnChangeRotateImmediate.Invoke();
@@ -125,6 +127,7 @@ TEST_F(Controller, RotateButtonsShowTheTotalWithBadgeAndColours) {
         EXPECT_FLOAT_EQ(b.rectSize->RectSize().x, c.badgeWidth) << c.items;
         EXPECT_EQ(b.imgBG->sprite, c.active ? b.sprBGActive : b.sprBGDeactive) << c.items;
         EXPECT_EQ(b.txtAmount->color, c.active ? b.txtActiveColor : b.txtDeactiveColor) << c.items;
+        EXPECT_EQ(b.txtAmount->fontSize, c.fontSize) << c.items;
     }
 }
 
