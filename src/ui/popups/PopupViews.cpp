@@ -100,11 +100,12 @@ constexpr Vector2 BUTTON_SIZE{400, 140};
 
 // ---- Object helpers.
 
-// The largest size up to `fontSize` at which a bold one-line caption fits `width` (a bold
-// glyph of the default font is about 0.62 of the size wide on average).
+// The largest size up to `fontSize` at which a bold one-line caption fits `width`. A bold glyph
+// of the default font is about 0.62 of the size wide on average, but wide letters push a word
+// such as "Leaderboard" to 0.65; 0.68 leaves a little room on both sides.
 int FittingFontSize(const std::string& caption, int fontSize, float width) {
     if (caption.empty()) return fontSize;
-    const float fit = width / (0.62f * static_cast<float>(caption.size()));
+    const float fit = width / (0.68f * static_cast<float>(caption.size()));
     return std::max(24, std::min(fontSize, static_cast<int>(fit)));
 }
 
@@ -426,22 +427,23 @@ PopupBase* BuildPausePopup(GameObject* parent) {
                    p->objVibrateOff),
             [p] { p->OnClickVibrate(); });
 
-    OnClick(MakeButton(f.content, "BtnReset", AssetPath("art/button_orange.svg"), {620, 130}, {0, 30},
+    // The inner box of the panel reaches from y 400 down to -490; the rows below fit inside it.
+    OnClick(MakeButton(f.content, "BtnReset", AssetPath("art/button_orange.svg"), {620, 124}, {0, 40},
                        Label(row, "reset", "Restart"), Pic(row, "reset"))
                 .button,
             [p] { p->OnClickReset(); });
-    OnClick(MakeButton(f.content, "BtnGuide", Pic(row, "button"), {620, 130}, {0, -115}, Label(row, "guide", "How to play"),
+    OnClick(MakeButton(f.content, "BtnGuide", Pic(row, "button"), {620, 124}, {0, -97}, Label(row, "guide", "How to play"),
                        Pic(row, "guide"))
                 .button,
             [p] { p->OnClickGuide(); });
-    OnClick(MakeButton(f.content, "BtnRate", AssetPath("art/button_green.svg"), {620, 130}, {0, -260},
+    OnClick(MakeButton(f.content, "BtnRate", AssetPath("art/button_green.svg"), {620, 124}, {0, -234},
                        Label(row, "rate", "Rate us"), Pic(row, "rate"))
                 .button,
             [p] { p->ShowRatingPopup(); });
 
     // Two alternative rows of small link buttons; one is shown.
     auto linkRow = [&](const char* name) {
-        GameObject* r = Node(f.content, name, {820, 130}, {0, -405});
+        GameObject* r = Node(f.content, name, {820, 120}, {0, -362});
         const struct {
             const char* name;
             const char* pic;
@@ -465,7 +467,7 @@ PopupBase* BuildPausePopup(GameObject* parent) {
     p->androidBottomButtons = linkRow("AndroidBottomButtons");
     p->iOSBottomButtons = linkRow("IOSBottomButtons");
     p->iOSBottomButtons->SetActive(false);
-    p->txtVersion = Label(f.content, "TxtVersion", "", 30, Color{0.36f, 0.22f, 0.16f, 0.6f}, {600, 44}, {0, -500});
+    p->txtVersion = Label(f.content, "TxtVersion", "", 30, Color{0.36f, 0.22f, 0.16f, 0.6f}, {600, 44}, {0, -456});
     return Finish(f, p);
 }
 
@@ -479,6 +481,17 @@ PopupBase* BuildMenuPU(GameObject* parent) {
     ct->anchoredPosition = {0, 0};
     auto* p = AddPopup<MenuPU>(f, PUType::MENU, row);
     Picture(f.content, "Panel", Pic(row, "panel"), size);
+    // The software rasteriser draws a picture this large in pieces that can sit a pixel apart,
+    // which notches the thin top outline; a plain white strip over its straight part keeps it
+    // one line. The outline is 8 units wide around 10 units below the picture's top; the strip
+    // takes one unit more above it and runs a little into the rounded corner, where the curve has
+    // already dropped by about that unit.
+    constexpr float cornerStart = 456, outlineTop = 5, outlineHeight = 9;
+    Image* edge = Node(f.content, "TopEdge", {cornerStart, outlineHeight},
+                       {-size.x / 2 + cornerStart / 2, size.y / 2 - outlineTop - outlineHeight / 2})
+                      ->AddComponent<Image>();
+    edge->color = WHITE;
+    edge->raycastTarget = false;
     Label(f.content, "Title", Label(row, "title", "Paused"), 72, WHITE, {440, 120}, {0, 560}, true);
     Picture(f.content, "Logo", Pic(row, "logo"), {340, 340}, {0, -380});
     auto item = [&](const char* name, const char* pic, const std::string& caption, float y) {
