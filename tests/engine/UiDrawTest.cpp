@@ -36,7 +36,11 @@ public:
         return 100 + static_cast<TextureHandle>(loaded.size());
     }
     TextureInfo GetTextureInfo(TextureHandle) const override { return {40, 40}; }
-    TextureHandle RenderText(const TextStyle&, const std::string&) override { return 7; }
+    std::vector<int> renderedSizes;
+    TextureHandle RenderText(const TextStyle& style, const std::string&) override {
+        renderedSizes.push_back(style.pixelSize);
+        return 7;
+    }
     TextureInfo MeasureText(const TextStyle&, const std::string&) override { return {40, 40}; }
     void BeginFrame(Color) override { calls.clear(); }
     void DrawTriangles(TextureHandle t, bool greyed, const Vertex* v, int n, const int*, int) override {
@@ -165,6 +169,29 @@ TEST_F(UiDrawTest, TextDrawsItsSpritesThroughTheResolverInLineOrder) {
     EXPECT_LT(backend.calls[1].MaxX(), backend.calls[2].MaxX());
     EXPECT_FLOAT_EQ(backend.calls[0].vertices[0].color.g, 0.0f);  // text takes its colour
     EXPECT_FLOAT_EQ(backend.calls[1].vertices[0].color.g, 1.0f);  // the picture keeps its own
+}
+
+TEST_F(UiDrawTest, TextUnderAMovingScaleIsStretchedAndRenderedAgainOnceItSettles) {
+    GameObject* label = Box("label", canvas, {600, 100});
+    label->AddComponent<Text>("48")->fontSize = 100;
+    runtime.Tick();
+    ASSERT_EQ(backend.renderedSizes, (std::vector<int>{100}));
+    const float restWidth = backend.calls[0].MaxX() - backend.calls[0].MinX();
+
+    // A pulse: a new scale every frame, never far from the built size.
+    for (float s : {1.03f, 1.06f, 1.09f, 1.12f}) {
+        label->transform()->localScale = {s, s, 1};
+        runtime.Tick();
+    }
+    EXPECT_EQ(backend.renderedSizes, (std::vector<int>{100}));
+    EXPECT_NEAR(backend.calls[0].MaxX() - backend.calls[0].MinX(), restWidth * 1.12f, 0.5f);
+
+    runtime.Tick();  // the scale held still
+    EXPECT_EQ(backend.renderedSizes, (std::vector<int>{100, 112}));
+
+    label->transform()->localScale = {2, 2, 1};  // far from the built size: at once
+    runtime.Tick();
+    EXPECT_EQ(backend.renderedSizes, (std::vector<int>{100, 112, 200}));
 }
 
 }  // namespace

@@ -104,10 +104,16 @@ void Text::Rebuild(DrawContext& ctx, int pixelSize) {
 void Text::Draw(DrawContext& ctx) {
     if (text.empty() || ctx.pixelScale <= 0) return;
     const int px = std::max(1, int(std::lround(float(fontSize) * ctx.pixelScale)));
-    if (px != builtPixelSize || text != builtText || bold != builtBold || font != builtFont || wrap != builtWrap ||
-        (wrap && ctx.rect.width != builtWidth))
+    const bool contentChanged = text != builtText || bold != builtBold || font != builtFont || wrap != builtWrap ||
+                                (wrap && ctx.rect.width != builtWidth);
+    // While the size moves every frame (a pulse or a pop-in) the built text is stretched instead of
+    // rendered again; it is rebuilt once the size holds still or strays too far from the built one.
+    const bool sizeSettled = px == askedPixelSize;
+    const bool sizeFar = std::abs(px - builtPixelSize) * 4 > builtPixelSize;
+    askedPixelSize = px;
+    if (contentChanged || builtPixelSize <= 0 || (px != builtPixelSize && (sizeSettled || sizeFar)))
         Rebuild(ctx, px);
-    const float inv = 1.0f / ctx.pixelScale;
+    const float inv = (float(px) / float(builtPixelSize)) / ctx.pixelScale;
     const float w = totalWidth * inv, h = lineHeight * inv;
     const Rect& r = ctx.rect;
     const int a = static_cast<int>(alignment);

@@ -49,6 +49,7 @@ private:
     void Rebuild(DrawContext& ctx, int pixelSize);
     std::string builtText, builtFont;
     int builtPixelSize = -1;
+    int askedPixelSize = -1;  // the size asked for by the previous frame
     bool builtBold = false, builtWrap = false;
     float builtWidth = -1;
     std::vector<Piece> pieces;
