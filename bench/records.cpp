@@ -2,31 +2,9 @@
 // (8 x 8 board, three pieces), with heap allocations per operation as a counter.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "AllocationCounter.h"
 #include "data/SaveGameModel.h"
 #include "data/UserDataModel.h"
-
-namespace {
-std::atomic<long long> allocations{0};
-}  // namespace
-
-// Out of line so the compiler does not pair malloc/free across inlined new/delete.
-[[gnu::noinline]] void* CountedAlloc(std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void CountedFree(void* p) noexcept { std::free(p); }
-
-void* operator new(std::size_t n) { return CountedAlloc(n); }
-void* operator new[](std::size_t n) { return CountedAlloc(n); }
-void operator delete(void* p) noexcept { CountedFree(p); }
-void operator delete[](void* p) noexcept { CountedFree(p); }
-void operator delete(void* p, std::size_t) noexcept { CountedFree(p); }
-void operator delete[](void* p, std::size_t) noexcept { CountedFree(p); }
 
 namespace {
 
@@ -68,9 +46,9 @@ void Encode(benchmark::State& state, const B& record) {
     long long allocs = 0;
     std::size_t bytes = 0;
     for (auto _ : state) {
-        const long long before = allocations.load(std::memory_order_relaxed);
+        const long long before = BenchAllocations::count.load(std::memory_order_relaxed);
         auto out = EncodeRecord(record);
-        allocs += allocations.load(std::memory_order_relaxed) - before;
+        allocs += BenchAllocations::count.load(std::memory_order_relaxed) - before;
         bytes = out.size();
         benchmark::DoNotOptimize(out.data());
     }
@@ -83,9 +61,9 @@ void Decode(benchmark::State& state, const B& record) {
     const auto bytes = EncodeRecord(record);
     long long allocs = 0;
     for (auto _ : state) {
-        const long long before = allocations.load(std::memory_order_relaxed);
+        const long long before = BenchAllocations::count.load(std::memory_order_relaxed);
         B decoded = DecodeRecord<B>(bytes);
-        allocs += allocations.load(std::memory_order_relaxed) - before;
+        allocs += BenchAllocations::count.load(std::memory_order_relaxed) - before;
         benchmark::DoNotOptimize(&decoded);
     }
     state.counters["allocs/decode"] = benchmark::Counter(static_cast<double>(allocs), benchmark::Counter::kAvgIterations);

@@ -1,16 +1,12 @@
 // Per-frame cost of running tweens, and the heap allocations one update frame makes (target 0).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "platform/engine/tween/TweenManager.h"
 
 namespace {
-
-std::atomic<long long> g_allocations{0};
 
 struct BenchVec3 {
     float x = 0, y = 0, z = 0;
@@ -20,19 +16,6 @@ struct BenchVec3 {
 };
 
 }  // namespace
-
-// Counts every allocation in the process; the benchmarks read the difference over their frames.
-// Kept out of line so the compiler does not pair the malloc inside with inlined deletes.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -61,12 +44,12 @@ void BM_UpdateFloatTweens(benchmark::State& state) {
             .SetUpdate(i % 3 == 0);
     }
     manager.Update(FRAME, FRAME);  // first frame reads the start values
-    const long long before = g_allocations.load();
+    const long long before = BenchAllocations::count.load();
     for (auto _ : state) {
         manager.Update(FRAME, FRAME);
         benchmark::DoNotOptimize(values.data());
     }
-    Report(state, g_allocations.load() - before);
+    Report(state, BenchAllocations::count.load() - before);
 }
 
 void BM_UpdateVectorTweens(benchmark::State& state) {
@@ -83,12 +66,12 @@ void BM_UpdateVectorTweens(benchmark::State& state) {
             manager.To(get, set, BenchVec3{100, 50, 1}, 0.75f).SetEase(Ease::OutQuad).SetLoops(-1, LoopType::Yoyo);
     }
     manager.Update(FRAME, FRAME);
-    const long long before = g_allocations.load();
+    const long long before = BenchAllocations::count.load();
     for (auto _ : state) {
         manager.Update(FRAME, FRAME);
         benchmark::DoNotOptimize(values.data());
     }
-    Report(state, g_allocations.load() - before);
+    Report(state, BenchAllocations::count.load() - before);
 }
 
 // Sequences of three children each, restarting forever.
@@ -107,12 +90,12 @@ void BM_UpdateSequences(benchmark::State& state) {
         seq.SetLoops(-1);
     }
     manager.Update(FRAME, FRAME);
-    const long long before = g_allocations.load();
+    const long long before = BenchAllocations::count.load();
     for (auto _ : state) {
         manager.Update(FRAME, FRAME);
         benchmark::DoNotOptimize(values.data());
     }
-    Report(state, g_allocations.load() - before);
+    Report(state, BenchAllocations::count.load() - before);
 }
 
 }  // namespace

@@ -186,7 +186,9 @@ TEST_F(UiDrawTest, TextUnderAMovingScaleIsStretchedAndRenderedAgainOnceItSettles
     EXPECT_EQ(backend.renderedSizes, (std::vector<int>{100}));
     EXPECT_NEAR(backend.calls[0].MaxX() - backend.calls[0].MinX(), restWidth * 1.12f, 0.5f);
 
-    runtime.Tick();  // the scale held still
+    for (int frame = 0; frame < 8; ++frame) runtime.Tick();  // a slow pulse lingers on one size
+    EXPECT_EQ(backend.renderedSizes, (std::vector<int>{100}));
+    for (int frame = 0; frame < 2; ++frame) runtime.Tick();  // the scale held still
     EXPECT_EQ(backend.renderedSizes, (std::vector<int>{100, 112}));
 
     label->transform()->localScale = {2, 2, 1};  // far from the built size: at once

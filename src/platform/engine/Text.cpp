@@ -107,10 +107,15 @@ void Text::Draw(DrawContext& ctx) {
     const bool contentChanged = text != builtText || bold != builtBold || font != builtFont || wrap != builtWrap ||
                                 (wrap && ctx.rect.width != builtWidth);
     // While the size moves every frame (a pulse or a pop-in) the built text is stretched instead of
-    // rendered again; it is rebuilt once the size holds still or strays too far from the built one.
-    const bool sizeSettled = px == askedPixelSize;
+    // rendered again; it is rebuilt once the size holds still for a few frames or strays too far from the built one.
+    if (px == askedPixelSize) {
+        if (framesAtAskedSize < SETTLE_FRAMES) ++framesAtAskedSize;
+    } else {
+        askedPixelSize = px;
+        framesAtAskedSize = 1;
+    }
+    const bool sizeSettled = framesAtAskedSize >= SETTLE_FRAMES;
     const bool sizeFar = std::abs(px - builtPixelSize) * 4 > builtPixelSize;
-    askedPixelSize = px;
     if (contentChanged || builtPixelSize <= 0 || (px != builtPixelSize && (sizeSettled || sizeFar)))
         Rebuild(ctx, px);
     const float inv = (float(px) / float(builtPixelSize)) / ctx.pixelScale;

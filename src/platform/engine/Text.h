@@ -49,7 +49,10 @@ private:
     void Rebuild(DrawContext& ctx, int pixelSize);
     std::string builtText, builtFont;
     int builtPixelSize = -1;
-    int askedPixelSize = -1;  // the size asked for by the previous frame
+    // A slow pulse keeps each rounded size for a few frames; only a longer hold counts as settled.
+    static constexpr int SETTLE_FRAMES = 10;
+    int askedPixelSize = -1;  // the size asked for by the latest frames
+    int framesAtAskedSize = 0;
     bool builtBold = false, builtWrap = false;
     float builtWidth = -1;
     std::vector<Piece> pieces;
