@@ -172,13 +172,16 @@ ScoreManager* BuildScoreHeader(GameObject* parent, const SessionContent& content
     // Streak: ring, countdown bar and "x3 score", to the right of the score.
     GameObject* streak = Node(header, "Streak", {260, 260}, {380, -10});
     ParticleEmitter* streakFx = Particles(streak, "streakEffect");
-    Picture(streak, "StreakRing", AssetPath("art/streak_ring_bg.svg"), {170, 170}, {0, 20});
-    Image* ring = Filled(streak, "StreakCircle", AssetPath("art/streak_ring_fill.svg"), {170, 170}, {0, 20},
+    // The label sits on one line inside the ring: "x2 score" to "x9 score" fit at this size, "x10 score"
+    // reaches its inner edge.
+    constexpr float ringSize = 190;
+    Picture(streak, "StreakRing", AssetPath("art/streak_ring_bg.svg"), {ringSize, ringSize}, {0, 20});
+    Image* ring = Filled(streak, "StreakCircle", AssetPath("art/streak_ring_fill.svg"), {ringSize, ringSize}, {0, 20},
                          FillMethod::Radial360, static_cast<int>(Brackle::Engine::Origin360::Top), 0);
-    Text* txtStreak = Label(streak, "TxtStreak", "x2 score", 32, content.themes.themes.empty()
+    Text* txtStreak = Label(streak, "TxtStreak", "x2 score", 26, content.themes.themes.empty()
                                                                      ? GOLD
                                                                      : content.themes.themes.front().colours.streakText,
-                            {260, 60}, {0, 20});
+                            {ringSize * 0.75f, 50}, {0, 20});
     Picture(streak, "StreakBarBg", AssetPath("art/progress_bar_bg.svg"), {200, 26}, {0, -95});
     Image* bar = Filled(streak, "StreakProgress", AssetPath("art/streak_bar_fill.svg"), {192, 18}, {0, -95},
                         FillMethod::Horizontal, static_cast<int>(Brackle::Engine::FillOrigin::Left), 1);
@@ -404,7 +407,9 @@ std::function<RotateBtn*(GameObject*, int)> MakeRotateBtnBuilder(const SessionCo
 DisplayRotate* BuildDisplayRotate(GameObject* parent, const SessionContent& content, Vector2 localPos) {
     GameObject* g = Node(parent, "DisplayRotate", {220, 100}, localPos);
     Picture(g, "Icon", AssetPath("art/rotate_icon.svg"), {84, 84}, {-60, 0});
-    Text* amount = Label(g, "TxtAmount", "0", 60, content.rotateBtn.txtActiveColor, {140, 90}, {40, 0});
+    // Starts a fixed gap right of the icon, so a three-digit total grows away from it.
+    Text* amount = Label(g, "TxtAmount", "0", 60, content.rotateBtn.txtActiveColor, {160, 90}, {68, 0});
+    amount->alignment = Brackle::Engine::TextAnchor::MiddleLeft;
     ParticleEmitter* done = Particles(g, "fxBuyRotate");
     auto* d = g->AddComponent<DisplayRotate>();
     d->txtAmount = amount;
