@@ -714,8 +714,9 @@ PopupBase* BuildGuidePopup(GameObject* parent) {
         }
         p->listGroups.push_back(std::move(list));
         p->tilesObjs.push_back(group);
-        Text* txt = Label(f.content, "Text" + idx, i < texts.size() ? texts[i] : std::string(), 34, PANEL_TEXT, {470, 150},
-                          {170, y});
+        // Kept clear of the inner box's right edge (x 410).
+        Text* txt = Label(f.content, "Text" + idx, i < texts.size() ? texts[i] : std::string(), 34, PANEL_TEXT, {440, 150},
+                          {165, y});
         txt->wrap = true;
         txt->alignment = TextAnchor::MiddleLeft;
         p->txtObjs.push_back(txt);
