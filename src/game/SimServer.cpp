@@ -19,6 +19,7 @@
 #include "platform/engine/Device.h"
 #include "platform/engine/EventSystem.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Threads.h"
 #include "session/InGameState.h"
 #include "session/RotateBtn.h"
 #include "session/ScoreManager.h"
@@ -284,6 +285,9 @@ void SimServer::SyncClock() {
 
 void SimServer::Step() {
     SyncClock();
+    // Background work finishes within the frame it was due in, so a run takes the same frames
+    // on a busy machine as on an idle one.
+    app->RemoteConfigService().WaitUntilFetchDelivered(std::chrono::seconds(15));
     app->Runtime().Tick();
     SyncClock();
 }
@@ -295,6 +299,8 @@ std::string SimServer::Handle(std::string_view line) {
     } catch (const json::parse_error&) {
         answer = Fail("malformed JSON");
     }
+    // An answer means the command's writes have landed: a simulator killed after it resumes there.
+    Brackle::Engine::SerialWorker::Shared().WaitIdle(std::chrono::seconds(5));
     return answer.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 

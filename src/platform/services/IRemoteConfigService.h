@@ -60,6 +60,10 @@ public:
     // Starts one fetch; `onComplete` runs on the main loop when it has ended, whatever the
     // outcome. Throws std::runtime_error when the fetch cannot be started (one already runs).
     virtual void FetchAndActivate(FetchCallback onComplete) = 0;
+    // Blocks up to `timeout` until a running fetch has handed its outcome to the main loop (true
+    // when none is pending). For drivers that run frames on a virtual clock, so that a fetch
+    // takes the same number of frames however busy the machine is.
+    virtual bool WaitUntilFetchDelivered(std::chrono::milliseconds timeout) { return true; }
 
     // The active value of `key`: the fetched one, else the default, else no value.
     virtual ConfigValue GetValue(const std::string& key) const = 0;

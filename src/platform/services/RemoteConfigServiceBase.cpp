@@ -1,5 +1,6 @@
 #include "platform/services/RemoteConfigServiceBase.h"
 
+#include <chrono>
 #include <cmath>
 #include <exception>
 #include <stdexcept>
@@ -86,6 +87,15 @@ void RemoteConfigServiceBase::CheckAndFixDependencies(DependencyCallback onDone)
     });
 }
 
+bool RemoteConfigServiceBase::WaitUntilFetchDelivered(std::chrono::milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (!delivered->load()) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
 void RemoteConfigServiceBase::SetDefaults(const RemoteDefaults& newDefaults) {
     defaults.clear();
     for (const auto& [key, value] : newDefaults) defaults[key] = DefaultText(value);
@@ -99,8 +109,10 @@ void RemoteConfigServiceBase::FetchAndActivate(FetchCallback onComplete) {
     std::weak_ptr<int> weak = alive;
     auto cancelFlag = cancel;
     fetching = true;
+    auto deliveredFlag = std::make_shared<std::atomic<bool>>(false);
+    delivered = deliveredFlag;
     try {
-        fetchThread = std::thread([this, weak, cancelFlag, job = std::move(job), onComplete]() mutable {
+        fetchThread = std::thread([this, weak, cancelFlag, deliveredFlag, job = std::move(job), onComplete]() mutable {
             RemoteFetchOutcome outcome;
             try {
                 outcome = job(*cancelFlag);
@@ -123,9 +135,11 @@ void RemoteConfigServiceBase::FetchAndActivate(FetchCallback onComplete) {
                     if (!weak.lock()) return;
                     Complete(std::move(outcome), std::move(values), onComplete);
                 });
+            deliveredFlag->store(true);
         });
     } catch (const std::system_error&) {
         fetching = false;
+        deliveredFlag->store(true);
         throw std::runtime_error("could not start the remote config fetch thread");
     }
 }

@@ -44,6 +44,7 @@ public:
     ConfigInfo Info() const override { return info; }
 
     bool IsFetching() const { return fetching; }
+    bool WaitUntilFetchDelivered(std::chrono::milliseconds timeout) override;
 
 protected:
     // A self-contained job run on the fetch thread: it must not touch the service. It should
@@ -61,6 +62,8 @@ private:
     ConfigInfo info;
     std::chrono::milliseconds fetchTimeout = REMOTE_FETCH_TIMEOUT;
     bool fetching = false;
+    // Whether the fetch thread has posted its outcome; shared so the thread never outlives it.
+    std::shared_ptr<std::atomic<bool>> delivered = std::make_shared<std::atomic<bool>>(true);
 
     std::thread fetchThread;
     std::shared_ptr<std::atomic<bool>> cancel;

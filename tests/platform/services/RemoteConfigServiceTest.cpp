@@ -133,6 +133,20 @@ TEST(RemoteConfigService, CompletionRunsOnTheMainLoopOnly) {
     EXPECT_TRUE(PumpUntil([&] { return done; }));
 }
 
+TEST(RemoteConfigService, WaitingForDeliveryEndsWhenTheOutcomeIsQueuedOrTheTimeRunsOut) {
+    QuilloryTest::SilentListener listener;
+    HttpRemoteConfigService service({QuilloryTest::LoopbackUrl(listener.Port())});
+    EXPECT_TRUE(service.WaitUntilFetchDelivered(std::chrono::milliseconds(0)));  // nothing running
+    service.SetFetchTimeout(std::chrono::milliseconds(300));
+    bool done = false;
+    service.FetchAndActivate([&](const FetchResult&) { done = true; });
+    EXPECT_FALSE(service.WaitUntilFetchDelivered(std::chrono::milliseconds(20)));  // the server is silent
+    EXPECT_TRUE(service.WaitUntilFetchDelivered(std::chrono::seconds(5)));
+    EXPECT_FALSE(done);  // delivered to the loop, not yet run
+    MainLoopQueue::Shared().Drain();
+    EXPECT_TRUE(done);
+}
+
 TEST(RemoteConfigService, DestroyedServiceDropsItsPendingCompletion) {
     bool ran = false;
     {
