@@ -1,33 +1,13 @@
 // Text formatting as the game's countdowns and score texts use it. Formatting into a reused
 // buffer must not allocate; Format itself allocates only its result.
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
+#include "AllocationCounter.h"
 #include "common/StringUtils.h"
 #include "common/UIUtil.h"
-
-namespace {
-std::atomic<long long> allocations{0};
-}  // namespace
-
-[[gnu::noinline]] void* CountedAlloc(std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void CountedFree(void* p) noexcept { std::free(p); }
-
-void* operator new(std::size_t n) { return CountedAlloc(n); }
-void* operator new[](std::size_t n) { return CountedAlloc(n); }
-void operator delete(void* p) noexcept { CountedFree(p); }
-void operator delete[](void* p) noexcept { CountedFree(p); }
-void operator delete(void* p, std::size_t) noexcept { CountedFree(p); }
-void operator delete[](void* p, std::size_t) noexcept { CountedFree(p); }
 
 namespace {
 
@@ -37,14 +17,14 @@ using Brackle::Quillory::Main::UIUtil;
 
 void Report(benchmark::State& state, long long before) {
     state.counters["allocs_per_op"] =
-        benchmark::Counter(static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations()));
+        benchmark::Counter(static_cast<double>(BenchAllocations::count.load() - before) / static_cast<double>(state.iterations()));
 }
 
 void BM_FormatIntoReusedBuffer(benchmark::State& state) {
     std::string out;
     out.reserve(64);
     const FormatArg args[] = {1234567, 0.25, 7};
-    long long before = allocations.load();
+    long long before = BenchAllocations::count.load();
     for (auto _ : state) {
         out.clear();
         StringUtils::TryFormatTo(out, "{0:N0} x {1:0.0} ({2:00})", args);
@@ -55,7 +35,7 @@ void BM_FormatIntoReusedBuffer(benchmark::State& state) {
 BENCHMARK(BM_FormatIntoReusedBuffer);
 
 void BM_FormatRevenueLine(benchmark::State& state) {
-    long long before = allocations.load();
+    long long before = BenchAllocations::count.load();
     for (auto _ : state) {
         std::string s = StringUtils::Format("AdUnitId: {0}; AdPlacement: {1}; Revenue: {2}", "unit-id", "menu", 0.0125);
         benchmark::DoNotOptimize(s.data());
@@ -65,7 +45,7 @@ void BM_FormatRevenueLine(benchmark::State& state) {
 BENCHMARK(BM_FormatRevenueLine);
 
 void BM_ToStringTime(benchmark::State& state) {
-    long long before = allocations.load();
+    long long before = BenchAllocations::count.load();
     for (auto _ : state) {
         std::string s = UIUtil::ToStringTime(std::chrono::seconds(97261), false);
         benchmark::DoNotOptimize(s.data());

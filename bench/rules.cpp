@@ -1,34 +1,13 @@
 // The hot paths of a move on an 8 x 8 board: the drag check (drop target + fit test) that runs
 // on every drag movement, the fit test of the three tray pieces after every move, and the
 // release of a drop. Each reports heap allocations per operation, which must stay at 0.
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "AllocationCounter.h"
 #include "core/rules/BoardLayout.h"
 #include "core/rules/Placement.h"
-
-namespace {
-std::atomic<long long> allocations{0};
-}  // namespace
-
-// Kept out of line so the compiler does not pair malloc/free across inlined new/delete.
-[[gnu::noinline]] void* CountedAlloc(std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void CountedFree(void* p) noexcept { std::free(p); }
-
-void* operator new(std::size_t n) { return CountedAlloc(n); }
-void* operator new[](std::size_t n) { return CountedAlloc(n); }
-void operator delete(void* p) noexcept { CountedFree(p); }
-void operator delete[](void* p) noexcept { CountedFree(p); }
-void operator delete(void* p, std::size_t) noexcept { CountedFree(p); }
-void operator delete[](void* p, std::size_t) noexcept { CountedFree(p); }
 
 namespace {
 
@@ -55,7 +34,7 @@ IntGrid CrowdedBoard() {
 }
 
 void Report(benchmark::State& state, long long before) {
-    state.counters["allocs_per_op"] = benchmark::Counter(static_cast<double>(allocations.load() - before),
+    state.counters["allocs_per_op"] = benchmark::Counter(static_cast<double>(BenchAllocations::count.load() - before),
                                                          benchmark::Counter::kAvgIterations);
 }
 
@@ -68,7 +47,7 @@ void BM_DragCheck(benchmark::State& state) {
     lit.reserve(16);
     float x = -480.0f;
     float y = boardPos.y;
-    const long long before = allocations.load();
+    const long long before = BenchAllocations::count.load();
     for (auto _ : state) {
         // A finger sweeping across the board row by row, on and off it.
         x += 7.25f;
@@ -89,7 +68,7 @@ void FitThree(benchmark::State& state, const IntGrid& board, bool noneMayFit) {
     const IntGrid c = MakeIntGrid({{3, 0}, {3, 3}});
     const IntGrid* tray[] = {&a, &b, &c};
     if (noneMayFit && AnyPieceFits(board, tray)) state.SkipWithError("the crowded board must fit nothing");
-    const long long before = allocations.load();
+    const long long before = BenchAllocations::count.load();
     for (auto _ : state) {
         for (const IntGrid* p : tray) benchmark::DoNotOptimize(CheckCanPutGroupOnBoard(board, *p));
     }
@@ -117,7 +96,7 @@ void BM_DropAndRelease(benchmark::State& state) {
     work.Prepare(8, 8);
     std::vector<Cell> placed;
     placed.reserve(16);
-    const long long before = allocations.load();
+    const long long before = BenchAllocations::count.load();
     for (auto _ : state) {
         board = start;  // same size: the storage is reused
         PlacePiece(board, piece, 1, 0, placed);
