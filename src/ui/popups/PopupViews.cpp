@@ -504,6 +504,16 @@ PopupBase* BuildMenuPU(GameObject* parent) {
     return Finish(f, p);
 }
 
+// The banner and the toast slide in, wait and fade out on the same five authored timings.
+template <class P>
+void ReadSlideTimings(const json& row, P* p) {
+    p->animDuration = Num(row, "animDuration", p->animDuration);
+    p->fadeDuration = Num(row, "fadeDuration", p->fadeDuration);
+    p->delayFade = Num(row, "delayFade", p->delayFade);
+    p->delayTime = Num(row, "delayTime", p->delayTime);
+    p->yDeltaPos = Num(row, "yDeltaPos", p->yDeltaPos);
+}
+
 PopupBase* BuildOutOfSpacePU(GameObject* parent) {
     const json& row = Row(PUType::OUT_OF_SPACE);
     Frame f = MakeFrame(parent, "OutOfSpacePU", true, false, {1080, 400}, Pic(row, "dim"));
@@ -514,11 +524,7 @@ PopupBase* BuildOutOfSpacePU(GameObject* parent) {
     p->objText = banner;
     p->startDelay = Num(row, "startDelay", p->startDelay);
     p->startFadeDuration = Num(row, "startFadeDuration", p->startFadeDuration);
-    p->animDuration = Num(row, "animDuration", p->animDuration);
-    p->fadeDuration = Num(row, "fadeDuration", p->fadeDuration);
-    p->delayFade = Num(row, "delayFade", p->delayFade);
-    p->delayTime = Num(row, "delayTime", p->delayTime);
-    p->yDeltaPos = Num(row, "yDeltaPos", p->yDeltaPos);
+    ReadSlideTimings(row, p);
     return Finish(f, p);
 }
 
@@ -673,11 +679,7 @@ PopupBase* BuildNotiToast(GameObject* parent) {
     follow->text = txt;
     follow->image = bg;
     p->txtNotiInfo = txt;
-    p->animDuration = Num(row, "animDuration", p->animDuration);
-    p->fadeDuration = Num(row, "fadeDuration", p->fadeDuration);
-    p->delayFade = Num(row, "delayFade", p->delayFade);
-    p->delayTime = Num(row, "delayTime", p->delayTime);
-    p->yDeltaPos = Num(row, "yDeltaPos", p->yDeltaPos);
+    ReadSlideTimings(row, p);
     return Finish(f, p);
 }
 
