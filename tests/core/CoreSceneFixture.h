@@ -4,6 +4,8 @@
 // the score manager. Pieces are dragged with injected pointer events, as a finger would.
 #include <gtest/gtest.h>
 
+#include "core/BoardAim.h"
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -138,22 +140,8 @@ protected:
         Frames(30);
     }
 
-    // Where the drop arithmetic must see a piece's top-left corner to aim at (row, col): the
-    // middle of the rounding interval of that cell.
-    E::Vector2 AimFor(int row, int col) const {
-        const float x = board->transform()->Position().x + board->startingOffsetX + board->tileXSize * col -
-                        board->tileXSize / 2;
-        const float y = board->transform()->Position().y + board->startingOffsetY - board->tileYSize * row +
-                        board->tileYSize / 2;
-        return {x, y};
-    }
-
-    E::Vector2 TopLeftOf(GroupTiles& piece) {
-        auto* content = piece.contentGroup->transform();
-        const E::Vector3 c = content->Position();
-        const E::Vector2 size = content->RectSize();
-        return {c.x - size.x / 2, c.y + size.y / 2};
-    }
+    E::Vector2 AimFor(int row, int col) const { return BoardAim::AimFor(*board, row, col); }
+    static E::Vector2 TopLeftOf(GroupTiles& piece) { return BoardAim::TopLeftOf(piece); }
 
     static E::Vector2 ToScreen(E::Vector2 world) { return {world.x, SCREEN_H - world.y}; }
 

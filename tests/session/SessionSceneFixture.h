@@ -7,6 +7,8 @@
 // on the files the first left behind, as a killed app would find them.
 #include <gtest/gtest.h>
 
+#include "core/BoardAim.h"
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -194,19 +196,8 @@ protected:
         Frames(30);
     }
 
-    E::Vector2 AimFor(int row, int col) const {
-        const float x = board->transform()->Position().x + board->startingOffsetX + board->tileXSize * col -
-                        board->tileXSize / 2;
-        const float y = board->transform()->Position().y + board->startingOffsetY - board->tileYSize * row +
-                        board->tileYSize / 2;
-        return {x, y};
-    }
-    E::Vector2 TopLeftOf(GroupTiles& piece) {
-        auto* t = piece.contentGroup->transform();
-        const E::Vector3 c = t->Position();
-        const E::Vector2 size = t->RectSize();
-        return {c.x - size.x / 2, c.y + size.y / 2};
-    }
+    E::Vector2 AimFor(int row, int col) const { return BoardAim::AimFor(*board, row, col); }
+    static E::Vector2 TopLeftOf(GroupTiles& piece) { return BoardAim::TopLeftOf(piece); }
     static E::Vector2 ToScreen(E::Vector2 world) { return {world.x, SCREEN_H - world.y}; }
 
     // A finger drag of the piece so that its top-left cell lands on (row, col).
