@@ -1,24 +1,23 @@
 #include "ui/splash/SetScreenLoading.h"
 
 #include "platform/engine/Device.h"
-#include "ui/splash/ScreenFit.h"
 
 namespace Brackle::Quillory::Main {
 
 using namespace Brackle::Engine;
 
-void SetScreenLoading::Awake() {
+void LoadingScreenFit::Awake() {
     SetCanvasScalerLoading();
 }
 
-void SetScreenLoading::SetCanvasScalerLoading() {
+void LoadingScreenFit::SetCanvasScalerLoading() {
     width = Screen::width;
     height = Screen::height;
     scalerLoading = static_cast<float>(width) / static_cast<float>(height);
-    if (canvasUi) canvasUi->matchWidthOrHeight = LoadingScreenMatch(scalerLoading, LANDSCAPE_ASPECT);
+    if (canvasUi) canvasUi->matchWidthOrHeight = LoadingScreenMatch(scalerLoading, referenceAspect);
 }
 
-float SetScreenLoading::GetScale(int w, int h, Vector2 scalerReferenceResolution, float scalerMatchWidthOrHeight) {
+float LoadingScreenFit::GetScale(int w, int h, Vector2 scalerReferenceResolution, float scalerMatchWidthOrHeight) {
     return CanvasScale(static_cast<float>(w), static_cast<float>(h), scalerReferenceResolution,
                        scalerMatchWidthOrHeight);
 }

@@ -1,26 +1,14 @@
 #pragma once
-// Fits a loading screen's canvas to the screen's aspect ratio; acts once, when created.
-#include <cstdint>
-
-#include "platform/engine/MathTypes.h"
-#include "ui/splash/SplashTypes.h"
+// The portrait loading screen's fitting (see SetScreenLoading.h).
+#include "ui/splash/SetScreenLoading.h"
 
 namespace Brackle::Quillory::Main {
 
-class SetScreenLoadingPortrait : public Brackle::Engine::Component {
+class SetScreenLoadingPortrait final : public LoadingScreenFit {
 public:
-    SetScreenLoadingPortrait() = default;
     // Wiring given at creation, so that it is in place when creation runs the fitting.
-    explicit SetScreenLoadingPortrait(Brackle::Engine::Canvas* canvas) : canvasUi(canvas) {}
-
-    Brackle::Engine::Canvas* canvasUi = nullptr;
-    float scalerLoading = 0;
-    std::int32_t width = 0, height = 0;
-
-    void Awake() override;
-    void SetCanvasScalerLoading();
-    static float GetScale(int width, int height, Brackle::Engine::Vector2 scalerReferenceResolution,
-                          float scalerMatchWidthOrHeight);
+    explicit SetScreenLoadingPortrait(Brackle::Engine::Canvas* canvas = nullptr)
+        : LoadingScreenFit(canvas, PORTRAIT_ASPECT) {}
 };
 
 }  // namespace Brackle::Quillory::Main
