@@ -11,7 +11,7 @@
 
 #include "AllocationCounter.h"
 #include "core/TileConfig.h"
-#include "game/SimServer.h"
+#include "sim/SimServer.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/tween/TweenManager.h"
 #include "session/ThemeManager.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/SimServer.h"
+#include "sim/SimServer.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/tween/TweenManager.h"
 

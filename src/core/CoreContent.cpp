@@ -152,7 +152,6 @@ PiecesContent LoadPiecesContent(const std::string& path) {
             c.slotPicture = ValueOr<std::string>(*tray, "slotPicture", "");
             c.slotSpacing = ValueOr(*tray, "slotSpacing", c.slotSpacing);
             c.waitToShowRotateTut = ValueOr(*tray, "waitToShowRotateTut", c.waitToShowRotateTut);
-            c.obstacleInterval = ValueOr(*tray, "obstacleInterval", c.obstacleInterval);
         }
         if (c.slots < 1) throw std::runtime_error("tray.slots must be at least 1");
         return c;

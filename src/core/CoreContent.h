@@ -33,7 +33,6 @@ struct PiecesContent {
     std::string slotPicture;
     float slotSpacing = 340.0f;
     float waitToShowRotateTut = 6.0f;
-    int obstacleInterval = 10;
 };
 
 // Throws std::runtime_error with the file name when a file is missing or malformed.

@@ -30,10 +30,11 @@ Image* AddImage(GameObject* g, const std::string& picture, Vector2 size, bool ra
 }
 
 // The tile's pictures on `root`: icon, star badge, dark overlay.
-SingleTile* BuildTileTree(GameObject* root, const BoardContent& content) {
+SingleTile* BuildTileTree(GameObject* root, const BoardContent& content, const CoreLinksPtr& links) {
     const float s = content.tileSize;
     root->transform()->SetSize({content.settings.tileXSize, content.settings.tileYSize});
     auto* tile = root->AddComponent<SingleTile>();
+    tile->links = links;
 
     GameObject* icon = GameObject::Create("Icon", root);
     // The icon is what the finger hits on a piece.
@@ -54,13 +55,13 @@ SingleTile* BuildTileTree(GameObject* root, const BoardContent& content) {
 
 }  // namespace
 
-std::unique_ptr<GameObject> MakeSingleTileTemplate(const BoardContent& content) {
+std::unique_ptr<GameObject> MakeSingleTileTemplate(const BoardContent& content, const CoreLinksPtr& links) {
     auto root = GameObject::CreateTemplate("Tile");
-    BuildTileTree(root.get(), content);
+    BuildTileTree(root.get(), content, links);
     return root;
 }
 
-std::unique_ptr<GameObject> MakeHolderTileTemplate(const BoardContent& content) {
+std::unique_ptr<GameObject> MakeHolderTileTemplate(const BoardContent& content, const CoreLinksPtr& links) {
     const Vector2 pitch{content.settings.tileXSize, content.settings.tileYSize};
     auto root = GameObject::CreateTemplate("Cell");
     auto* cell = root->AddComponent<HolderTile>();
@@ -79,7 +80,7 @@ std::unique_ptr<GameObject> MakeHolderTileTemplate(const BoardContent& content) 
     canvas->blocksRaycasts = false;
     cell->canvasGroupTile = canvas;
     GameObject* tileObj = GameObject::Create("Tile", group);
-    cell->tile = BuildTileTree(tileObj, content);
+    cell->tile = BuildTileTree(tileObj, content, links);
 
     GameObject* highlight = GameObject::Create("Highlight", root.get());
     cell->imgTutorial = AddImage(highlight, content.tutorialHighlight, pitch, false);
@@ -89,7 +90,8 @@ std::unique_ptr<GameObject> MakeHolderTileTemplate(const BoardContent& content) 
     return root;
 }
 
-HolderBar* BuildHolderBar(GameObject* parent, const BoardContent& content, Vector2 localPos) {
+HolderBar* BuildHolderBar(GameObject* parent, const BoardContent& content, Vector2 localPos,
+                          const CoreLinksPtr& links) {
     GameObject* frame = GameObject::Create("HolderBar", parent);
     // Wired while inactive, so creation (which builds the cells) sees every field set.
     frame->SetActive(false);
@@ -107,6 +109,7 @@ HolderBar* BuildHolderBar(GameObject* parent, const BoardContent& content, Vecto
                                 content.settings.tileYSize * static_cast<float>(content.tileData.rows.size())});
 
     auto* board = frame->AddComponent<HolderBar>();
+    board->links = links ? links : std::make_shared<CoreLinks>();
     board->tileData = content.tileData;
     const auto& s = content.settings;
     board->verticalPaddingTop = s.verticalPaddingTop;
@@ -118,7 +121,7 @@ HolderBar* BuildHolderBar(GameObject* parent, const BoardContent& content, Vecto
     board->tileYOffset = s.tileYOffset;
     board->parentGroup = frame;
     board->objGrid = grid;
-    std::shared_ptr<GameObject> cellTemplate = MakeHolderTileTemplate(content);
+    std::shared_ptr<GameObject> cellTemplate = MakeHolderTileTemplate(content, board->links);
     board->prefabHolderTile = cellTemplate->GetComponent<HolderTile>();
     board->tilePrefab = board->prefabHolderTile->Tile();
     board->ownedTemplates = std::move(cellTemplate);
@@ -127,7 +130,8 @@ HolderBar* BuildHolderBar(GameObject* parent, const BoardContent& content, Vecto
 }
 
 CreateGroupZone* BuildCreateGroupZone(GameObject* parent, const BoardContent& board, const PiecesContent& pieces,
-                                      Vector2 localPos, const RotateBtnBuilder& makeRotateBtn) {
+                                      Vector2 localPos, const CoreLinksPtr& links,
+                                      const RotateBtnBuilder& makeRotateBtn) {
     GameObject* root = GameObject::Create("CreateGroupZone", parent);
     root->SetActive(false);
     const float spacing = pieces.slotSpacing;
@@ -136,10 +140,10 @@ CreateGroupZone* BuildCreateGroupZone(GameObject* parent, const BoardContent& bo
     root->transform()->SetSize({spacing * static_cast<float>(pieces.slots), slotHeight});
 
     auto* zone = root->AddComponent<CreateGroupZone>();
+    zone->links = links ? links : std::make_shared<CoreLinks>();
     zone->tileShapes = pieces.tileShapes;
     zone->waitToShowRotateTut = pieces.waitToShowRotateTut;
-    zone->obstacleInterval = pieces.obstacleInterval;
-    zone->ownedTemplates = std::shared_ptr<GameObject>(MakeSingleTileTemplate(board));
+    zone->ownedTemplates = std::shared_ptr<GameObject>(MakeSingleTileTemplate(board, zone->links));
     auto* tileTemplate = zone->ownedTemplates->GetComponent<SingleTile>();
 
     for (int i = 0; i < pieces.slots; ++i) {
@@ -158,6 +162,7 @@ CreateGroupZone* BuildCreateGroupZone(GameObject* parent, const BoardContent& bo
 
         auto* piece = frame->AddComponent<GroupTiles>();
         piece->index = i;
+        piece->links = zone->links;
         piece->parentGroup = frame;
         piece->contentGroup = content;
         piece->canvasGroup = canvas;

@@ -8,14 +8,8 @@
 #include "data/RowInt.h"
 #include "data/SaveGameManager.h"
 #include "data/UserDataManager.h"
-#include "data/remote/RemoteConfigManager.h"
+#include "data/remote/RemoteValues.h"
 #include "platform/engine/tween/TweenManager.h"
-#include "services/AnalyticManager.h"
-#include "session/InGameState.h"
-#include "session/RotateBtn.h"
-#include "session/ScoreManager.h"
-#include "session/SessionDeps.h"
-#include "tutorial/TutorialInGame.h"
 
 namespace Brackle::Quillory::Main {
 
@@ -23,6 +17,7 @@ using Brackle::Engine::TweenManager;
 
 void CreateGroupZone::Awake() {
     if (!AwakeSingleton()) return;
+    if (!links) links = std::make_shared<CoreLinks>();
     countGroupCreate = static_cast<int>(groupTilesInfo.size());
     tileShapeToCreate.assign(groupTilesInfo.size(), 0);
     activePieces.reserve(groupTilesInfo.size());
@@ -36,11 +31,10 @@ void CreateGroupZone::OnDestroy() {
     MonoSingleton::OnDestroy();
 }
 
-bool CreateGroupZone::IsScriptedMatch() const { return SessionDeps::IsScriptedMatch(); }
+bool CreateGroupZone::IsScriptedMatch() const { return links->IsScriptedMatch(); }
 
 void CreateGroupZone::StartStep() {
-    // Without remote values the authored interval stays.
-    if (const RemoteConfigManager* remote = SessionDeps::Remote()) obstacleInterval = remote->ObstacleInterval();
+    obstacleInterval = RemoteValues::Current().ObstacleInterval();
     if (IsNeedToPlayAnimRotateTut()) {
         if (waitingTutRotateTween.IsActive()) waitingTutRotateTween.Restart();
         else NewWaitingTween();
@@ -79,8 +73,8 @@ void CreateGroupZone::StartStep() {
     auto& profile = UserDataManager::Instance();
     if (profile.DataModel().isNewMatch) {
         profile.SetNewMatch(false);
-        if (AnalyticManager::IsAlive()) AnalyticManager::Instance().LogMatchStart(profile.DataModel().matchCount);
-        profile.SetRotateThisMatch(InGameState::Instance().RotateAmountFree() + profile.DataModel().rotateItem);
+        onMatchStart.Invoke(profile.DataModel().matchCount);
+        profile.SetRotateThisMatch(links->Match().RotateAmountFree() + profile.DataModel().rotateItem);
     }
     if (IsScriptedMatch()) return;
     CreateGroups();
@@ -89,16 +83,15 @@ void CreateGroupZone::StartStep() {
 
 void CreateGroupZone::CreateGroups() {
     groupRemain = countGroupCreate;
-    const Difficulty& band = ScoreManager::Instance().GetDifficulty();
+    const Difficulty& band = links->Score().GetDifficulty();
     const int health = band.obstacleHealth;
-    const RemoteConfigManager* remote = SessionDeps::Remote();
-    const int total = DrawTilesTotal(remote ? remote->MinTilesTotal() : DEFAULT_MIN_TILES_TOTAL,
-                                     remote ? remote->MaxTilesTotal() : DEFAULT_MAX_TILES_TOTAL, countGroupCreate);
+    const RemoteValues& remote = RemoteValues::Current();
+    const int total = DrawTilesTotal(remote.MinTilesTotal(), remote.MaxTilesTotal(), countGroupCreate);
     SplitTileBudget(total, band.shapeRate, tileShapeToCreate);
 
-    if (SessionDeps::TutorialShowing(NextStepCondition::GENERATE_OBSTACLE) &&
+    if (links->LessonWaitsFor(NextStepCondition::GENERATE_OBSTACLE) &&
         ObstacleComingInNextSet(totalGroupCreate, countGroupCreate, obstacleInterval, health))
-        SessionDeps::CompleteTutorialStep(NextStepCondition::GENERATE_OBSTACLE);
+        links->lesson->CompleteStep(NextStepCondition::GENERATE_OBSTACLE);
     if (IsScriptedMatch()) return;
 
     for (std::size_t i = 0; i < groupTilesInfo.size(); ++i) {
@@ -142,7 +135,7 @@ bool CreateGroupZone::CheckIsGameOver() {
         if (waitingTutRotateTween.IsActive()) waitingTutRotateTween.Play();
         return false;
     }
-    InGameState::Instance().SetIsGameOver(true);
+    links->Match().SetIsGameOver(true);
     return true;
 }
 
@@ -179,9 +172,9 @@ GroupTiles* CreateGroupZone::HintTarget() const {
 void CreateGroupZone::PlayAnimRotateTut() {
     GroupTiles* target = HintTarget();
     if (!target) return;
-    if (TutorialInGame::IsAlive() && !TutorialInGame::Instance().IsRotateUnlock()) return;
+    if (!links->IsRotateUnlock()) return;
     if (IsScriptedMatch()) return;
-    if (InGameState::Instance().IsGameOver() || !IsNeedToPlayAnimRotateTut()) return;
+    if (links->Match().IsGameOver() || !IsNeedToPlayAnimRotateTut()) return;
     if (target->IsActive() && target->BtnRotate()) target->BtnRotate()->PlayTutRotate(true);
 }
 

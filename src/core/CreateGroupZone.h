@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/MonoSingleton.h"
+#include "core/CoreLinks.h"
 #include "core/rules/Grid.h"
 #include "core/rules/TilesShape.h"
 #include "platform/engine/GameObject.h"
@@ -21,13 +22,9 @@ class CreateGroupZone : public Brackle::Singleton::MonoSingleton<CreateGroupZone
 public:
     CreateGroupZone() = default;
 
-    // Tile budget when no remote values exist (the remote defaults).
-    static constexpr int DEFAULT_MIN_TILES_TOTAL = 7;
-    static constexpr int DEFAULT_MAX_TILES_TOTAL = 10;
-
     std::vector<GroupTiles*> groupTilesInfo;
     std::vector<TileShapArr> tileShapes;  // entry k: the shapes with k + 1 tiles
-    int obstacleInterval = 10;
+    int obstacleInterval = 0;  // the remote value, taken when the tray starts
     float waitToShowRotateTut = 6.0f;
     int countGroupCreate = 0;
     int groupRemain = 0;
@@ -35,6 +32,10 @@ public:
     int totalGroupCreate = 0;
     int tutRotateBtnIndex = -1;
     Brackle::Engine::Tween waitingTutRotateTween;
+    // The session, score and tutorial, handed in by the composition root.
+    CoreLinksPtr links;
+    // A new match starts (its number): its first set of pieces is about to be made.
+    Brackle::Engine::Event<int> onMatchStart;
     // Keeps the tile template of the pieces alive for the tray's life.
     std::shared_ptr<Brackle::Engine::GameObject> ownedTemplates;
 

@@ -10,11 +10,6 @@
 #include "core/rules/PieceRules.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/tween/TweenShortcuts.h"
-#include "session/InGameState.h"
-#include "session/RotateBtn.h"
-#include "session/ScoreManager.h"
-#include "session/SessionDeps.h"
-#include "tutorial/TutorialInGame.h"
 
 namespace Brackle::Quillory::Main {
 
@@ -42,12 +37,13 @@ void GroupTiles::Awake() {
         tileXOffset = board.TileXOffset();
         tileYOffset = board.TileYOffset();
     }
+    if (!links) links = std::make_shared<CoreLinks>();
     if (!parentGroup) parentGroup = gameObject();
     if (!canvasGroup) canvasGroup = parentGroup->GetComponent<Brackle::Engine::CanvasGroup>();
     if (btnRotate) SetBtnRotate(btnRotate);
 }
 
-void GroupTiles::SetBtnRotate(RotateBtn* button) {
+void GroupTiles::SetBtnRotate(IRotateButton* button) {
     btnRotate = button;
     if (!button || buttonWired) return;
     buttonWired = true;
@@ -113,7 +109,7 @@ void GroupTiles::BuildFromValues() {
             t->transform()->SetLocalPosition({local.x, local.y, 0});
             t->Setup(v);
             tileArrDataCom.Set(r, c, t);
-            if (v < 0 && TutorialInGame::IsAlive()) TutorialInGame::Instance().obstacleTile = t;
+            if (v < 0 && links && links->lesson) links->lesson->SetObstacleTile(t);
         }
     }
 }
@@ -177,7 +173,7 @@ void GroupTiles::CreateGroup(const IntGrid& tileArrShape, int inRotate) {
 void GroupTiles::RotateClockwise() {
     const int rows = tileArrDataInt.Rows();
     const int cols = tileArrDataInt.Cols();
-    auto& state = InGameState::Instance();
+    IMatchFlow& state = links->Match();
     switch (DecideRotateTap(rows, cols, countRotate, state.RotateAmountTotal())) {
         case RotateTap::Ignore:
             return;
@@ -213,8 +209,7 @@ void GroupTiles::RotateClockwise() {
         case TurnCost::Spend: state.DecreaseRotateOnRotate(); break;
         case TurnCost::None: break;
     }
-    if (SessionDeps::TutorialShowing(NextStepCondition::ROTATE))
-        SessionDeps::CompleteTutorialStep(NextStepCondition::ROTATE);
+    links->CompleteIfWaiting(NextStepCondition::ROTATE);
     CreateGroupZone::Instance().CancelPlayAnimRotate();
 }
 
@@ -279,7 +274,7 @@ void GroupTiles::ResetGroup() {
 void GroupTiles::ResetPos() { parentGroup->transform()->SetLocalPosition(localResetPos); }
 
 Vector3 GroupTiles::GetStartPos(bool isRotate) const {
-    if (isRotate && btnRotate) return btnRotate->transform()->Position();
+    if (isRotate && btnRotate) return btnRotate->Position();
     auto* parent = parentGroup->transform()->parent();
     return parent ? parent->TransformPoint(localResetPos) : localResetPos;
 }
@@ -295,10 +290,9 @@ Vector3 GroupTiles::TopLeftWorld() const {
 }
 
 void GroupTiles::OnPointerDown(PointerEventData& e) {
-    auto& state = InGameState::Instance();
-    TutorialInGame* tutorial = TutorialInGame::IsAlive() ? &TutorialInGame::Instance() : nullptr;
+    IMatchFlow& state = links->Match();
     // One drag at a time; a scripted lesson lets pieces go only when it waits for a drop.
-    if (state.IsDrag() || (tutorial && tutorial->IsNotDragTut())) return;
+    if (state.IsDrag() || links->IsNotDragTut()) return;
     isDragged = true;
     dragFollows = false;
     dragPointerId = e.pointerId;
@@ -310,18 +304,17 @@ void GroupTiles::OnPointerDown(PointerEventData& e) {
     p.y += liftOnDrag;
     parentGroup->transform()->SetLocalPosition(p);
     ObjectRef<GroupTiles> self = this;
-    state.onApplicationPauseEvent.Add([self] {
+    state.OnApplicationPauseEvent().Add([self] {
         if (GroupTiles* g = self.Get()) g->EndDrag();
     });
-    if (tutorial) tutorial->SetIndexCurGroup(index);
-    ScoreManager::Instance().liftCount += 1;
+    if (links->lesson) links->lesson->SetIndexCurGroup(index);
+    links->Score().CountLift();
 }
 
 void GroupTiles::OnBeginDrag(PointerEventData& e) {
     // No movement follows a press that was refused (it never set isDragged), nor one that a
     // scripted lesson stopped waiting for since the press.
-    const TutorialInGame* tutorial = TutorialInGame::IsAlive() ? &TutorialInGame::Instance() : nullptr;
-    dragFollows = isDragged && e.pointerId == dragPointerId && !(tutorial && tutorial->IsNotDragTut());
+    dragFollows = isDragged && e.pointerId == dragPointerId && !links->IsNotDragTut();
 }
 
 void GroupTiles::OnDrag(PointerEventData& e) {
@@ -352,10 +345,10 @@ void GroupTiles::OnPointerUp(PointerEventData& e) {
 void GroupTiles::EndDrag() {
     if (!isDragged) return;
     isDragged = false;
-    auto& state = InGameState::Instance();
+    IMatchFlow& state = links->Match();
     ObjectRef<GroupTiles> self = this;
     if (state.IsDropSuccess()) {
-        state.onEndDrag.Add([self] {
+        state.OnEndDrag().Add([self] {
             GroupTiles* g = self.Get();
             if (!g) return;
             if (g->canvasGroup) g->canvasGroup->alpha = 0;
@@ -364,11 +357,11 @@ void GroupTiles::EndDrag() {
             g->isActive = false;
         });
     } else {
-        state.onEndDrag.Add([self] {
+        state.OnEndDrag().Add([self] {
             if (GroupTiles* g = self.Get()) g->TurnLightenGroup(true);
         });
     }
-    state.onEndDrag.Add([self] {
+    state.OnEndDrag().Add([self] {
         if (GroupTiles* g = self.Get()) g->ResetPos();
     });
     state.SetIsEndDrag(true);

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "common/SpawnPoolCustom.h"
+#include "core/CoreLinks.h"
+#include "core/IRotateButton.h"
 #include "core/SingleTile.h"
 #include "core/rules/Grid.h"
 #include "core/rules/TilesShape.h"
@@ -19,8 +21,6 @@
 #include "platform/engine/tween/Tween.h"
 
 namespace Brackle::Quillory::Main {
-
-class RotateBtn;
 
 class GroupTiles : public Brackle::Engine::Component,
                    public Brackle::Engine::IPointerDownHandler,
@@ -53,7 +53,9 @@ public:
     Brackle::Engine::GameObject* parentGroup = nullptr;   // the piece's frame: what moves in a drag
     Brackle::Engine::GameObject* contentGroup = nullptr;  // the tile container
     Brackle::Engine::CanvasGroup* canvasGroup = nullptr;  // opacity and input of the whole piece
-    RotateBtn* btnRotate = nullptr;
+    IRotateButton* btnRotate = nullptr;
+    // The tray's links to the session, score and tutorial.
+    CoreLinksPtr links;
     Brackle::Engine::Animation* rotateAnim = nullptr;     // the rotated indicator
     std::string rotateAnimClip = "Rotated";
     SingleTile* tilePrefab = nullptr;
@@ -80,13 +82,13 @@ public:
     Brackle::Engine::Vector3 GetStartPos(bool isRotate) const;
     SingleTile* TileSpawn(Brackle::Engine::Vector3 pos);
     // Wires the rotate button (also after creation).
-    void SetBtnRotate(RotateBtn* button);
+    void SetBtnRotate(IRotateButton* button);
 
     const Grid<SingleTile*>& TileArrDataCom() const { return tileArrDataCom; }
     const IntGrid& TileArrDataInt() const { return tileArrDataInt; }
     bool IsActive() const { return isActive; }
     int CountRotate() const { return countRotate; }
-    RotateBtn* BtnRotate() const { return btnRotate; }
+    IRotateButton* BtnRotate() const { return btnRotate; }
     // The pointer-up handler without an event (a pause ends the drag this way).
     void EndDrag();
 

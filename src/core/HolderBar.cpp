@@ -9,12 +9,7 @@
 #include "data/RowInt.h"
 #include "data/SaveGameManager.h"
 #include "platform/engine/tween/TweenShortcuts.h"
-#include "session/InGameState.h"
-#include "session/ScoreManager.h"
-#include "session/SessionDeps.h"
-#include "tutorial/TutorialInGame.h"
-#include "ui/effects/EffectManager.h"
-#include "ui/effects/GlimmetsEffectConfig.h"
+#include "core/GlimmetsEffectConfig.h"
 
 namespace Brackle::Quillory::Main {
 
@@ -23,6 +18,7 @@ using Brackle::Engine::Vector3;
 
 void HolderBar::Awake() {
     if (!AwakeSingleton()) return;
+    if (!links) links = std::make_shared<CoreLinks>();
     GroupTiles::tileXSize = tileXSize;
     GroupTiles::tileYSize = tileYSize;
     GroupTiles::tileXOffset = tileXOffset;
@@ -94,7 +90,7 @@ void HolderBar::LoadSaveGame() {
     // A store that has not loaded yet holds no game to resume.
     if (!store.HasDataModel()) return;
     const auto& save = store.DataModel();
-    if (!save.isSave || SessionDeps::IsScriptedMatch()) return;
+    if (!save.isSave || links->IsScriptedMatch()) return;
     const IntGrid stored = RowInt::Deserialize(save.holderArr);
     const int rows = std::min(rowNumber, stored.Rows());
     const int cols = std::min(colNumber, stored.Cols());
@@ -114,7 +110,7 @@ void HolderBar::CheckHoldersBoard(Vector3 groupPos, GroupTiles& groupTilesData) 
     auto* parent = transform()->parent();
     const Vector3 p = parent ? parent->InverseTransformPoint(groupPos) : groupPos;
     const DropTarget target = ComputeDropTarget({p.x, p.y}, {curLocalPos.x, curLocalPos.y}, layout);
-    auto& state = InGameState::Instance();
+    IMatchFlow& state = links->Match();
     if (!CheckDrop(holdersDataInt, groupTilesData.tileArrDataInt, target, litCells)) {
         curInput.clear();
         state.SetIsDropSuccess(false);
@@ -131,10 +127,7 @@ void HolderBar::CheckHoldersBoard(Vector3 groupPos, GroupTiles& groupTilesData) 
     curRowAccept = target.row;
     curColAccept = target.col;
 
-    if (!SessionDeps::IsScriptedMatch()) return;
-    const auto& tutorial = TutorialInGame::Instance();
-    for (const GridPos& accepted : tutorial.indexAccept)
-        if (accepted.x == target.row && accepted.y == target.col) return;
+    if (!links->IsScriptedMatch() || links->lesson->IsDropAccepted(target.row, target.col)) return;
     // A scripted move aims at its own cells only; the lit cells still show where the piece is.
     state.SetIsDropSuccess(false);
     curGroupTiles = nullptr;
@@ -144,7 +137,7 @@ bool HolderBar::CheckCanPutGroupOnBoard(const GroupTiles& groupTilesData) const 
     return Main::CheckCanPutGroupOnBoard(holdersDataInt, groupTilesData.tileArrDataInt);
 }
 
-void HolderBar::SetTilesAndScore() {
+DropOutcome HolderBar::SetTilesAndScore() {
     GroupTiles* piece = curGroupTiles;
     if (!piece) throw std::logic_error("HolderBar: no accepted drop to carry out");
     const int r0 = curRowAccept;
@@ -152,7 +145,7 @@ void HolderBar::SetTilesAndScore() {
     if (!PieceFitsAt(holdersDataInt, piece->tileArrDataInt, r0, c0))
         throw std::logic_error("HolderBar: the accepted drop no longer fits");
 
-    EffectManager* effects = EffectManager::IsAlive() ? &EffectManager::Instance() : nullptr;
+    ITileEffects* effects = links->effects.Get();
     PlacePiece(holdersDataInt, piece->tileArrDataInt, r0, c0, placedCells);
     const IntGrid& values = piece->tileArrDataInt;
     for (int i = 0; i < values.Rows(); ++i) {
@@ -162,9 +155,7 @@ void HolderBar::SetTilesAndScore() {
             HolderTile* cell = holdersDataCom.Get(r0 + i, c0 + j);
             SingleTile* pieceTile = piece->tileArrDataCom.Get(i, j);
             cell->SetTileHold(pieceTile ? pieceTile->Value() : v);
-            if (effects)
-                effects->NormalEffectSpawn(effects->tilePutDownExplosionName, effects->tilePutDownExplosion,
-                                           cell->transform()->Position());
+            if (effects) effects->PlayPutDown(cell->transform()->Position());
             if (pieceTile) pieceTile->gameObject()->SetActive(false);
         }
     }
@@ -180,8 +171,7 @@ void HolderBar::SetTilesAndScore() {
         const Vec2f centre = AverageCellCentre(layout, local, all.subspan(group.first, group.count));
         matches.push_back({group.count, group.value, ParentToWorld(centre)});
     }
-    const Vector3 posTxtScore = ParentToWorld(AverageCellCentre(layout, local, all));
-    ScoreManager::Instance().CalculateScore(work.ReleasedCount(), 0, posTxtScore);
+    return {work.ReleasedCount(), ParentToWorld(AverageCellCentre(layout, local, all))};
 }
 
 void HolderBar::CreateTile(int row, int col, int value, float duration, float delay) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/MonoSingleton.h"
+#include "core/CoreLinks.h"
 #include "core/ScoreEffectParam.h"
 #include "core/rules/BoardLayout.h"
 #include "core/rules/Grid.h"
@@ -21,6 +22,13 @@ class GroupTiles;
 class HolderTile;
 class SingleTile;
 struct GlimmetsEffectConfig;
+
+// What a carried-out drop did: how many cells it released and where the score text goes (the
+// centre of the released cells). The session hands it on to the score.
+struct DropOutcome {
+    int releasedCount = 0;
+    Brackle::Engine::Vector3 posTxtScore;
+};
 
 class HolderBar : public Brackle::Singleton::MonoSingleton<HolderBar> {
 public:
@@ -41,6 +49,8 @@ public:
     Brackle::Engine::GameObject* parentGroup = nullptr;  // the board frame (sized by layout)
     Brackle::Engine::GameObject* objGrid = nullptr;      // the grid container
     SingleTile* tilePrefab = nullptr;
+    // The session, score, tutorial and effects, handed in by the composition root.
+    CoreLinksPtr links;
     // Keeps the cell template alive for the board's life.
     std::shared_ptr<Brackle::Engine::GameObject> ownedTemplates;
 
@@ -71,7 +81,8 @@ public:
     virtual void LoadSaveGame();
     virtual void CheckHoldersBoard(Brackle::Engine::Vector3 groupPos, GroupTiles& groupTilesData);
     bool CheckCanPutGroupOnBoard(const GroupTiles& groupTilesData) const;
-    virtual void SetTilesAndScore();
+    // Places the accepted drop, releases the matched groups and hits the obstacles next to them.
+    virtual DropOutcome SetTilesAndScore();
 
     void CreateTile(int row, int col, int value, float duration, float delay);
     void ResetTile(int inRow, int inCol);

@@ -1,20 +1,25 @@
 #include "core/SingleTile.h"
 
+#include <stdexcept>
+
 #include "core/GroupTiles.h"
 #include "core/ShowPicture.h"
 #include "core/TileConfig.h"
 #include "core/rules/Placement.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
-#include "session/InGameState.h"
-#include "session/ScoreManager.h"
-#include "session/ThemeManager.h"
-#include "ui/effects/EffectManager.h"
-#include "ui/effects/TileScoreEffect.h"
 
 namespace Brackle::Quillory::Main {
 
 using Brackle::Engine::Vector3;
+
+namespace {
+ITileLooks* LooksOf(const CoreLinksPtr& links) { return links ? links->looks.Get() : nullptr; }
+ITileEffects* EffectsOf(const CoreLinksPtr& links) { return links ? links->effects.Get() : nullptr; }
+void PlayEffectScore(const CoreLinksPtr& links) {
+    if (IScoreFlow* score = links ? links->score.Get() : nullptr) score->PlayEffectScore();
+}
+}  // namespace
 
 void SingleTile::Setup(int inValue) {
     if (auto* black = imgBlack.Get()) black->gameObject()->SetActive(false);
@@ -23,7 +28,8 @@ void SingleTile::Setup(int inValue) {
     value = inValue;
     if (inValue > 0) {
         // Without a theme manager (tools, tests) a tile shows no picture.
-        tileConfig = ThemeManager::IsAlive() ? ThemeManager::Instance().GetTileConfigFromTheme(inValue - 1) : nullptr;
+        ITileLooks* looks = LooksOf(links);
+        tileConfig = looks ? looks->GetTileConfigFromTheme(inValue - 1) : nullptr;
         static const std::string noPicture;
         if (auto* icon = imgIcon.Get()) ShowPicture(*icon, tileConfig ? tileConfig->icon : noPicture);
         if (auto* star = imgStar.Get()) star->gameObject()->SetActive(false);
@@ -34,7 +40,7 @@ void SingleTile::Setup(int inValue) {
     starCount = -inValue;
     if (auto* star = imgStar.Get()) {
         star->gameObject()->SetActive(true);
-        if (ThemeManager::IsAlive()) ShowPicture(*star, ThemeManager::Instance().GetStarSpr(starCount));
+        if (ITileLooks* looks = LooksOf(links)) ShowPicture(*star, looks->GetStarSpr(starCount));
         // Natural size: the badge pictures differ in width with their star count.
         if (star->NativeSize().x > 0) star->transform()->SetSize(star->NativeSize());
     }
@@ -42,7 +48,8 @@ void SingleTile::Setup(int inValue) {
 
 void SingleTile::ShowObstacle() {
     auto* icon = imgIcon.Get();
-    if (icon && ThemeManager::IsAlive()) ShowPicture(*icon, ThemeManager::Instance().GetSpriteObstacle(-value - 1).obstacleSpr);
+    ITileLooks* looks = LooksOf(links);
+    if (icon && looks) ShowPicture(*icon, looks->GetSpriteObstacle(-value - 1).obstacleSpr);
 }
 
 void SingleTile::SetCanPutOnBoardUI(bool canPutOnBoard) {
@@ -63,7 +70,8 @@ bool SingleTile::SetIsDestroy(bool inValue, float inMultiplierEffect, float inDe
     delay = inDelay;
     if (!inValue) return false;
     Brackle::Engine::ObjectRef<SingleTile> self = this;
-    InGameState::Instance().onEndDrag.Add([self] {
+    if (!links) throw std::logic_error("SingleTile: released outside a linked board");
+    links->Match().OnEndDrag().Add([self] {
         if (SingleTile* t = self.Get()) t->OnEndDragTrigger();
     });
     return value > 0 || value == -1;
@@ -83,44 +91,36 @@ void SingleTile::OnEndDragTrigger() {
 }
 
 void SingleTile::PlayGlimmetAnimation() {
-    TileScoreEffect* glimmet = nullptr;
-    if (EffectManager::IsAlive()) {
+    bool flying = false;
+    if (ITileEffects* effects = EffectsOf(links)) {
         const Vector3 pos = transform()->Position();
-        auto& effects = EffectManager::Instance();
         PoolElem* burst = tileConfig && tileConfig->effect ? tileConfig->effect : effectOnScore;
         const std::string& burstName = tileConfig && tileConfig->effect ? tileConfig->effectName : effectOnScoreName;
-        if (burst) effects.NormalEffectSpawn(burstName, burst, pos);
-        if (tileConfig) glimmet = effects.GlimmetSpawn(*tileConfig, pos);
+        if (burst) effects->PlayBurst(burstName, burst, pos);
+        if (tileConfig) flying = effects->PlayGlimmet(*tileConfig, pos, multiplierEffect);
     }
-    if (glimmet) {
-        glimmet->PlayEffect(multiplierEffect);
-        return;
-    }
+    if (flying) return;
     // The glimmet's arrival hands its share of the move's score to the display; one that cannot
     // fly (a kind without a look) hands it over at once, so the shown score still catches up.
-    if (ScoreManager::IsAlive()) ScoreManager::Instance().PlayEffectScore();
+    PlayEffectScore(links);
 }
 
 void SingleTile::PlayObstacleAnimation() {
-    Invoke(
-        [] {
-            if (ScoreManager::IsAlive()) ScoreManager::Instance().PlayEffectScore();
-        },
-        obstacleScoreDelay);
+    Invoke([links = links] { PlayEffectScore(links); }, obstacleScoreDelay);
     const Vector3 pos = transform()->Position();
-    const bool hasEffects = EffectManager::IsAlive();
-    if (hasEffects && ThemeManager::IsAlive()) {
-        const auto& config = ThemeManager::Instance().GetSpriteObstacle(-value - 1);
-        if (config.effect) EffectManager::Instance().NormalEffectSpawn(config.effectName, config.effect, pos);
+    ITileEffects* effects = EffectsOf(links);
+    ITileLooks* looks = LooksOf(links);
+    if (effects && looks) {
+        const auto& config = looks->GetSpriteObstacle(-value - 1);
+        if (config.effect) effects->PlayBurst(config.effectName, config.effect, pos);
     }
     if (value != -1) {
         value += 1;
         ShowObstacle();
         return;
     }
-    if (!hasEffects) return;
-    auto& effects = EffectManager::Instance();
-    for (int u = 0; u < starCount; ++u) effects.EffectStarSpawn(pos, StarOffsetUnit(starCount, u), u);
+    if (!effects) return;
+    for (int u = 0; u < starCount; ++u) effects->PlayStar(pos, StarOffsetUnit(starCount, u), u);
 }
 
 void SingleTile::OnCloned(const Brackle::Engine::CloneMap& map) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/PoolElem.h"
+#include "core/CoreLinks.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/MathTypes.h"
 #include "platform/engine/Object.h"
@@ -33,6 +34,8 @@ public:
     std::string effectOnScoreName;
     // Delay before ScoreManager.PlayEffectScore for a hit obstacle.
     float obstacleScoreDelay = 0.2f;
+    // The board's links (looks, effects, score), shared by every tile of the board or tray.
+    CoreLinksPtr links;
 
     void Setup(int inValue);
     void SetCanPutOnBoardUI(bool canPutOnBoard);

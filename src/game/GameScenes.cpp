@@ -1,6 +1,6 @@
 #include "game/GameScenes.h"
 
-#include "ads/AdManager.h"
+#include "ads/policy/AdManager.h"
 #include "common/AssetRoot.h"
 #include "common/DontDestroyOnLoadObject.h"
 #include "common/EventSystemSingleton.h"
@@ -20,16 +20,16 @@
 #include "session/InGameState.h"
 #include "session/ScoreManager.h"
 #include "session/SessionContent.h"
-#include "session/SessionViews.h"
+#include "ui/hud/SessionViews.h"
 #include "session/StarBoxManager.h"
 #include "tutorial/TutorialInGame.h"
 #include "ui/effects/EffectManager.h"
 #include "ui/effects/EffectViews.h"
 #include "ui/popups/PopupManager.h"
 #include "ui/popups/PopupViews.h"
-#include "ui/sound/ProfileLink.h"
-#include "ui/sound/SoundViews.h"
-#include "ui/sound/VibrationManager.h"
+#include "sound/ProfileLink.h"
+#include "sound/SoundViews.h"
+#include "sound/VibrationManager.h"
 #include "ui/splash/SplashViews.h"
 
 namespace Brackle::Quillory::Main {

@@ -24,20 +24,16 @@ void DisplayRotate::OnCloned(const Brackle::Engine::CloneMap& map) {
 }
 
 void DisplayRotate::Start() {
-    if (InGameState::IsAlive() && !subscribed) {
-        onRotateId = InGameState::Instance().onRotate.Subscribe([this](int total) { RotateUpdate(total); });
-        onImmediateId = UserDataManager::Instance().OnChangeRotateImmediate.Subscribe([this] { OnChangeRotateImmediate(); });
-        subscribed = true;
+    if (InGameState::IsAlive() && !onRotate.Connected()) {
+        onRotate = InGameState::Instance().onRotate.Connect([this](int total) { RotateUpdate(total); });
+        onImmediate = UserDataManager::Instance().OnChangeRotateImmediate.Connect([this] { OnChangeRotateImmediate(); });
         OnChangeRotateImmediate();
     }
 }
 
 void DisplayRotate::OnDestroy() {
-    if (subscribed) {
-        if (InGameState::IsAlive()) InGameState::Instance().onRotate.Unsubscribe(onRotateId);
-        if (UserDataManager::IsAlive()) UserDataManager::Instance().OnChangeRotateImmediate.Unsubscribe(onImmediateId);
-        subscribed = false;
-    }
+    onRotate.Disconnect();
+    onImmediate.Disconnect();
     countUp.Kill();
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/engine/Backend.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/tween/Ease.h"
 #include "platform/engine/tween/Tween.h"
@@ -51,8 +52,7 @@ public:
 private:
     void Show(int amount);
     std::string amountText;
-    int onRotateId = 0, onImmediateId = 0;
-    bool subscribed = false;
+    Brackle::Engine::ScopedConnection onRotate, onImmediate;
     Brackle::Engine::Tween countUp;
 };
 

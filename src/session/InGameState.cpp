@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "ads/AdManager.h"
 #include "common/AdminLog.h"
 #include "common/Helper.h"
 #include "core/CreateGroupZone.h"
@@ -11,16 +10,13 @@
 #include "data/SaveGameManager.h"
 #include "data/UserDataManager.h"
 #include "platform/engine/Device.h"
+#include "data/remote/RemoteValues.h"
 #include "platform/engine/tween/TweenManager.h"
+#include "sound/SoundManager.h"
 #include "services/AnalyticManager.h"
 #include "session/ScoreManager.h"
-#include "session/SessionDeps.h"
 #include "session/ThemeManager.h"
 #include "session/rules/RotationRules.h"
-#include "tutorial/TutorialInGame.h"
-#include "ui/effects/EffectManager.h"
-#include "ui/popups/NewVersionPU.h"
-#include "ui/popups/PopupManager.h"
 
 namespace Brackle::Quillory::Main {
 
@@ -57,14 +53,14 @@ bool SavedGamePlausible(const SaveGameModel& m) {
 }
 
 RotationBalance BalanceOf(const InGameState& s) {
-    const UserDataModel& profile = SessionDeps::ProfileModel();
+    const UserDataModel& profile = UserDataManager::Instance().DataModel();
     return RotationBalance{s.rotateAmountFree, profile.rotateItem, s.rotateUsed, profile.tutorialRotate};
 }
 }  // namespace
 
 void InGameState::Awake() {
     if (!AwakeSingleton()) return;
-    MAX_ROTATE_PER_MATCH = SessionDeps::FreeRotatePerMatch();
+    MAX_ROTATE_PER_MATCH = RemoteValues::Current().FreeRotatePerMatch();
     SetRotateAmountFree(MAX_ROTATE_PER_MATCH);
     if (SaveGameManager::IsAlive()) {
         SaveGameManager& store = SaveGameManager::Instance();
@@ -80,48 +76,43 @@ void InGameState::ResumeSavedGame(SaveGameModel& saved) {
         Brackle::Log::AdminLog::LogError("Saved game: values out of range, starting a new game");
         saved.isSave = false;
     }
-    if (!saved.isSave || SessionDeps::IsScriptedMatch()) return;
+    if (!saved.isSave || IsScriptedMatch()) return;
     SetRotateAmountFree(saved.freeRotate);
     moveCount = saved.moveCount;
     rotateUsed = saved.rotateUsed;
 }
 
 void InGameState::Start() {
-    if (const RemoteConfigManager* remote = SessionDeps::Remote();
-        remote && remote->ListVersion().CheckForceUpdate(Brackle::Engine::Application::version) &&
-        PopupManager::IsAlive())
-        if (auto* notice = dynamic_cast<NewVersionPU*>(PopupManager::Instance().ShowPopup(PUType::NEW_VERSION)))
-            notice->ShowContentDownload(true);
+    ISessionScreens* screens = links ? links->screens.Get() : nullptr;
+    if (screens && RemoteValues::Current().ListVersion().CheckForceUpdate(Brackle::Engine::Application::version))
+        screens->ShowForceUpdate();
     if (canvasRect && Brackle::Engine::Screen::width > 0 && Brackle::Engine::Screen::height > 0) {
         const Brackle::Engine::Vector2 size = canvasRect->RectSize();
         factorScreenDif = {size.x / static_cast<float>(Brackle::Engine::Screen::width),
                            size.y / static_cast<float>(Brackle::Engine::Screen::height)};
     }
-    if (PopupManager::IsAlive())
-        closeAllConnection = PopupManager::Instance().onCloseAllPU.Subscribe([this] { PlayRotateEffect(); });
+    if (screens) closeAllConnection = screens->ConnectCloseAll([this] { PlayRotateEffect(); });
 }
 
 void InGameState::OnDestroy() {
     loadingAdTimeout.Kill();
-    if (closeAllConnection != 0 && PopupManager::IsAlive())
-        PopupManager::Instance().onCloseAllPU.Unsubscribe(closeAllConnection);
-    closeAllConnection = 0;
+    closeAllConnection.Disconnect();
     MonoSingleton::OnDestroy();
 }
 
 // ---- Rotations.
 
-int InGameState::RotateAmountTotal() const { return rotateAmountFree + SessionDeps::ProfileModel().rotateItem; }
+int InGameState::RotateAmountTotal() const { return rotateAmountFree + UserDataManager::Instance().DataModel().rotateItem; }
 
 void InGameState::SetRotateAmountFree(int value) {
     rotateAmountFree = value;
-    onRotate.Invoke(value + SessionDeps::ProfileModel().rotateItem);
+    onRotate.Invoke(value + UserDataManager::Instance().DataModel().rotateItem);
 }
 
 void InGameState::DecreaseRotateOnRotate() {
     RotationBalance b = BalanceOf(*this);
     Main::DecreaseRotateOnRotate(b);
-    SessionDeps::ProfileModel().tutorialRotate = b.tutorialRotate;
+    UserDataManager::Instance().DataModel().tutorialRotate = b.tutorialRotate;
     rotateUsed = b.rotateUsed;
     SetRotateAmountFree(b.rotateAmountFree);
 }
@@ -129,13 +120,13 @@ void InGameState::DecreaseRotateOnRotate() {
 void InGameState::IncreaseRotateOnRotate() {
     RotationBalance b = BalanceOf(*this);
     Main::IncreaseRotateOnRotate(b);
-    SessionDeps::ProfileModel().tutorialRotate = b.tutorialRotate;
+    UserDataManager::Instance().DataModel().tutorialRotate = b.tutorialRotate;
     rotateUsed = b.rotateUsed;
     SetRotateAmountFree(b.rotateAmountFree);
 }
 
 void InGameState::PlayRotateEffect() {
-    UserDataManager& profile = SessionDeps::Profile();
+    UserDataManager& profile = UserDataManager::Instance();
     const int n = profile.tempRotateClaimed;
     if (n <= 0) return;
     profile.tempRotateClaimed = 0;
@@ -143,11 +134,11 @@ void InGameState::PlayRotateEffect() {
     std::array<int, MAX_ROTATE_EFFECTS> shares{};
     SplitRoundedUp(n, std::span<int>(shares.data(), static_cast<std::size_t>(k)));
     Invoke(
-        [k, shares] {
-            if (!EffectManager::IsAlive()) return;
+        [k, shares, links = links] {
+            ISessionEffects* effects = links ? links->sessionEffects.Get() : nullptr;
+            if (!effects) return;
             for (int u = 0; u < k; ++u)
-                EffectManager::Instance().EffectRotateSpawn(u, shares[static_cast<std::size_t>(u)],
-                                                            RotateEffectAngle(k, u));
+                effects->PlayRotateEffect(u, shares[static_cast<std::size_t>(u)], RotateEffectAngle(k, u));
         },
         ROTATE_EFFECT_DELAY);
 }
@@ -162,28 +153,17 @@ void InGameState::SetIsDrag(bool value) {
 void InGameState::SetIsEndDrag(bool value) {
     isEndDrag = value;
     if (value) {
-        HolderBar& board = HolderBar::Instance();
-        board.TurnOffHolders();
-        if (TutorialInGame::IsAlive())
-            if (auto& hook = TutorialInGame::Instance().onEndDragGroup) hook();
-        if (isDropSuccess) {
-            ScoreManager::Instance().PutOnBoardScore();
-            if (AdManager::IsAlive()) {
-                AdManager& ads = AdManager::Instance();
-                ads.SetMoveCountSinceFirstPlay(ads.MoveCountSinceFirstPlay() + 1);
-            }
-            SessionDeps::PlaySound(SoundInfoType::TILE);
-            board.SetTilesAndScore();
-        }
+        HolderBar::Instance().TurnOffHolders();
+        if (links && links->lesson) links->lesson->OnEndDragGroup();
+        if (isDropSuccess) CarryOutMove();
         onEndDrag.Run();
         if (isDropSuccess) {
-            if (SessionDeps::TutorialShowing(NextStepCondition::PUT_ON_BOARD))
-                SessionDeps::CompleteTutorialStep(NextStepCondition::PUT_ON_BOARD);
+            CompleteIfWaiting(NextStepCondition::PUT_ON_BOARD);
             RotationBalance b = BalanceOf(*this);
             switch (SettleBorrowedRotation(b)) {
                 case Settle::Charged:
                     rotateAmountFree = b.rotateAmountFree;
-                    SessionDeps::Profile().RotateChangeAmount(-1, false);
+                    UserDataManager::Instance().RotateChangeAmount(-1, false);
                     break;
                 case Settle::Forgiven: SetRotateAmountFree(b.rotateAmountFree); break;
                 case Settle::None: break;
@@ -192,9 +172,8 @@ void InGameState::SetIsEndDrag(bool value) {
             tray.RefreshGroups();
             tray.CheckIsGameOver();
             moveCount += 1;
-            if (!SessionDeps::IsScriptedMatch() && SaveGameManager::IsAlive()) SaveGameManager::Instance().SaveGame();
-            if (!isGameOver && SessionDeps::TutorialShowing(NextStepCondition::IS_NOT_GAMEOVER))
-                SessionDeps::CompleteTutorialStep(NextStepCondition::IS_NOT_GAMEOVER);
+            if (!IsScriptedMatch() && SaveGameManager::IsAlive()) SaveGameManager::Instance().SaveGame();
+            if (!isGameOver) CompleteIfWaiting(NextStepCondition::IS_NOT_GAMEOVER);
         }
         onApplicationPauseEvent.Clear();
     }
@@ -203,16 +182,28 @@ void InGameState::SetIsEndDrag(bool value) {
     isEndDrag = false;
 }
 
+// The accepted drop, one way: the score counts the placed tiles, the ad policy the move, the
+// board places the piece and reports what it released, and the score takes that outcome.
+void InGameState::CarryOutMove() {
+    ScoreManager& score = ScoreManager::Instance();
+    score.PutOnBoardScore();
+    if (IAdPolicy* ads = links ? links->ads.Get() : nullptr) ads->CountMove();
+    PlaySound(SoundInfoType::TILE);
+    const DropOutcome outcome = HolderBar::Instance().SetTilesAndScore();
+    score.CalculateScore(outcome.releasedCount, 0, outcome.posTxtScore);
+}
+
 void InGameState::SetIsGameOver(bool value) {
     isGameOver = value;
-    if (value && PopupManager::IsAlive()) PopupManager::Instance().ShowPopup(PUType::OUT_OF_SPACE);
+    if (!value || !links) return;
+    if (ISessionScreens* screens = links->screens.Get()) screens->ShowOutOfSpace();
 }
 
 // ---- Games.
 
 void InGameState::SetupNewMatch(bool inIsReset) {
     isReset = inIsReset;
-    UserDataManager& profile = SessionDeps::Profile();
+    UserDataManager& profile = UserDataManager::Instance();
     const int m = profile.DataModel().matchCount;
     profile.SetNewMatch(true);
     profile.FinishMatch();
@@ -232,8 +223,8 @@ void InGameState::WaitToRestartGame(bool inIsReset) {
     ScoreManager::Instance().RestartGame();
     HolderBar::Instance().RestartGame();
     rotateAmountFree = MAX_ROTATE_PER_MATCH;
-    const UserDataModel& profile = SessionDeps::ProfileModel();
-    onRotate.Invoke(rotateAmountFree + profile.rotateItem - SessionDeps::Profile().tempRotateClaimed);
+    const UserDataModel& profile = UserDataManager::Instance().DataModel();
+    onRotate.Invoke(rotateAmountFree + profile.rotateItem - UserDataManager::Instance().tempRotateClaimed);
     CreateGroupZone::Instance().RestartGame();
     rotateUsed = 0;
     startPlayTime = Helper::GetTimestampSecond();
@@ -242,18 +233,19 @@ void InGameState::WaitToRestartGame(bool inIsReset) {
 }
 
 void InGameState::StopPlayGame(bool isStop) {
-    if (!PopupManager::IsAlive()) return;
+    ISessionScreens* screens = links ? links->screens.Get() : nullptr;
+    if (!screens) return;
     loadingAdTimeout.Kill();
     if (!isStop) {
-        PopupManager::Instance().ClosePopupByType(PUType::LOADING_AD);
+        screens->ShowLoadingAd(false);
         return;
     }
-    PopupManager::Instance().ShowPopup(PUType::LOADING_AD);
+    screens->ShowLoadingAd(true);
     // Whatever the ad does, the cover goes after a few seconds.
     loadingAdTimeout = Brackle::Engine::TweenManager::Shared().DelayedCall(
         LOADING_AD_MAX_SECONDS,
-        [] {
-            if (PopupManager::IsAlive()) PopupManager::Instance().ClosePopupByType(PUType::LOADING_AD);
+        [links = links] {
+            if (ISessionScreens* s = links->screens.Get()) s->ShowLoadingAd(false);
         },
         true);
 }
@@ -263,7 +255,7 @@ void InGameState::StopPlayGame(bool isStop) {
 void InGameState::OnApplicationPause(bool paused) {
     if (paused) {
         startPauseTime = Helper::GetTimestampSecond();
-        SessionDeps::Profile().AddPlayTime(startPauseTime - startPlayTime);
+        UserDataManager::Instance().AddPlayTime(startPauseTime - startPlayTime);
         return;
     }
     const int now = Helper::GetTimestampSecond();
@@ -271,9 +263,8 @@ void InGameState::OnApplicationPause(bool paused) {
     // A drag cut by the pause ends as a failed drop: the piece goes back to its slot.
     isDropSuccess = false;
     onApplicationPauseEvent.Run();
-    if (isShowAdOnPause && AdManager::IsAlive()) {
-        AdManager& ads = AdManager::Instance();
-        if (now - startPauseTime >= ads.TimePauseApp() && ads.IsShowForceAdPauseApp()) ads.ShowForceAd(1, "Off", {});
+    if (IAdPolicy* ads = links ? links->ads.Get() : nullptr; isShowAdOnPause && ads) {
+        if (now - startPauseTime >= ads->TimePauseApp() && ads->IsShowForceAdPauseApp()) ads->ShowForceAd(1, "Off", {});
     }
     isShowAdOnPause = true;
 }

@@ -4,6 +4,7 @@
 // test, save), the per-game counters, the free-rotation balance, ending a game in the profile,
 // starting the next one, and what happens when the app is paused and resumed.
 #include "common/MonoSingleton.h"
+#include "session/SessionLinks.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/MathTypes.h"
 #include "platform/engine/Object.h"
@@ -14,8 +15,11 @@ namespace Brackle::Quillory::Main {
 
 class SaveGameModel;
 
-class InGameState : public Brackle::Singleton::MonoSingleton<InGameState> {
+class InGameState : public Brackle::Singleton::MonoSingleton<InGameState>, public IMatchFlow {
 public:
+    InGameState() = default;
+    explicit InGameState(SessionLinksPtr links) : links(std::move(links)) {}
+
     // Free rotations granted per game (remote freeRotatePerMatch), set at creation.
     static inline int MAX_ROTATE_PER_MATCH = 5;
     // The ad-loading cover never stays longer than this.
@@ -26,10 +30,6 @@ public:
     int moveCount = 0;
     int startPlayTime = 0;
     int startPauseTime = 0;
-    bool isDrag = false;
-    bool isDropSuccess = false;
-    bool isEndDrag = false;
-    bool isGameOver = false;
     bool isReset = false;
     bool isShowAdOnPause = true;
     Brackle::Engine::Vector2 factorScreenDif{1, 1};
@@ -39,27 +39,30 @@ public:
     Brackle::Engine::ActionList onApplicationPauseEvent;
     // The interface canvas whose size gives factorScreenDif.
     Brackle::Engine::RectTransform* canvasRect = nullptr;
+    // The tutorial, screens, effects and ad policy, handed in by the composition root.
+    SessionLinksPtr links;
 
     // ---- Rotations.
-    int RotateAmountTotal() const;
-    int RotateAmountFree() const { return rotateAmountFree; }
+    int RotateAmountTotal() const override;
+    int RotateAmountFree() const override { return rotateAmountFree; }
     void SetRotateAmountFree(int value);
-    void IncreaseRotateOnRotate();
-    void DecreaseRotateOnRotate();
+    void IncreaseRotateOnRotate() override;
+    void DecreaseRotateOnRotate() override;
     void PlayRotateEffect();
 
     // ---- Drag flags.
-    virtual bool IsDrag() const { return isDrag; }
-    virtual void SetIsDrag(bool value);
+    bool IsDrag() const override { return isDrag; }
+    void SetIsDrag(bool value) override;
     virtual bool IsEndDrag() const { return isEndDrag; }
-    virtual void SetIsEndDrag(bool value);
-    bool IsDropSuccess() const { return isDropSuccess; }
-    void SetIsDropSuccess(bool value) { isDropSuccess = value; }
-    bool IsGameOver() const { return isGameOver; }
-    void SetIsGameOver(bool value);
+    void SetIsEndDrag(bool value) override;
+    bool IsDropSuccess() const override { return isDropSuccess; }
+    void SetIsDropSuccess(bool value) override { isDropSuccess = value; }
+    bool IsGameOver() const override { return isGameOver; }
+    void SetIsGameOver(bool value) override;
     Brackle::Engine::Vector2 FactorScreenDif() const { return factorScreenDif; }
     int StartPauseTime() const { return startPauseTime; }
-    Brackle::Engine::ActionList& OnApplicationPauseEvent() { return onApplicationPauseEvent; }
+    Brackle::Engine::ActionList& OnEndDrag() override { return onEndDrag; }
+    Brackle::Engine::ActionList& OnApplicationPauseEvent() override { return onApplicationPauseEvent; }
 
     // ---- Games.
     void SetupNewMatch(bool inIsReset);
@@ -77,7 +80,17 @@ public:
 
 private:
     void ResumeSavedGame(SaveGameModel& saved);
-    int closeAllConnection = 0;
+    void CarryOutMove();
+    bool IsScriptedMatch() const { return links && links->IsScriptedMatch(); }
+    void CompleteIfWaiting(NextStepCondition c) const {
+        if (links) links->CompleteIfWaiting(c);
+    }
+    // The drag flags: set only through their setters, which carry out the move.
+    bool isDrag = false;
+    bool isDropSuccess = false;
+    bool isEndDrag = false;
+    bool isGameOver = false;
+    Brackle::Engine::ScopedConnection closeAllConnection;
     Brackle::Engine::Tween loadingAdTimeout;
 };
 

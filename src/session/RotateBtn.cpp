@@ -9,8 +9,6 @@
 #include "platform/engine/tween/TweenShortcuts.h"
 #include "session/DisplayRotate.h"
 #include "session/InGameState.h"
-#include "ui/popups/OutOfRotatePU.h"
-#include "ui/popups/PopupManager.h"
 
 namespace Brackle::Quillory::Main {
 
@@ -23,7 +21,7 @@ RotateBtn::RotateBtn(const RotateBtn& o)
       easeTutRotate(o.easeTutRotate), button(o.button), imgButton(o.imgButton), imgBG(o.imgBG),
       sprBGActive(o.sprBGActive), sprBGDeactive(o.sprBGDeactive), imgMask(o.imgMask), txtAmount(o.txtAmount),
       txtActiveColor(o.txtActiveColor), txtDeactiveColor(o.txtDeactiveColor), rectSize(o.rectSize),
-      doneParticle(o.doneParticle), isActive(o.isActive) {}
+      doneParticle(o.doneParticle), links(o.links), isActive(o.isActive) {}
 
 void RotateBtn::OnCloned(const Brackle::Engine::CloneMap& map) {
     button = map.Remap(button);
@@ -36,12 +34,11 @@ void RotateBtn::OnCloned(const Brackle::Engine::CloneMap& map) {
 }
 
 void RotateBtn::Start() {
-    if (InGameState::IsAlive() && !subscribed) {
+    if (InGameState::IsAlive() && !onRotate.Connected()) {
         InGameState& game = InGameState::Instance();
-        onRotateId = game.onRotate.Subscribe([this](int total) { RotateUpdate(total); });
-        onEffectId = game.onRotateEffectAdd.Subscribe([this](int amount) { PlayFXRotate(amount); });
-        onImmediateId = UserDataManager::Instance().OnChangeRotateImmediate.Subscribe([this] { OnChangeRotateImmediate(); });
-        subscribed = true;
+        onRotate = game.onRotate.Connect([this](int total) { RotateUpdate(total); });
+        onEffect = game.onRotateEffectAdd.Connect([this](int amount) { PlayFXRotate(amount); });
+        onImmediate = UserDataManager::Instance().OnChangeRotateImmediate.Connect([this] { OnChangeRotateImmediate(); });
         OnChangeRotateImmediate();
     }
     restY = transform()->anchoredPosition.y;
@@ -49,14 +46,9 @@ void RotateBtn::Start() {
 }
 
 void RotateBtn::OnDestroy() {
-    if (subscribed) {
-        if (InGameState::IsAlive()) {
-            InGameState::Instance().onRotate.Unsubscribe(onRotateId);
-            InGameState::Instance().onRotateEffectAdd.Unsubscribe(onEffectId);
-        }
-        if (UserDataManager::IsAlive()) UserDataManager::Instance().OnChangeRotateImmediate.Unsubscribe(onImmediateId);
-        subscribed = false;
-    }
+    onRotate.Disconnect();
+    onEffect.Disconnect();
+    onImmediate.Disconnect();
     tutMove.Kill();
     tutMask.Kill();
     KillPulse(false);
@@ -114,10 +106,10 @@ void RotateBtn::AddListener(std::function<void()> action) {
 }
 
 void RotateBtn::ShowOutOfRotate() {
-    if (!PopupManager::IsAlive()) return;
-    if (auto* popup = dynamic_cast<OutOfRotatePU*>(PopupManager::Instance().ShowPopup(PUType::OUT_OF_ROTATE)))
-        popup->Setup(transform()->Position(), side);
+    if (ISessionScreens* screens = links ? links->screens.Get() : nullptr) screens->ShowOutOfRotate(Position(), side);
 }
+
+Brackle::Engine::Vector3 RotateBtn::Position() const { return transform()->Position(); }
 
 int RotateBtn::ShownAmount() const {
     const auto* text = txtAmount.Get();

@@ -12,7 +12,9 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/tween/AnimationCurve.h"
 #include "platform/engine/tween/Tween.h"
-#include "ui/popups/Side.h"
+#include "core/IRotateButton.h"
+#include "session/SessionLinks.h"
+#include "session/Side.h"
 
 namespace Brackle::Engine {
 class Button;
@@ -24,7 +26,7 @@ class Text;
 
 namespace Brackle::Quillory::Main {
 
-class RotateBtn : public Brackle::Engine::Component {
+class RotateBtn : public Brackle::Engine::Component, public IRotateButton {
 public:
     static constexpr float WIDE_BADGE_WIDTH = 70.0f;  // for amounts above 99
     static constexpr float BADGE_WIDTH = 50.0f;
@@ -56,19 +58,22 @@ public:
     Brackle::Engine::Color txtDeactiveColor{0.82f, 0.83f, 0.87f, 1};
     Brackle::Engine::ObjectRef<Brackle::Engine::RectTransform> rectSize;  // the amount badge
     Brackle::Engine::ObjectRef<Brackle::Engine::ParticleEmitter> doneParticle;
+    // Where the out-of-rotations offer opens; handed in by the composition root.
+    SessionLinksPtr links;
 
     void RotateUpdate(int amount);
     void OnChangeRotateImmediate();
-    void SetActive(bool isActive);
-    void AddListener(std::function<void()> action);
-    void ShowOutOfRotate();
+    void SetActive(bool isActive) override;
+    void AddListener(std::function<void()> action) override;
+    void ShowOutOfRotate() override;
     void PlayFXRotate(int inRotate);
-    void PlayTutRotate(bool isPlay);
+    void PlayTutRotate(bool isPlay) override;
+    Brackle::Engine::Vector3 Position() const override;
 
     // The amount shown now (what the text says).
     int ShownAmount() const;
     bool IsActive() const { return isActive; }
-    bool IsTutRotatePlaying() const;
+    bool IsTutRotatePlaying() const override;
 
     void Start() override;
     void OnDestroy() override;
@@ -79,9 +84,9 @@ private:
     void KillPulse(bool complete);
     std::string amountText;
     bool isActive = true;
-    bool subscribed = false;
     float restY = 0;
-    int onRotateId = 0, onEffectId = 0, onImmediateId = 0;
+    // Held while the button lives; not copied with it.
+    Brackle::Engine::ScopedConnection onRotate, onEffect, onImmediate;
     Brackle::Engine::Tween tutMove, tutMask, pulse, flash;
 };
 

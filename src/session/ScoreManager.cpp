@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "ads/AdManager.h"
 #include "data/SaveGameManager.h"
 #include "data/UserDataManager.h"
 #include "platform/engine/Animation.h"
@@ -11,11 +10,10 @@
 #include "platform/engine/Settings.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/tween/TweenShortcuts.h"
+#include "data/remote/RemoteValues.h"
 #include "session/InGameState.h"
-#include "session/SessionDeps.h"
-#include "ui/effects/BonusInfo.h"
-#include "ui/effects/EffectManager.h"
-#include "ui/popups/PopupManager.h"
+#include "sound/SoundManager.h"
+#include "sound/VibrationManager.h"
 
 namespace Brackle::Quillory::Main {
 
@@ -35,7 +33,7 @@ void ScoreManager::Start() {
     state.matchCount = 0;
     SetStreak(0);
     liftCount = 0;
-    if (SaveGameManager::IsAlive() && !SessionDeps::IsScriptedMatch()) {
+    if (SaveGameManager::IsAlive() && !IsScriptedMatch()) {
         const SaveGameModel& saved = SaveGameManager::Instance().DataModel();
         if (saved.isSave) {
             state.score = saved.score;
@@ -90,16 +88,17 @@ void ScoreManager::CalculateScore(int inScore, int /*combo*/, Brackle::Engine::V
         SetStreak(0);
         return;
     }
-    const bool streakActive = SessionDeps::IsStreakUnlock() && !SessionDeps::IsScriptedMatch();
+    const bool streakActive = (!links || links->IsStreakUnlock()) && !IsScriptedMatch();
     const ReleaseResult r = Main::CalculateScore(state, inScore, streakActive);
-    SessionDeps::PlaySound(SoundInfoType::MATCHED);
-    SessionDeps::VibrateLight();
+    PlaySound(SoundInfoType::MATCHED);
+    VibrationManager::Vibrate(HapticTypes::LightImpact);
     if (streakActive) SetStreak(state.streakBonus);
-    if (EffectManager::IsAlive()) EffectManager::Instance().EffectScoreSpawn(posTxtScore, r.points, r.isStreak);
+    if (ISessionEffects* effects = Effects()) effects->PlayScoreText(posTxtScore, r.points, r.isStreak);
     if (r.newBest) OnNewBest();
-    if (AdManager::IsAlive() && AdManager::Instance().CheckShowForceAd(true)) {
+    IAdPolicy* ads = links ? links->ads.Get() : nullptr;
+    if (ads && ads->CheckShowForceAd(true)) {
         InGameState::Instance().StopPlayGame(true);
-        AdManager::Instance().ShowForceAd(1, "Score", [] {
+        ads->ShowForceAd(1, "Score", [] {
             if (InGameState::IsAlive()) InGameState::Instance().StopPlayGame(false);
         });
     }
@@ -113,7 +112,7 @@ void ScoreManager::PlayEffectScore() {
         const float p = punchScale;
         scorePunch = TS::DOPunchScale(TweenManager::Shared(), *text->transform(), {p, p, 0}, duration, 10, 1.0f);
     }
-    if (EffectManager::IsAlive()) EffectManager::Instance().PlayScoreEffect();
+    if (ISessionEffects* effects = Effects()) effects->PlayScoreEffect();
 }
 
 void ScoreManager::SetScoreUI(int value, bool /*isAnimation*/) {
@@ -164,7 +163,7 @@ void ScoreManager::SetStreak(int inStreak) {
         else streakCountdown.SetTimeScale(b.timeScale);
         return;
     }
-    BonusInfo::PlayStreakSound(inStreak);
+    PlaySound(StreakSoundFor(inStreak));
     if (auto* group = objStreak.Get()) group->SetActive(true);
     streakCountdown.Kill();
     if (auto* bar = imgStreakProgress.Get()) {
@@ -204,11 +203,10 @@ const Difficulty& ScoreManager::GetDifficulty() {
 }
 
 void ScoreManager::LoadDifficultyData() {
-    const RemoteConfigManager* remote = SessionDeps::Remote();
-    const UserDataModel& profile = SessionDeps::ProfileModel();
-    const DifficultyChoice choice = Main::LoadDifficultyData(remote ? remote->FirstFiveMatchEasy() : true,
-                                                             remote ? remote->AutoLevel() : true, profile.matchCount,
-                                                             profile.prevScore);
+    const RemoteValues& remote = RemoteValues::Current();
+    const UserDataModel& profile = UserDataManager::Instance().DataModel();
+    const DifficultyChoice choice = Main::LoadDifficultyData(remote.FirstFiveMatchEasy(), remote.AutoLevel(),
+                                                             profile.matchCount, profile.prevScore);
     diffType = choice.diffType;
     fiveMatchActivate = choice.fiveMatchActivate;
     autoDiffActivate = choice.autoDiffActivate;
@@ -217,9 +215,8 @@ void ScoreManager::LoadDifficultyData() {
 }
 
 void ScoreManager::SetDiffIndex() {
-    const RemoteConfigManager* remote = SessionDeps::Remote();
-    curDifficultyIndex = Main::SetDiffIndex(remote ? remote->LevelFromMatchNumber() : true, difficulties,
-                                            SessionDeps::ProfileModel().matchCount);
+    curDifficultyIndex = Main::SetDiffIndex(RemoteValues::Current().LevelFromMatchNumber(), difficulties,
+                                            UserDataManager::Instance().DataModel().matchCount);
 }
 
 void ScoreManager::SetIsShowNewBest(bool value) {
@@ -227,8 +224,8 @@ void ScoreManager::SetIsShowNewBest(bool value) {
     auto* anim = highscoreAnim.Get();
     if (value) {
         if (anim) anim->Play(highscoreClip);
-        if (SessionDeps::TutorialShowing(NextStepCondition::OPEN_NEWBEST) && PopupManager::IsAlive())
-            PopupManager::Instance().ShowPopup(PUType::NEW_BEST);
+        ISessionScreens* screens = links ? links->screens.Get() : nullptr;
+        if (screens && links->LessonWaitsFor(NextStepCondition::OPEN_NEWBEST)) screens->ShowNewBest();
         return;
     }
     if (anim) {
@@ -240,7 +237,7 @@ void ScoreManager::SetIsShowNewBest(bool value) {
 }
 
 void ScoreManager::RestartGame() {
-    SessionDeps::Profile().SetPrevScore(state.score);
+    UserDataManager::Instance().SetPrevScore(state.score);
     liftCount = 0;
     state.score = 0;
     SetScoreUI(0);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/MonoSingleton.h"
+#include "session/SessionLinks.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/MathTypes.h"
 #include "platform/engine/Object.h"
@@ -24,9 +25,12 @@ class Text;
 
 namespace Brackle::Quillory::Main {
 
-class ScoreManager : public Brackle::Singleton::MonoSingleton<ScoreManager> {
+class ScoreManager : public Brackle::Singleton::MonoSingleton<ScoreManager>, public IScoreFlow {
 public:
     static constexpr const char* HIGH_SCORE_KEY = "HighScore";
+
+    ScoreManager() = default;
+    explicit ScoreManager(SessionLinksPtr links) : links(std::move(links)) {}
 
     // ---- Authored settings.
     std::vector<Difficulty> easyDifficultiesData;
@@ -56,6 +60,9 @@ public:
     Brackle::Engine::ObjectRef<Brackle::Engine::GameObject> objHighScore;
     Brackle::Engine::ObjectRef<Brackle::Engine::GameObject> objTestLab;
 
+    // The tutorial, screens, effects and ad policy, handed in by the composition root.
+    SessionLinksPtr links;
+
     // ---- State. The numbers live in `state` under their own names (score, highScore, scoreUI,
     // highScoreUI, scoreGet, glimmetCount, streakBonus, matchCount) so the rules act on them.
     ScoreState state;
@@ -72,11 +79,12 @@ public:
     void PutOnBoardScore();
     // `combo` is ignored.
     void CalculateScore(int inScore, int combo, Brackle::Engine::Vector3 posTxtScore);
-    void PlayEffectScore();
+    void PlayEffectScore() override;
+    void CountLift() override { liftCount += 1; }
     void SetStreak(int inStreak);
     void ResetStreak() { SetStreak(0); }
     void SetStreakZero();
-    const Difficulty& GetDifficulty();
+    const Difficulty& GetDifficulty() override;
     void LoadDifficultyData();
     void SetDiffIndex();
     void RestartGame();
@@ -112,6 +120,8 @@ public:
     void OnApplicationPause(bool paused) override;
 
 private:
+    bool IsScriptedMatch() const { return links && links->IsScriptedMatch(); }
+    ISessionEffects* Effects() const { return links ? links->sessionEffects.Get() : nullptr; }
     void ShowScoreUI();
     void OnNewBest();
     StreakTiming Timing() const;

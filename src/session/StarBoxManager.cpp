@@ -7,11 +7,8 @@
 #include "platform/engine/ParticleEmitter.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/tween/TweenShortcuts.h"
-#include "session/SessionDeps.h"
-#include "session/StarBoxPU.h"
+#include "sound/SoundManager.h"
 #include "session/rules/StarBoxRules.h"
-#include "ui/popups/NotiToast.h"
-#include "ui/popups/PopupManager.h"
 
 namespace Brackle::Quillory::Main {
 
@@ -24,7 +21,7 @@ void StarBoxManager::Awake() {
 }
 
 void StarBoxManager::Start() {
-    const UserDataModel& profile = SessionDeps::ProfileModel();
+    const UserDataModel& profile = UserDataManager::Instance().DataModel();
     SetCurStarBox(profile.curStarBox);
     if (auto* anim = boxAnim.Get()) startAnimPos = anim->transform()->anchoredPosition;
     SetStarCount(profile.starCount);
@@ -69,8 +66,8 @@ void StarBoxManager::SetStarCount(int value) {
 
 void StarBoxManager::AddStar(int amount) {
     SetStarCount(starCount + amount);
-    SessionDeps::Profile().SetStarCount(starCount);
-    SessionDeps::PlaySound(SoundInfoType::STAR_COLLECT);
+    UserDataManager::Instance().SetStarCount(starCount);
+    PlaySound(SoundInfoType::STAR_COLLECT);
     if (auto* fx = collectEffect.Get()) fx->Play();
     // A full box keeps the pump its count started.
     if (!CanOpenBox()) PlayAnim(AnimType::Jump);
@@ -81,9 +78,7 @@ void StarBoxManager::OnClickBox() {
         OpenStarBox();
         return;
     }
-    if (!PopupManager::IsAlive()) return;
-    if (auto* toast = dynamic_cast<NotiToast*>(PopupManager::Instance().ShowPopup(PUType::NOTI_TOAST)))
-        toast->SetText(StarBoxToastText(StarsNeed()));
+    if (ISessionScreens* screens = Screens()) screens->ShowToast(StarBoxToastText(StarsNeed()));
 }
 
 void StarBoxManager::OpenStarBox() {
@@ -93,10 +88,8 @@ void StarBoxManager::OpenStarBox() {
     curStarBox = reward.opening.curStarBox;
     SetStarCount(reward.opening.starCount);
     // The reward reaches the items once, through the popup (with its arrival effect).
-    SessionDeps::Profile().SetStarCount(starCount, curStarBox, 0, 0);
-    if (PopupManager::IsAlive())
-        if (auto* popup = dynamic_cast<StarBoxPU*>(PopupManager::Instance().ShowPopup(PUType::STAR_BOX)))
-            popup->Setup(reward.rotate, 0);
+    UserDataManager::Instance().SetStarCount(starCount, curStarBox, 0, 0);
+    if (ISessionScreens* screens = Screens()) screens->ShowStarBox(reward.rotate);
     PlayAnim(AnimType::None);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/MonoSingleton.h"
+#include "session/SessionLinks.h"
 #include "platform/engine/MathTypes.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/tween/Tween.h"
@@ -24,6 +25,8 @@ namespace Brackle::Quillory::Main {
 
 class StarBoxManager : public Brackle::Singleton::MonoSingleton<StarBoxManager> {
 public:
+    // Where the toast and the star box popup open; handed in by the composition root.
+    SessionLinksPtr links;
     enum class AnimType : int { None = 0, Jump = 1, Pump = 2 };
     static constexpr float PROGRESS_FILL_DURATION = 0.12f;
 
@@ -60,6 +63,7 @@ public:
     void OnDestroy() override;
 
 private:
+    ISessionScreens* Screens() const { return links ? links->screens.Get() : nullptr; }
     void ResetBoxPose();
     Brackle::Engine::Tween fillTween;
     std::string progressText;

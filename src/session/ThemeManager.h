@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "common/MonoSingleton.h"
+#include "core/CoreLinks.h"
 #include "platform/engine/Backend.h"
 #include "session/TileTheme.h"
 
 namespace Brackle::Quillory::Main {
 
-class ThemeManager : public Brackle::Singleton::MonoSingleton<ThemeManager> {
+class ThemeManager : public Brackle::Singleton::MonoSingleton<ThemeManager>, public ITileLooks {
 public:
     static constexpr float SECOND_APPLY_DELAY = 1.0f;
 
@@ -24,15 +25,15 @@ public:
     ObstacleTheme obstacleTheme;
     std::string offMaterial = "grey";
     Brackle::Engine::Color offColor{0.54f, 0.56f, 0.63f, 1};
-    // Used when no remote configuration exists.
+    // The authored theme, used when no remote configuration exists.
     int defaultThemeIndex = 2;
 
     // Look of creature value i + 1; nullptr for no look.
-    const TileConfig* GetTileConfigFromTheme(int i);
+    const TileConfig* GetTileConfigFromTheme(int i) override;
     // Obstacle look for health + 1 (callers pass health - 1).
-    const ObstacleConfig& GetSpriteObstacle(int health) const;
+    const ObstacleConfig& GetSpriteObstacle(int health) const override;
     // Star badge showing `starCount` stars; empty for none.
-    const std::string& GetStarSpr(int starCount);
+    const std::string& GetStarSpr(int starCount) override;
     void SetIndexFromRemote();
     void Randomize();
     void RestartGame();

@@ -1,7 +1,7 @@
 #include "session/TileTheme.h"
 
 #include "platform/engine/GameObject.h"
-#include "ui/effects/TileScoreEffect.h"
+#include "common/PoolElem.h"
 #include "session/rules/ThemeRules.h"
 
 namespace Brackle::Quillory::Main {

@@ -9,8 +9,6 @@
 
 namespace Brackle::Quillory::Main {
 
-class PoolElem;
-
 // Colours of a theme's screen (not part of the look mapping).
 struct ThemeColours {
     Brackle::Engine::Color background{0.36f, 0.25f, 0.85f, 1};
@@ -34,13 +32,6 @@ struct TileTheme {
     // Authoring helper: every scoreEffectName := the name its glimmet template is pooled under
     // (kept when the template is not wired).
     void DoSth();
-};
-
-struct ObstacleConfig {
-    std::string obstacleSpr;
-    PoolElem* effect = nullptr;  // hit effect template, owned by the effects layer
-    std::string effectName;
-    Brackle::Engine::Color effectColour{1, 1, 1, 1};
 };
 
 struct ObstacleTheme {

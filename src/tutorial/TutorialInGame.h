@@ -7,7 +7,7 @@
 
 #include "common/MonoSingleton.h"
 #include "platform/engine/MathTypes.h"
-#include "tutorial/NextStepCondition.h"
+#include "core/NextStepCondition.h"
 
 namespace Brackle::Quillory::Main {
 

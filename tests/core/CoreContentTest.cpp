@@ -33,7 +33,6 @@ TEST(CoreContent, AuthoredPiecesHoldEachSizeInItsEntry) {
         for (const TilesShape& s : c.tileShapes[k].tilesShapes) EXPECT_EQ(s.TileCount(), static_cast<int>(k) + 1);
     }
     EXPECT_EQ(c.slots, 3);
-    EXPECT_EQ(c.obstacleInterval, 10);
 }
 
 TEST(CoreContent, BadFilesFailNamingTheFile) {

@@ -31,7 +31,7 @@
 #include "session/InGameState.h"
 #include "session/ScoreManager.h"
 #include "session/SessionContent.h"
-#include "session/SessionViews.h"
+#include "ui/hud/SessionViews.h"
 #include "session/ThemeManager.h"
 #include "tutorial/TutorialInGame.h"
 #include "ui/effects/EffectManager.h"

@@ -7,7 +7,7 @@
 #include "data/RowInt.h"
 #include "session/RotateBtn.h"
 #include "session/SessionContent.h"
-#include "session/SessionViews.h"
+#include "ui/hud/SessionViews.h"
 
 namespace CoreTests {
 namespace {

@@ -13,7 +13,7 @@
 #include "game/CommandLine.h"
 #include "game/GameOptions.h"
 #include "game/ObjectPaths.h"
-#include "game/SimServer.h"
+#include "sim/SimServer.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Image.h"

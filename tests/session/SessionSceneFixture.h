@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "ads/AdManager.h"
+#include "ads/policy/AdManager.h"
 #include "common/AssetRoot.h"
 #include "core/CoreContent.h"
 #include "core/CoreViews.h"
@@ -40,7 +40,7 @@
 #include "session/RotateBtn.h"
 #include "session/ScoreManager.h"
 #include "session/SessionContent.h"
-#include "session/SessionViews.h"
+#include "ui/hud/SessionViews.h"
 #include "session/StarBoxManager.h"
 #include "session/ThemeManager.h"
 #include "tutorial/TutorialInGame.h"

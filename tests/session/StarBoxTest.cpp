@@ -8,7 +8,7 @@
 #include "platform/engine/Button.h"
 #include "platform/engine/CanvasGroup.h"
 #include "session/ObjReward.h"
-#include "session/StarBoxPU.h"
+#include "ui/popups/StarBoxPU.h"
 #include "ui/popups/NotiToast.h"
 
 namespace SessionTests {

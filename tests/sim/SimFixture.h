@@ -21,7 +21,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/SimServer.h"
+#include "sim/SimServer.h"
 #include "platform/engine/Device.h"
 
 namespace SimTests {

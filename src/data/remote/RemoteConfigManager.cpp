@@ -11,6 +11,16 @@
 
 namespace Brackle::Quillory::Main {
 
+const RemoteValues& RemoteValues::BuiltIn() {
+    static const RemoteValues values;
+    return values;
+}
+
+const RemoteValues& RemoteValues::Current() {
+    if (RemoteConfigManager::IsAlive()) return RemoteConfigManager::Instance();
+    return BuiltIn();
+}
+
 using Brackle::Engine::Debug::Log;
 using Brackle::Engine::Debug::LogError;
 using Brackle::Engine::FetchFailureReason;

@@ -32,6 +32,7 @@ public:
     }
     // Keeps the subscription for the event's whole life.
     void Release() { disconnect = {}; }
+    bool Connected() const { return static_cast<bool>(disconnect); }
 
 private:
     std::function<void()> disconnect;
@@ -122,6 +123,21 @@ private:
         }
     };
     std::shared_ptr<State> state;
+};
+
+// An event only its owner fires: anyone may connect to it, through a scoped connection that
+// ends with the subscriber, but only `Owner` (and the friends it names) can invoke it.
+template <class Owner, class... Args>
+class Signal {
+public:
+    using Handler = typename Event<Args...>::Handler;
+    [[nodiscard]] ScopedConnection Connect(Handler handler) { return event.Connect(std::move(handler)); }
+    std::size_t Count() const { return event.Count(); }
+
+private:
+    friend Owner;
+    void Invoke(Args... args) { event.Invoke(args...); }
+    Event<Args...> event;
 };
 
 // One-shot actions run in the order added, then forgotten. The list is swapped out before

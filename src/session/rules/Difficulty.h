@@ -4,16 +4,9 @@
 #include <span>
 #include <vector>
 
-namespace Brackle::Quillory::Main {
+#include "core/rules/DifficultyBand.h"
 
-struct Difficulty {
-    int scoreBelow = 0;                 // applies while score <= this; -1 = no upper limit
-    std::vector<int> shapeRate{0, 0, 0, 0};  // weights of piece sizes 1..4
-    int types = 0;
-    int duplicateItem = 2;
-    int obstacleHealth = 0;
-    int setDefaultFromMatch = 0;        // starting band from this many games on; 0 = never
-};
+namespace Brackle::Quillory::Main {
 
 enum class DifficultyType : int { Easy = 0, Normal = 1, Hard = 2, ForceNormalDiffVer19 = 3 };
 

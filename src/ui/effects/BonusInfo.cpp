@@ -4,7 +4,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/tween/TweenShortcuts.h"
-#include "ui/sound/SoundManager.h"
+#include "sound/SoundManager.h"
 
 namespace Brackle::Quillory::Main {
 
@@ -19,18 +19,10 @@ void AppendSprite(std::string& out, int index) {
 }
 }  // namespace
 
-SoundInfoType BonusInfo::StreakSoundFor(int multiply) {
-    switch (multiply) {
-        case 2: return SoundInfoType::STREAK;
-        case 3: return SoundInfoType::STREAK2;
-        case 4: return SoundInfoType::STREAK3;
-        case 5: return SoundInfoType::STREAK4;
-        default: return SoundInfoType::STREAK5;
-    }
-}
+SoundInfoType BonusInfo::StreakSoundFor(int multiply) { return Main::StreakSoundFor(multiply); }
 
 void BonusInfo::PlayStreakSound(int multiply) {
-    if (SoundManager::IsAlive()) SoundManager::Instance().PlaySoundByTypeName(StreakSoundFor(multiply));
+    PlaySound(StreakSoundFor(multiply));
 }
 
 void BonusInfo::BuildBonusString(std::string& out, ScoreType type, int multiply, const std::string& combo,

@@ -11,7 +11,7 @@
 #include "platform/engine/MathTypes.h"
 #include "platform/engine/tween/AnimationCurve.h"
 #include "platform/engine/tween/Tween.h"
-#include "ui/sound/SoundInfoType.h"
+#include "sound/SoundInfoType.h"
 
 namespace Brackle::Engine {
 class CanvasGroup;

@@ -1,5 +1,7 @@
 #include "ui/effects/EffectManager.h"
 
+#include "core/TileConfig.h"
+
 namespace Brackle::Quillory::Main {
 
 using namespace Brackle::Engine;
@@ -75,16 +77,35 @@ void EffectManager::PlayTilePutDownEffect(Vector3 pos) {
 }
 
 void EffectManager::NotifyGlimmetArrived() {
-    if (onGlimmetArrived) onGlimmetArrived();
+    if (IsAlive()) Instance().onGlimmetArrived.Invoke();
 }
 
 void EffectManager::NotifyStarArrived(int starNumber) {
-    if (onStarArrived) onStarArrived(starNumber);
+    if (IsAlive()) Instance().onStarArrived.Invoke(starNumber);
 }
 
 void EffectManager::NotifyRotateArrived(int amount) {
-    if (onRotateArrived) onRotateArrived(amount);
+    if (IsAlive()) Instance().onRotateArrived.Invoke(amount);
 }
+
+void EffectManager::PlayPutDown(Vector3 pos) { NormalEffectSpawn(tilePutDownExplosionName, tilePutDownExplosion, pos); }
+
+void EffectManager::PlayBurst(const std::string& poolName, PoolElem* effectTemplate, Vector3 pos) {
+    NormalEffectSpawn(poolName, effectTemplate, pos);
+}
+
+bool EffectManager::PlayGlimmet(const TileConfig& look, Vector3 pos, float multiplier) {
+    TileScoreEffect* glimmet = GlimmetSpawn(look, pos);
+    if (!glimmet) return false;
+    glimmet->PlayEffect(multiplier);
+    return true;
+}
+
+void EffectManager::PlayStar(Vector3 pos, float offsetUnit, int delayUnit) { EffectStarSpawn(pos, offsetUnit, delayUnit); }
+
+void EffectManager::PlayRotateEffect(int delayUnit, int amount, float angle) { EffectRotateSpawn(delayUnit, amount, angle); }
+
+void EffectManager::PlayScoreText(Vector3 pos, int points, bool isStreak) { EffectScoreSpawn(pos, points, isStreak); }
 
 void EffectManager::Start() {
     auto setup = std::move(onStartSetup);

@@ -11,6 +11,9 @@
 
 #include "common/MonoSingleton.h"
 #include "common/SpawnPoolCustom.h"
+#include "core/CoreLinks.h"
+#include "platform/engine/Event.h"
+#include "session/SessionLinks.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/MathTypes.h"
 #include "ui/effects/ParticleEffect.h"
@@ -21,7 +24,9 @@
 
 namespace Brackle::Quillory::Main {
 
-class EffectManager : public Brackle::Singleton::MonoSingleton<EffectManager> {
+class EffectManager : public Brackle::Singleton::MonoSingleton<EffectManager>,
+                      public ITileEffects,
+                      public ISessionEffects {
 public:
     static constexpr int NAMED_POOL_PRELOAD = 3;
     static constexpr int SINGLE_POOL_PRELOAD = 2;
@@ -66,18 +71,23 @@ public:
     void EffectScoreSpawn(Brackle::Engine::Vector3 pos, int score, bool isStreak);
     void EffectStarSpawn(Brackle::Engine::Vector3 pos, float offsetUnit, int inDelayUnit);
     void EffectRotateSpawn(int inDelayUnit, int amount, float rotate);
-    void PlayScoreEffect();
+    void PlayScoreEffect() override;
     void PlayTilePutDownEffect(Brackle::Engine::Vector3 pos);
 
-    // Where arrivals report. Unset hooks reach the score manager's PlayEffectScore(), the star
-    // box manager's AddStar(n) and the session controller's onRotateEffectAdd(amount) once
-    // the game wires them (the composition root sets these).
-    static inline std::function<void()> onGlimmetArrived;
-    static inline std::function<void(int)> onStarArrived;
-    static inline std::function<void(int)> onRotateArrived;
-    static void NotifyGlimmetArrived();
-    static void NotifyStarArrived(int starNumber);
-    static void NotifyRotateArrived(int amount);
+    // The board's and the session's effects.
+    void PlayPutDown(Brackle::Engine::Vector3 pos) override;
+    void PlayBurst(const std::string& poolName, PoolElem* effectTemplate, Brackle::Engine::Vector3 pos) override;
+    bool PlayGlimmet(const TileConfig& look, Brackle::Engine::Vector3 pos, float multiplier) override;
+    void PlayStar(Brackle::Engine::Vector3 pos, float offsetUnit, int delayUnit) override;
+    void PlayRotateEffect(int delayUnit, int amount, float angle) override;
+    void PlayScoreText(Brackle::Engine::Vector3 pos, int points, bool isStreak) override;
+
+    // Arrivals: a glimmet reached the score, stars (their number) reached the star box, a
+    // rotation reward (its amount) reached the rotation counter. The composition root connects
+    // the score, the star box and the session controller.
+    Brackle::Engine::Signal<EffectManager> onGlimmetArrived;
+    Brackle::Engine::Signal<EffectManager, int> onStarArrived;
+    Brackle::Engine::Signal<EffectManager, int> onRotateArrived;
 
     // Set-up that needs the scene's other managers awake (the builder gives the theme's looks
     // their effect templates here); runs once, when the manager starts.
@@ -87,7 +97,16 @@ public:
     void OnDestroy() override;
 
 private:
+    // The flying effects report their arrival through the manager that spawned them.
+    friend class TileScoreEffect;
+    friend class StarEffect;
+    friend class RotateEffect;
+    static void NotifyGlimmetArrived();
+    static void NotifyStarArrived(int starNumber);
+    static void NotifyRotateArrived(int amount);
+
     static TileScoreEffect* AsGlimmetTemplate(TileScoreEffect* t) { return t; }
+    static TileScoreEffect* AsGlimmetTemplate(PoolElem* t) { return dynamic_cast<TileScoreEffect*>(t); }
     static TileScoreEffect* AsGlimmetTemplate(const Brackle::Engine::ObjectRef<TileScoreEffect>& t) { return t.Get(); }
     static TileScoreEffect* AsGlimmetTemplate(const std::unique_ptr<Brackle::Engine::GameObject>& t) {
         return t ? t->GetComponent<TileScoreEffect>() : nullptr;

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "platform/engine/MathTypes.h"
-#include "ui/effects/GlimmetsEffectConfig.h"
+#include "core/GlimmetsEffectConfig.h"
 
 namespace Brackle::Quillory::Main {
 

@@ -4,7 +4,7 @@
 #include "platform/engine/MathTypes.h"
 #include "platform/engine/tween/Tween.h"
 #include "ui/effects/GlimmetFlight.h"
-#include "ui/effects/GlimmetsEffectConfig.h"
+#include "core/GlimmetsEffectConfig.h"
 
 namespace Brackle::Quillory::Main {
 

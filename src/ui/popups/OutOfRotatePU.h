@@ -3,7 +3,7 @@
 // rewarded video (its RotatedRewardVideo button).
 #include "platform/engine/MathTypes.h"
 #include "ui/popups/AnimPopupBase.h"
-#include "ui/popups/Side.h"
+#include "session/Side.h"
 
 namespace Brackle::Quillory::Main {
 

@@ -3,7 +3,7 @@
 // command would matter).
 #include "ui/popups/PopupDeps.h"
 
-#include "ads/AdManager.h"
+#include "ads/policy/AdManager.h"
 #include "core/TileConfig.h"
 #include "data/SaveGameManager.h"
 #include "data/UserDataManager.h"
@@ -16,7 +16,7 @@
 #include "session/ThemeManager.h"
 #include "tutorial/TutorialInGame.h"
 #include "ui/popups/PopupManager.h"
-#include "ui/sound/SoundManager.h"
+#include "sound/SoundManager.h"
 
 namespace Brackle::Quillory::Main::PopupDeps {
 

@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "ads/AdTypes.h"
-#include "tutorial/NextStepCondition.h"
+#include "ads/framework/AdTypes.h"
+#include "core/NextStepCondition.h"
 
 namespace Brackle::Quillory::Main::PopupDeps {
 

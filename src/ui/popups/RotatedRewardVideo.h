@@ -1,7 +1,7 @@
 #pragma once
 // A button that asks for a rewarded video and, when it has been watched, grants rotation items
 // and opens the claim popup.
-#include "ads/AdTypes.h"
+#include "ads/framework/AdTypes.h"
 #include "platform/engine/Component.h"
 
 namespace Brackle::Quillory::Main {

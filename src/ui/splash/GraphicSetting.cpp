@@ -2,7 +2,7 @@
 
 #include "data/UserDataManager.h"
 #include "platform/engine/Device.h"
-#include "ui/sound/ProfileLink.h"
+#include "sound/ProfileLink.h"
 
 namespace Brackle::Quillory::Main {
 

@@ -12,7 +12,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/tween/TweenShortcuts.h"
-#include "ui/sound/ProfileLink.h"
+#include "sound/ProfileLink.h"
 
 namespace Brackle::Quillory::Main {
 

@@ -11,8 +11,8 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Text.h"
 #include "ui/splash/GraphicSetting.h"
-#include "ui/splash/SetScreenLoadingPortrait.h"
-#include "ui/splash/SetScreenUIPortrait.h"
+#include "ui/screen/SetScreenLoadingPortrait.h"
+#include "ui/screen/SetScreenUIPortrait.h"
 #include "ui/splash/ShowSplash.h"
 
 namespace Brackle::Quillory::Main {

@@ -22,7 +22,7 @@
 #include "ui/effects/EffectViews.h"
 #include "ui/effects/FxFixture.h"
 #include "ui/effects/GlimmetFlight.h"
-#include "ui/sound/SoundViews.h"
+#include "sound/SoundViews.h"
 
 namespace FxTests {
 namespace {

@@ -15,9 +15,9 @@
 #include "platform/engine/tween/TweenManager.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "ui/effects/EffectManager.h"
-#include "ui/sound/ProfileLink.h"
-#include "ui/sound/VibrationAndroid.h"
-#include "ui/sound/VibrationManager.h"
+#include "sound/ProfileLink.h"
+#include "sound/VibrationAndroid.h"
+#include "sound/VibrationManager.h"
 
 namespace FxTests {
 

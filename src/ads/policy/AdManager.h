@@ -1,0 +1,45 @@
+#pragma once
+// The ad policy as gameplay sees it. Until the ad framework is built no ad is ever available:
+// forced ads are never due and run their callback at once, a rewarded video grants nothing and
+// reports that no ad could be shown (the game opens the ad-unavailable notice through
+// onRewardedUnavailable).
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "ads/framework/AdTypes.h"
+#include "common/MonoSingleton.h"
+
+namespace Brackle::Quillory::Main {
+
+class AdManager : public Brackle::Singleton::MonoSingleton<AdManager> {
+public:
+    using AdCallback = std::function<void(const Brackle::Ads::AdInfo&)>;
+
+    int MoveCountSinceFirstPlay() const { return moveCountSinceFirstPlay; }
+    void SetMoveCountSinceFirstPlay(int v) { moveCountSinceFirstPlay = v; }
+    int MoveCountSinceLastAd() const { return moveCountSinceLastAd; }
+    std::int32_t LastAdTimeStamp() const { return lastAdTimeStamp; }
+    // Seconds; from the remote values when the policy is built.
+    int TimeToShowRating() const { return timeToShowRating; }
+    int TimePauseApp() const { return timePauseApp; }
+    bool IsShowForceAdPauseApp() const { return false; }
+    bool IsRewardAdLoaded() const { return false; }
+    bool IsInterstitialAdLoaded() const { return false; }
+
+    bool CheckShowForceAd(bool isMatch) { return false; }
+    void ShowForceAd(int adToShow, const std::string& reason, std::function<void()> callback);
+    void ShowRewardedVideo(AdCallback onSuccessRewardedVideo, Brackle::Ads::AdSourceCalled adSourceCalled,
+                           AdCallback onCloseRewardVideo = {});
+
+    // Set by the game: what to show when a rewarded video cannot be played.
+    std::function<void()> onRewardedUnavailable;
+
+    int moveCountSinceFirstPlay = 0;
+    int moveCountSinceLastAd = 0;
+    std::int32_t lastAdTimeStamp = 0;
+    int timeToShowRating = 0;
+    int timePauseApp = 30;
+};
+
+}  // namespace Brackle::Quillory::Main

@@ -1,0 +1,646 @@
+#include "sim/SimServer.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <mutex>
+#include <stdexcept>
+
+#include "core/CreateGroupZone.h"
+#include "core/GroupTiles.h"
+#include "core/HolderBar.h"
+#include "core/rules/BoardLayout.h"
+#include "data/SaveGameManager.h"
+#include "data/UserDataManager.h"
+#include "game/CommandLine.h"
+#include "game/ObjectPaths.h"
+#include "platform/engine/Device.h"
+#include "platform/engine/EventSystem.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Threads.h"
+#include "session/InGameState.h"
+#include "session/RotateBtn.h"
+#include "session/ScoreManager.h"
+#include "session/StarBoxManager.h"
+#include "ui/popups/PopupManager.h"
+
+namespace Brackle::Quillory::Main {
+
+using namespace Brackle::Engine;
+using nlohmann::json;
+
+const char* const SIM_HELP =
+    "Usage: quillory-sim --data-dir DIR [options]\n"
+    "The game on a headless screen, driven by one JSON command per line on standard input;\n"
+    "one JSON answer per line on standard output.\n"
+    "  --data-dir DIR        persistent data directory (required)\n"
+    "  --seed N              seed of the random source\n"
+    "  --screen WxH          screen size in pixels (default 1080x1920)\n"
+    "  --dpi D               screen density (default 420)\n"
+    "  --remote-config FILE  remote values from a JSON file\n"
+    "  --no-network          no network: built-in values only\n"
+    "  --time UNIX           the wall clock starts here and moves with the virtual clock\n"
+    "  --assets DIR          authored assets directory\n"
+    "  --help                show this text\n"
+    "Commands: advance, until, state, drop, rotate, click, objects, back, pause, screenshot, log,\n"
+    "quit, setup.\n";
+
+bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& o, bool& help, std::string& error) {
+    help = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        long long n = 0;
+        if (a == "--help" || a == "-h") {
+            help = true;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return false;
+        } else if (a == "--remote-config") {
+            if (!value(o.remoteConfig)) return false;
+        } else if (a == "--assets") {
+            if (!value(o.assetsRoot)) return false;
+        } else if (a == "--no-network") {
+            o.noNetwork = true;
+        } else if (a == "--seed") {
+            if (!value(v)) return false;
+            if (!ParseWholeNumber(v, 0, INT64_MAX, n)) {
+                error = "--seed needs a whole number of 0 or more";
+                return false;
+            }
+            o.seed = static_cast<std::uint64_t>(n);
+        } else if (a == "--screen") {
+            if (!value(v)) return false;
+            if (!ParseSize(v, o.width, o.height)) {
+                error = "--screen needs WxH, e.g. 1080x1920";
+                return false;
+            }
+        } else if (a == "--dpi") {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            const float d = std::strtof(v.c_str(), &end);
+            if (!end || *end || !std::isfinite(d) || d <= 0 || d > 10000) {
+                error = "--dpi needs a positive number";
+                return false;
+            }
+            o.dpi = d;
+        } else if (a == "--time") {
+            if (!value(v)) return false;
+            if (!ParseWholeNumber(v, 0, INT32_MAX, n)) {
+                error = "--time needs Unix seconds between 0 and 2147483647";
+                return false;
+            }
+            o.time = n;
+        } else {
+            error = "unknown option " + a;
+            return false;
+        }
+    }
+    if (!help && o.dataDir.empty()) {
+        error = "--data-dir is required";
+        return false;
+    }
+    return true;
+}
+
+struct SimServer::LogBuffer {
+    std::mutex mutex;
+    std::vector<std::string> lines;
+};
+
+namespace {
+
+json Ok() { return json{{"ok", true}}; }
+json Fail(const std::string& error) { return json{{"ok", false}, {"error", error}}; }
+
+template <class T>
+T* Alive() {
+    return T::IsAlive() ? &T::Instance() : nullptr;
+}
+
+json GridJson(const IntGrid& g) {
+    json rows = json::array();
+    for (int r = 0; r < g.Rows(); ++r) {
+        json row = json::array();
+        for (int c = 0; c < g.Cols(); ++c) row.push_back(g.Get(r, c));
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+// A rectangular grid of whole numbers; throws std::invalid_argument otherwise.
+IntGrid GridFromJson(const json& j, const char* what) {
+    if (!j.is_array()) throw std::invalid_argument(std::string(what) + " must be an array of rows");
+    const int rows = static_cast<int>(j.size());
+    if (rows == 0) return IntGrid();
+    if (!j[0].is_array()) throw std::invalid_argument(std::string(what) + " must be an array of rows");
+    const int cols = static_cast<int>(j[0].size());
+    if (rows > 64 || cols > 64) throw std::invalid_argument(std::string(what) + " is too large");
+    IntGrid g(rows, cols);
+    for (int r = 0; r < rows; ++r) {
+        const json& row = j[static_cast<std::size_t>(r)];
+        if (!row.is_array() || static_cast<int>(row.size()) != cols)
+            throw std::invalid_argument(std::string(what) + ": every row needs the same length");
+        for (int c = 0; c < cols; ++c) {
+            const json& v = row[static_cast<std::size_t>(c)];
+            if (!v.is_number_integer()) throw std::invalid_argument(std::string(what) + ": cells are whole numbers");
+            const long long n = v.get<long long>();
+            if (n < -4 || n > 99) throw std::invalid_argument(std::string(what) + ": cell value out of range");
+            g.Set(r, c, static_cast<int>(n));
+        }
+    }
+    return g;
+}
+
+double NumberOr(const json& c, const char* key, double fallback) {
+    auto it = c.find(key);
+    if (it == c.end()) return fallback;
+    if (!it->is_number()) throw std::invalid_argument(std::string(key) + " must be a number");
+    const double v = it->get<double>();
+    if (!std::isfinite(v) || v < 0) throw std::invalid_argument(std::string(key) + " must be 0 or more");
+    return v;
+}
+
+int IntArg(const json& c, const char* key) {
+    auto it = c.find(key);
+    if (it == c.end() || !it->is_number_integer()) throw std::invalid_argument(std::string(key) + " must be a whole number");
+    const long long v = it->get<long long>();
+    if (v < -1000 || v > 1000) throw std::invalid_argument(std::string(key) + " is out of range");
+    return static_cast<int>(v);
+}
+
+const char* DifficultyTypeName(DifficultyType t) {
+    switch (t) {
+        case DifficultyType::Easy: return "Easy";
+        case DifficultyType::Normal: return "Normal";
+        case DifficultyType::Hard: return "Hard";
+        case DifficultyType::ForceNormalDiffVer19: return "ForceNormalDiffVer19";
+    }
+    return "Normal";
+}
+
+json ProfileJson(const UserDataModel& m) {
+    return json{{"rotateItem", m.rotateItem},
+                {"moveCountTotal", m.moveCountTotal},
+                {"tutorialStep", m.tutorialStep},
+                {"matchCount", m.matchCount},
+                {"isSfxOn", m.isSfxOn},
+                {"isRated", m.isRated},
+                {"gameoverCount", m.gameoverCount},
+                {"isVibrateOn", m.isVibrateOn},
+                {"coin", m.coin},
+                {"screenDPI", m.screenDPI},
+                {"memory", m.memory},
+                {"isNewMatch", m.isNewMatch},
+                {"playTimeThisMatch", m.playTimeThisMatch},
+                {"curStarBox", m.curStarBox},
+                {"starCount", m.starCount},
+                {"tutorialRotate", m.tutorialRotate},
+                {"prevScore", m.prevScore},
+                {"thisMatchRotateAmount", m.thisMatchRotateAmount}};
+}
+
+std::vector<PUType> OpenPopups() {
+    std::vector<PUType> out;
+    if (PopupManager* pm = Alive<PopupManager>())
+        for (const auto& p : pm->activePUs)
+            if (PopupBase* b = p.Get()) out.push_back(b->Id());
+    return out;
+}
+
+// Top-left corner of a piece's tile container in world space (the drag's reference point).
+Vector3 PieceTopLeftWorld(const GroupTiles& piece) {
+    RectTransform* content = piece.contentGroup->transform();
+    const Vector3 centre = content->LocalPosition();
+    const Vector2 size = content->RectSize();
+    const Vec2f corner = PieceTopLeftFromCentre({centre.x, centre.y}, {size.x, size.y});
+    const Vector3 local{corner.x, corner.y, 0};
+    RectTransform* parent = content->parent();
+    return parent ? parent->TransformPoint(local) : local;
+}
+
+// Where that corner must be for the piece's top-left cell to land on board cell (row, col):
+// the top-left corner of the cell, the centre of the rounding basin of the drop target.
+Vector3 CellTopLeftWorld(const HolderBar& board, int row, int col) {
+    const Vec2f centre = board.layout.CellCentre({board.curLocalPos.x, board.curLocalPos.y}, row, col);
+    const Vector3 local{centre.x - board.tileXSize / 2.0f, centre.y + board.tileYSize / 2.0f, 0};
+    RectTransform* parent = board.transform()->parent();
+    return parent ? parent->TransformPoint(local) : local;
+}
+
+}  // namespace
+
+SimServer::SimServer(SimOptions opts) : options(std::move(opts)), logBuffer(std::make_shared<LogBuffer>()) {
+    if (options.seed) Random::Seed(*options.seed);
+    clockStart = options.time ? *options.time : SystemWallClock().NowUnixSeconds();
+    clock.Set(clockStart);
+    WallClock::Set(&clock);
+
+    std::weak_ptr<LogBuffer> weak = logBuffer;
+    logListener = Logger::Get().AddListener([weak](LogType, const std::string& line) {
+        if (auto buffer = weak.lock()) {
+            std::lock_guard<std::mutex> lock(buffer->mutex);
+            // Bounded, so a long run nobody reads cannot grow without end.
+            if (buffer->lines.size() >= 10000) buffer->lines.erase(buffer->lines.begin());
+            buffer->lines.push_back(line);
+        }
+    });
+
+    HeadlessBackend::Options ho;
+    ho.width = options.width;
+    ho.height = options.height;
+    ho.dpi = options.dpi;
+    ho.renderFrames = false;  // rasterised only when a screenshot asks
+    ho.frameStep = FRAME_STEP;
+    backend = std::make_unique<HeadlessBackend>(options.dataDir, ho);
+
+    GameOptions go;
+    go.dataDir = options.dataDir;
+    go.remoteConfig = options.remoteConfig;
+    go.noNetwork = options.noNetwork;
+    go.assetsRoot = options.assetsRoot;
+    app = std::make_unique<GameApp>(*backend, go);
+    app->Start();
+}
+
+SimServer::~SimServer() {
+    app.reset();
+    backend.reset();
+    Logger::Get().RemoveListener(logListener);
+    WallClock::Set(nullptr);
+}
+
+void SimServer::SyncClock() {
+    clock.Set(clockStart + pausedSeconds + static_cast<std::int64_t>(std::floor(backend->ElapsedSeconds())));
+}
+
+void SimServer::Step() {
+    SyncClock();
+    // Background work finishes within the frame it was due in, so a run takes the same frames
+    // on a busy machine as on an idle one.
+    app->RemoteConfigService().WaitUntilFetchDelivered(std::chrono::seconds(15));
+    app->Runtime().Tick();
+    SyncClock();
+}
+
+std::string SimServer::Handle(std::string_view line) {
+    json answer;
+    try {
+        answer = HandleJson(json::parse(line));
+    } catch (const json::parse_error&) {
+        answer = Fail("malformed JSON");
+    }
+    // An answer means the command's writes have landed: a simulator killed after it resumes there.
+    Brackle::Engine::SerialWorker::Shared().WaitIdle(std::chrono::seconds(5));
+    return answer.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+json SimServer::HandleJson(const json& c) {
+    try {
+        if (!c.is_object()) return Fail("a command is a JSON object");
+        auto it = c.find("cmd");
+        if (it == c.end() || !it->is_string()) return Fail("missing cmd");
+        const std::string cmd = it->get<std::string>();
+        if (cmd == "advance") return Advance(c);
+        if (cmd == "until") return Until(c);
+        if (cmd == "state") {
+            json s = State();
+            s["ok"] = true;
+            return s;
+        }
+        if (cmd == "drop") return Drop(c);
+        if (cmd == "rotate") return Rotate(c);
+        if (cmd == "click") return Click(c);
+        if (cmd == "objects") return Objects();
+        if (cmd == "back") return Back();
+        if (cmd == "pause") return Pause(c);
+        if (cmd == "screenshot") return Screenshot(c);
+        if (cmd == "log") return Log();
+        if (cmd == "setup") return Setup(c);
+        if (cmd == "quit") {
+            backend->InjectQuit();
+            Step();
+            quit = true;
+            return Ok();
+        }
+        return Fail("unknown command " + cmd);
+    } catch (const std::exception& e) {
+        return Fail(e.what());
+    }
+}
+
+json SimServer::Advance(const json& c) {
+    const double seconds = NumberOr(c, "seconds", 0);
+    if (seconds > 24 * 3600) return Fail("seconds is too large");
+    const long long frames = std::llround(seconds / FRAME_STEP);
+    for (long long i = 0; i < frames; ++i) Step();
+    return json{{"ok", true}, {"frames", frames}};
+}
+
+json SimServer::Until(const json& c) {
+    const double timeout = NumberOr(c, "timeout", 10);
+    if (timeout > 24 * 3600) return Fail("timeout is too large");
+    std::function<bool()> holds;
+    if (auto p = c.find("popup"); p != c.end()) {
+        if (!p->is_string()) return Fail("popup must be a popup kind name");
+        const std::string name = p->get<std::string>();
+        bool known = false;
+        for (int i = 0; i < 32 && !known; ++i) known = !name.empty() && name == PUTypeName(static_cast<PUType>(i));
+        if (!known) return Fail("unknown popup kind " + name);
+        holds = [name] {
+            for (PUType t : OpenPopups())
+                if (name == PUTypeName(t)) return true;
+            return false;
+        };
+    } else if (auto s = c.find("scene"); s != c.end()) {
+        if (!s->is_number_integer()) return Fail("scene must be a build index");
+        const int index = s->get<int>();
+        holds = [this, index] { return app->Runtime().Scenes().ActiveSceneIndex() == index; };
+    } else {
+        return Fail("until needs popup or scene");
+    }
+    const long long limit = std::llround(timeout / FRAME_STEP);
+    for (long long frames = 0;; ++frames) {
+        if (holds()) return json{{"ok", true}, {"frames", frames}};
+        if (frames >= limit) return Fail("timeout");
+        Step();
+    }
+}
+
+json SimServer::State() const {
+    json s;
+    s["scene"] = app->Runtime().Scenes().ActiveSceneIndex();
+
+    const HolderBar* board = Alive<HolderBar>();
+    s["board"] = board ? GridJson(board->HoldersDataInt()) : json::array();
+
+    json tray = json::array();
+    if (const CreateGroupZone* zone = Alive<CreateGroupZone>())
+        for (const GroupTiles* g : zone->GroupTilesInfo())
+            // A placed piece keeps its values until the next deal; an empty slot shows none.
+            tray.push_back(json{{"active", g->IsActive()},
+                                {"cells", g->IsActive() ? GridJson(g->TileArrDataInt()) : json::array()},
+                                {"countRotate", g->CountRotate()}});
+    s["tray"] = std::move(tray);
+
+    const ScoreManager* score = Alive<ScoreManager>();
+    s["score"] = score ? score->Score() : 0;
+    s["scoreUI"] = score ? score->ScoreUI() : 0;
+    s["highScore"] = score ? score->HighScore() : 0;
+    s["streak"] = score ? score->StreakBonus() : 0;
+    s["matchCount"] = score ? score->MatchCount() : 0;
+    s["liftCount"] = score ? score->LiftCount() : 0;
+    if (score)
+        s["difficulty"] = json{{"type", DifficultyTypeName(score->DiffType())}, {"index", score->CurDifficultyIndex()}};
+    else
+        s["difficulty"] = nullptr;
+
+    const InGameState* game = Alive<InGameState>();
+    const UserDataManager* user = Alive<UserDataManager>();
+    const UserDataModel* profile = user && user->HasDataModel() ? &user->DataModel() : nullptr;
+    s["moveCount"] = game ? game->moveCount : 0;
+    s["rotateFree"] = game ? game->RotateAmountFree() : 0;
+    s["rotateItems"] = profile ? profile->rotateItem : 0;
+    s["rotateTotal"] = game && profile ? game->RotateAmountTotal() : (profile ? profile->rotateItem : 0);
+    s["isGameOver"] = game ? game->IsGameOver() : false;
+
+    json popups = json::array();
+    for (PUType t : OpenPopups()) popups.push_back(PUTypeName(t));
+    s["popups"] = std::move(popups);
+
+    if (const StarBoxManager* box = Alive<StarBoxManager>())
+        s["starBox"] = json{{"count", box->StarCount()}, {"box", box->CurStarBox()}};
+    else
+        s["starBox"] = nullptr;
+    s["profile"] = profile ? ProfileJson(*profile) : json(nullptr);
+
+    const SaveGameManager* save = Alive<SaveGameManager>();
+    s["save"] = json{{"isSave", save && save->HasDataModel() && save->DataModel().isSave}};
+    return s;
+}
+
+template <class Handler>
+bool SimServer::WaitUntilPressReaches(Vector2 screen, const GameObject& target) {
+    // Things that have just appeared take no input until their animation ends; a player waits
+    // for them too. At most three seconds.
+    for (int i = 0; i < 180; ++i) {
+        app->Runtime().CollectDrawList();
+        GameObject* hit = app->Runtime().Events().RaycastTop({screen.x, static_cast<float>(Screen::height) - screen.y});
+        if (hit && EventSystem::GetEventHandler<Handler>(hit) == &target) return true;
+        Step();
+    }
+    return false;
+}
+
+void SimServer::ClickAt(Vector2 screen) {
+    backend->InjectPointerDown(screen.x, screen.y);
+    Step();
+    backend->InjectPointerUp(screen.x, screen.y);
+    Step();
+}
+
+json SimServer::Drop(const json& c) {
+    const int slot = IntArg(c, "slot");
+    const int row = IntArg(c, "row");
+    const int col = IntArg(c, "col");
+    CreateGroupZone* zone = Alive<CreateGroupZone>();
+    HolderBar* board = Alive<HolderBar>();
+    InGameState* game = Alive<InGameState>();
+    if (!zone || !board || !game) return Fail("the game scene is not running");
+    const auto& slots = zone->GroupTilesInfo();
+    if (slot < 0 || slot >= static_cast<int>(slots.size())) return Fail("no such slot");
+    GroupTiles* piece = slots[static_cast<std::size_t>(slot)];
+    if (!piece->IsActive()) return Fail("slot is empty");
+
+    // Press on a tile of the piece (the frame around it may not take hits).
+    const SingleTile* grip = nullptr;
+    const auto& tiles = piece->TileArrDataCom();
+    for (int r = 0; r < tiles.Rows() && !grip; ++r)
+        for (int k = 0; k < tiles.Cols() && !grip; ++k)
+            if (piece->TileArrDataInt().Get(r, k) != 0 && tiles.Get(r, k)) grip = tiles.Get(r, k);
+    if (!grip) return Fail("slot has no tiles");
+    Vector2 finger = ScreenCentre(*grip->gameObject());
+    const int movesBefore = game->moveCount;
+
+    // A piece that has just been dealt takes no press until it has grown in.
+    WaitUntilPressReaches<IPointerDownHandler>(finger, *piece->gameObject());
+    finger = ScreenCentre(*grip->gameObject());
+
+    backend->InjectPointerDown(finger.x, finger.y);
+    Step();
+    if (!game->IsDrag()) {
+        backend->InjectPointerUp(finger.x, finger.y);
+        Step();
+        return json{{"ok", true}, {"accepted", false}, {"reason", "the piece did not take the press"}};
+    }
+    auto moveTo = [&](Vector2 to, int steps) {
+        const Vector2 from = finger;
+        for (int i = 1; i <= steps; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(steps);
+            finger = {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t};
+            backend->InjectPointerMove(finger.x, finger.y);
+            Step();
+        }
+    };
+    // Past the drag threshold first, then let the lift settle before aiming.
+    moveTo({finger.x, finger.y - 80.0f}, 4);
+    for (int i = 0; i < 30; ++i) Step();
+
+    const Vector3 goal = CellTopLeftWorld(*board, row, col);
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const Vector3 now = PieceTopLeftWorld(*piece);
+        const float dx = goal.x - now.x, dy = goal.y - now.y;  // world pixels, y up
+        if (std::fabs(dx) < 0.5f && std::fabs(dy) < 0.5f) break;
+        moveTo({finger.x + dx, finger.y - dy}, attempt == 0 ? 8 : 2);
+    }
+    const bool accepted = game->IsDropSuccess() && board->curRowAccept == row && board->curColAccept == col;
+    backend->InjectPointerUp(finger.x, finger.y);
+    Step();
+    for (int i = 0; i < 600 && (game->IsEndDrag() || game->IsDrag()); ++i) Step();
+    Step();
+    // A simulator killed after this answer still resumes this move.
+    if (SaveGameManager* save = Alive<SaveGameManager>()) save->FlushPendingWrites();
+    if (accepted && game->moveCount > movesBefore) return json{{"ok", true}, {"accepted", true}};
+    return json{{"ok", true}, {"accepted", false}, {"reason", "the piece does not fit there; it went back to its slot"}};
+}
+
+json SimServer::Rotate(const json& c) {
+    const int slot = IntArg(c, "slot");
+    CreateGroupZone* zone = Alive<CreateGroupZone>();
+    if (!zone) return Fail("the game scene is not running");
+    const auto& slots = zone->GroupTilesInfo();
+    if (slot < 0 || slot >= static_cast<int>(slots.size())) return Fail("no such slot");
+    GroupTiles* piece = slots[static_cast<std::size_t>(slot)];
+    RotateBtn* button = piece->BtnRotate();
+    if (!button || !button->gameObject()->activeInHierarchy()) return Fail("slot has no rotate button");
+    const int before = piece->CountRotate();
+    // A piece still growing in ignores the turn.
+    for (int i = 0; i < 180 && !piece->isAnimationEnd; ++i) Step();
+    const Vector2 at = ScreenCentre(*button->gameObject());
+    WaitUntilPressReaches<IPointerClickHandler>(at, *button->gameObject());
+    ClickAt(at);
+    return json{{"ok", true}, {"rotated", piece->CountRotate() != before}, {"countRotate", piece->CountRotate()}};
+}
+
+json SimServer::Click(const json& c) {
+    auto it = c.find("object");
+    if (it == c.end() || !it->is_string()) return Fail("click needs object");
+    const std::string path = it->get<std::string>();
+    GameObject* target = FindObjectByPath(path);
+    if (!target || !target->activeInHierarchy()) return Fail("no active object at " + path);
+    const Vector2 at = ScreenCentre(*target);
+    app->Runtime().CollectDrawList();
+    GameObject* hit = app->Runtime().Events().RaycastTop({at.x, static_cast<float>(Screen::height) - at.y});
+    ClickAt(at);
+    json out{{"ok", true}, {"hit", hit ? json(ObjectPath(*hit)) : json(nullptr)}};
+    return out;
+}
+
+json SimServer::Objects() {
+    json list = json::array();
+    for (const std::string& p : ClickableObjectPaths(app->Runtime())) list.push_back(p);
+    return json{{"ok", true}, {"objects", std::move(list)}};
+}
+
+json SimServer::Back() {
+    backend->InjectBack();
+    Step();
+    return Ok();
+}
+
+json SimServer::Pause(const json& c) {
+    const double seconds = NumberOr(c, "seconds", 0);
+    if (seconds > 365.0 * 24 * 3600) return Fail("seconds is too large");
+    backend->InjectPause();
+    Step();
+    pausedSeconds += static_cast<std::int64_t>(std::llround(seconds));
+    SyncClock();
+    backend->InjectResume();
+    Step();
+    return Ok();
+}
+
+json SimServer::Screenshot(const json& c) {
+    auto it = c.find("path");
+    if (it == c.end() || !it->is_string() || it->get<std::string>().empty()) return Fail("screenshot needs path");
+    if (!backend->Renderer().SaveScreenshot(it->get<std::string>())) return Fail("cannot write the screenshot");
+    return Ok();
+}
+
+json SimServer::Log() {
+    std::vector<std::string> lines;
+    {
+        std::lock_guard<std::mutex> lock(logBuffer->mutex);
+        lines.swap(logBuffer->lines);
+    }
+    return json{{"ok", true}, {"lines", lines}};
+}
+
+json SimServer::Setup(const json& c) {
+    HolderBar* board = Alive<HolderBar>();
+    CreateGroupZone* zone = Alive<CreateGroupZone>();
+    if (!board || !zone) return Fail("the game scene is not running");
+    // Check everything before anything changes, so a bad set-up leaves the game as it was.
+    IntGrid cells;
+    const bool hasBoard = c.contains("board");
+    if (hasBoard) {
+        cells = GridFromJson(c["board"], "board");
+        if (cells.Rows() != board->rowNumber || cells.Cols() != board->colNumber)
+            return Fail("board must be " + std::to_string(board->rowNumber) + " x " + std::to_string(board->colNumber));
+    }
+    std::vector<std::pair<std::size_t, IntGrid>> pieces;
+    if (c.contains("tray")) {
+        const json& t = c["tray"];
+        if (!t.is_array() || t.size() > zone->GroupTilesInfo().size()) return Fail("tray must list at most one grid per slot");
+        for (std::size_t i = 0; i < t.size(); ++i) {
+            IntGrid g = GridFromJson(t[i], "tray slot");
+            if (g.Rows() > 4 || g.Cols() > 4) return Fail("a piece is at most 4 x 4");
+            pieces.emplace_back(i, std::move(g));
+        }
+    }
+    std::optional<int> score;
+    if (c.contains("score")) {
+        if (!c["score"].is_number_integer() || c["score"].get<long long>() < 0 || c["score"].get<long long>() > 100000000)
+            return Fail("score must be a whole number of 0 or more");
+        score = c["score"].get<int>();
+    }
+
+    if (hasBoard) {
+        for (int r = 0; r < cells.Rows(); ++r)
+            for (int k = 0; k < cells.Cols(); ++k) {
+                board->ResetTile(r, k);
+                if (const int v = cells.Get(r, k); v != 0) board->CreateTile(r, k, v, 0, 0);
+            }
+    }
+    for (auto& [i, g] : pieces) zone->GroupTilesInfo()[i]->CreateGroup(g, 0);
+    if (!pieces.empty()) {
+        int remain = 0;
+        for (const GroupTiles* g : zone->GroupTilesInfo()) remain += g->IsActive() ? 1 : 0;
+        zone->groupRemain = remain;
+    }
+    if (score) {
+        if (ScoreManager* sm = Alive<ScoreManager>()) {
+            sm->state.score = *score;
+            sm->SetScoreUI(*score);
+        }
+    }
+    zone->CheckAllGroup();
+    Step();
+    // The set-up is what a relaunch resumes.
+    if (SaveGameManager* save = Alive<SaveGameManager>()) {
+        save->SaveGame();
+        save->FlushPendingWrites();
+    }
+    return Ok();
+}
+
+}  // namespace Brackle::Quillory::Main
