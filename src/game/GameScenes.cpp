@@ -1,5 +1,7 @@
 #include "game/GameScenes.h"
 
+#include <memory>
+
 #include "ads/AdManager.h"
 #include "common/AssetRoot.h"
 #include "common/DontDestroyOnLoadObject.h"
@@ -8,6 +10,7 @@
 #include "core/CoreViews.h"
 #include "core/CreateGroupZone.h"
 #include "core/HolderBar.h"
+#include "game/GamePopupHost.h"
 #include "data/SaveGameManager.h"
 #include "data/UserDataManager.h"
 #include "data/remote/RemoteConfigManager.h"
@@ -134,8 +137,12 @@ void BuildGameScene(Scene& scene) {
     AddThemeManager(controller, session);
     AddInGameState(controller, canvasObject->transform());
 
+    // Shared by the popups and the pause button (and a callback of theirs still pending), so
+    // it lasts as long as the last of them.
+    const auto popupHost = std::make_shared<GamePopupHost>();
+
     ScoreManager* score = BuildScoreHeader(canvasObject, session);
-    BuildPauseButton(canvasObject);
+    BuildPauseButton(canvasObject, popupHost);
     StarBoxManager* starBox = BuildStarBox(canvasObject, session, layout.starBox);
     if (starBox) starBox->gameObject()->transform()->localScale = {layout.starBoxScale, layout.starBoxScale, 1};
     DisplayRotate* rotateCounter = BuildDisplayRotate(canvasObject, session, layout.rotateCounter);
@@ -163,7 +170,7 @@ void BuildGameScene(Scene& scene) {
     };
     BuildBonusInfo(canvasObject);
 
-    PopupManager* popups = BuildPopupManager(canvasObject);
+    PopupManager* popups = BuildPopupManager(canvasObject, popupHost);
     popups->puConfigs.SetPrefab(PUType::STAR_BOX, MakeStarBoxPUPrefab(session), PopupOrderFromAssets(PUType::STAR_BOX));
 }
 
