@@ -1,5 +1,5 @@
 #pragma once
-// A part of the popups' side (a popup, a button in one, a game-screen button) that is handed
+// A piece of the popups' side (a popup, a button in one, a game-screen button) that is handed
 // the host by whoever builds it, rather than looking it up. Holders share the host, so a
 // callback that outlives its holder (a rewarded video still playing when the popup goes) can
 // keep it. Handed none, a holder talks to NoPopupHost.
@@ -23,7 +23,7 @@ private:
     std::shared_ptr<IPopupHost> host = NoPopupHost::Shared();
 };
 
-// Hands `host` to every holder in the tree of `root`, inactive parts included.
+// Hands `host` to every holder in the tree of `root`, inactive pieces included.
 inline void HandHost(const Brackle::Engine::GameObject& root, const std::shared_ptr<IPopupHost>& host) {
     std::vector<PopupHostHolder*> holders;
     root.GetComponentsInChildren(holders, true);

@@ -1,7 +1,7 @@
 #pragma once
 // Opens popups by kind, creates each kind once and reuses it, stacks open popups by their
 // drawing order, closes the top closable popup on the back key, and announces when the last
-// open popup has closed. Every popup it makes is handed its host (and so is every part of the
+// open popup has closed. Every popup it makes is handed its host (and so is every piece of the
 // popup that takes one).
 #include <functional>
 #include <map>
