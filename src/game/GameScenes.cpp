@@ -1,5 +1,7 @@
 #include "game/GameScenes.h"
 
+#include <memory>
+
 #include "ads/policy/AdManager.h"
 #include "common/AssetRoot.h"
 #include "common/DontDestroyOnLoadObject.h"
@@ -8,6 +10,8 @@
 #include "core/CoreViews.h"
 #include "core/CreateGroupZone.h"
 #include "core/HolderBar.h"
+#include "game/GamePopupHost.h"
+#include "game/GameWiring.h"
 #include "data/SaveGameManager.h"
 #include "data/UserDataManager.h"
 #include "data/remote/RemoteConfigManager.h"
@@ -22,9 +26,11 @@
 #include "session/SessionContent.h"
 #include "ui/hud/SessionViews.h"
 #include "session/StarBoxManager.h"
+#include "session/ThemeManager.h"
 #include "tutorial/TutorialInGame.h"
 #include "ui/effects/EffectManager.h"
 #include "ui/effects/EffectViews.h"
+#include "ui/hud/SessionScreens.h"
 #include "ui/popups/PopupManager.h"
 #include "ui/popups/PopupViews.h"
 #include "sound/ProfileLink.h"
@@ -128,15 +134,26 @@ void BuildGameScene(Scene& scene) {
     auto* background = FullScreenChild("Background", canvasObject)->AddComponent<Image>(AssetPath("art/background.svg"));
     background->raycastTarget = false;
 
-    GameObject* controller = GameObject::Create("GameController", canvasObject);
-    GameObject::Create("TutorialInGame", controller)->AddComponent<TutorialInGame>();
-    // The board's tiles ask the theme manager for their looks when they are made.
-    AddThemeManager(controller, session);
-    AddInGameState(controller, canvasObject->transform());
+    // What the board, the tray and the session components ask of one another and of the
+    // screens above them, filled as the parts are made.
+    GameWiring& wiring = AddGameWiring(canvasObject);
+    const SessionLinksPtr& links = wiring.links;
+    links->screens = canvasObject->AddComponent<SessionScreens>();
 
-    ScoreManager* score = BuildScoreHeader(canvasObject, session);
-    BuildPauseButton(canvasObject);
-    StarBoxManager* starBox = BuildStarBox(canvasObject, session, layout.starBox);
+    GameObject* controller = GameObject::Create("GameController", canvasObject);
+    links->lesson = GameObject::Create("TutorialInGame", controller)->AddComponent<TutorialInGame>();
+    // The board's tiles ask the theme manager for their looks when they are made.
+    links->looks = AddThemeManager(controller, session);
+    links->match = AddInGameState(controller, canvasObject->transform(), links);
+
+    // Shared by the popups and the pause button (and a callback of theirs still pending), so
+    // it lasts as long as the last of them.
+    const auto popupHost = std::make_shared<GamePopupHost>();
+
+    ScoreManager* score = BuildScoreHeader(canvasObject, session, {0, -170}, links);
+    links->score = score;
+    BuildPauseButton(canvasObject, popupHost);
+    StarBoxManager* starBox = BuildStarBox(canvasObject, session, layout.starBox, links);
     if (starBox) starBox->gameObject()->transform()->localScale = {layout.starBoxScale, layout.starBoxScale, 1};
     DisplayRotate* rotateCounter = BuildDisplayRotate(canvasObject, session, layout.rotateCounter);
     // Both belong to the header, which is held at the top edge: on a taller screen they stay
@@ -144,26 +161,21 @@ void BuildGameScene(Scene& scene) {
     if (starBox) HoldAtTop(*starBox->gameObject()->transform());
     if (rotateCounter) HoldAtTop(*rotateCounter->gameObject()->transform());
 
-    BuildHolderBar(canvasObject, board, layout.boardTop);
-    BuildCreateGroupZone(canvasObject, board, pieces, layout.tray, MakeRotateBtnBuilder(session));
+    BuildHolderBar(canvasObject, board, layout.boardTop, links);
+    CreateGroupZone* tray =
+        BuildCreateGroupZone(canvasObject, board, pieces, layout.tray, links, MakeRotateBtnBuilder(session, links));
+    ConnectMatchStart(wiring, *tray);
 
     EffectDestinations destinations;
     if (score && score->txtScore) destinations.scoreDisplay = score->txtScore->gameObject()->transform();
     if (starBox) destinations.starBox = starBox->gameObject()->transform();
     if (rotateCounter) destinations.rotateCounter = rotateCounter->gameObject()->transform();
-    BuildEffectManager(canvasObject, destinations);
-    EffectManager::onGlimmetArrived = [] {
-        if (ScoreManager::IsAlive()) ScoreManager::Instance().PlayEffectScore();
-    };
-    EffectManager::onStarArrived = [](int stars) {
-        if (StarBoxManager::IsAlive()) StarBoxManager::Instance().AddStar(stars);
-    };
-    EffectManager::onRotateArrived = [](int amount) {
-        if (InGameState::IsAlive()) InGameState::Instance().onRotateEffectAdd.Invoke(amount);
-    };
+    EffectManager* effects = BuildEffectManager(canvasObject, destinations);
+    LinkEffects(wiring, *effects);
+    ConnectArrivals(wiring, *effects);
     BuildBonusInfo(canvasObject);
 
-    PopupManager* popups = BuildPopupManager(canvasObject);
+    PopupManager* popups = BuildPopupManager(canvasObject, popupHost);
     popups->puConfigs.SetPrefab(PUType::STAR_BOX, MakeStarBoxPUPrefab(session), PopupOrderFromAssets(PUType::STAR_BOX));
 }
 

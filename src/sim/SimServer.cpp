@@ -520,7 +520,7 @@ json SimServer::Rotate(const json& c) {
     const auto& slots = zone->GroupTilesInfo();
     if (slot < 0 || slot >= static_cast<int>(slots.size())) return Fail("no such slot");
     GroupTiles* piece = slots[static_cast<std::size_t>(slot)];
-    RotateBtn* button = piece->BtnRotate();
+    auto* button = dynamic_cast<RotateBtn*>(piece->BtnRotate());
     if (!button || !button->gameObject()->activeInHierarchy()) return Fail("slot has no rotate button");
     const int before = piece->CountRotate();
     // A piece still growing in ignores the turn.

@@ -11,6 +11,12 @@ void TutorialInGame::CompleteStep(NextStepCondition condition) {
     if (isShowTutorial && condition == curPassCondition) NextStep();
 }
 
+bool TutorialInGame::IsDropAccepted(int row, int col) const {
+    for (const GridPos& accepted : indexAccept)
+        if (accepted.x == row && accepted.y == col) return true;
+    return false;
+}
+
 void TutorialInGame::OnClickBtn() {
     if (isShowTutorial && curPassCondition == NextStepCondition::BTN_TUT_CLICK) NextStep();
 }

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "common/MonoSingleton.h"
+#include "core/CoreLinks.h"
 #include "platform/engine/MathTypes.h"
-#include "core/NextStepCondition.h"
 
 namespace Brackle::Quillory::Main {
 
@@ -19,7 +19,7 @@ struct GridPos {
     friend bool operator==(const GridPos&, const GridPos&) = default;
 };
 
-class TutorialInGame : public Brackle::Singleton::MonoSingleton<TutorialInGame> {
+class TutorialInGame : public Brackle::Singleton::MonoSingleton<TutorialInGame>, public ILesson {
 public:
     // The last checkpoint of the script; a finished tutorial sits here.
     static constexpr int LAST_STEP = 31;
@@ -38,15 +38,26 @@ public:
     bool IsCustomMatch() const { return isCustomMatch; }
     NextStepCondition CurPassCondition() const { return curPassCondition; }
     const std::vector<GridPos>& IndexAccept() const { return indexAccept; }
-    bool IsStreakUnlock() const { return curStep > 23; }
-    bool IsRotateUnlock() const { return curStep >= 24; }
-    bool IsNotDragTut() const { return isCustomMatch && curPassCondition != NextStepCondition::PUT_ON_BOARD; }
+    bool IsStreakUnlock() const override { return curStep > 23; }
+    bool IsRotateUnlock() const override { return curStep >= 24; }
+    bool IsNotDragTut() const override { return isCustomMatch && curPassCondition != NextStepCondition::PUT_ON_BOARD; }
 
     int IndexCurGroup() const { return indexCurGroup; }
-    void SetIndexCurGroup(int slot);
+    void SetIndexCurGroup(int slot) override;
 
     void NextStep() {}
-    void CompleteStep(NextStepCondition condition);
+    void CompleteStep(NextStepCondition condition) override;
+
+    // The lesson as the board and the session ask it.
+    bool IsScriptedMatch() const override { return isCustomMatch; }
+    bool IsWaitingFor(NextStepCondition condition) const override {
+        return isShowTutorial && curPassCondition == condition;
+    }
+    bool IsDropAccepted(int row, int col) const override;
+    void SetObstacleTile(SingleTile* tile) override { obstacleTile = tile; }
+    void OnEndDragGroup() override {
+        if (onEndDragGroup) onEndDragGroup();
+    }
     void OnClickBtn();
     void UnlockRotate() {}
     void UnlockStarBox() {}

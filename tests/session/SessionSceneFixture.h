@@ -24,6 +24,7 @@
 #include "data/SaveGameManager.h"
 #include "data/UserDataManager.h"
 #include "data/remote/RemoteConfigManager.h"
+#include "game/GamePopupHost.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/Engine.h"
@@ -157,7 +158,8 @@ protected:
         board = BuildHolderBar(root, boardContent, {540, BOARD_TOP});
         tray = BuildCreateGroupZone(root, boardContent, piecesContent, {540, TRAY_Y}, MakeRotateBtnBuilder(content));
 
-        popups = BuildPopupManager(ui);
+        // The popups reach the real managers, as in the game.
+        popups = BuildPopupManager(ui, std::make_shared<GamePopupHost>());
         popups->puConfigs.SetPrefab(PUType::STAR_BOX, MakeStarBoxPUPrefab(content), PopupOrderFromAssets(PUType::STAR_BOX));
         Frames(40);  // start steps and the pieces' appear animation
     }

@@ -9,32 +9,34 @@
 
 #include "ads/framework/AdTypes.h"
 #include "common/MonoSingleton.h"
+#include "session/SessionLinks.h"
 
 namespace Brackle::Quillory::Main {
 
-class AdManager : public Brackle::Singleton::MonoSingleton<AdManager> {
+class AdManager : public Brackle::Singleton::MonoSingleton<AdManager>, public IAdPolicy {
 public:
     using AdCallback = std::function<void(const Brackle::Ads::AdInfo&)>;
 
     int MoveCountSinceFirstPlay() const { return moveCountSinceFirstPlay; }
-    void SetMoveCountSinceFirstPlay(int v) { moveCountSinceFirstPlay = v; }
     int MoveCountSinceLastAd() const { return moveCountSinceLastAd; }
     std::int32_t LastAdTimeStamp() const { return lastAdTimeStamp; }
     // Seconds; from the remote values when the policy is built.
     int TimeToShowRating() const { return timeToShowRating; }
-    int TimePauseApp() const { return timePauseApp; }
-    bool IsShowForceAdPauseApp() const { return false; }
+    int TimePauseApp() const override { return timePauseApp; }
+    bool IsShowForceAdPauseApp() const override { return false; }
     bool IsRewardAdLoaded() const { return false; }
     bool IsInterstitialAdLoaded() const { return false; }
 
-    bool CheckShowForceAd(bool isMatch) { return false; }
-    void ShowForceAd(int adToShow, const std::string& reason, std::function<void()> callback);
+    void CountMove() override { moveCountSinceFirstPlay += 1; }
+    bool CheckShowForceAd(bool isMatch) override { return false; }
+    void ShowForceAd(int adToShow, const std::string& reason, std::function<void()> callback) override;
     void ShowRewardedVideo(AdCallback onSuccessRewardedVideo, Brackle::Ads::AdSourceCalled adSourceCalled,
                            AdCallback onCloseRewardVideo = {});
 
     // Set by the game: what to show when a rewarded video cannot be played.
     std::function<void()> onRewardedUnavailable;
 
+private:
     int moveCountSinceFirstPlay = 0;
     int moveCountSinceLastAd = 0;
     std::int32_t lastAdTimeStamp = 0;

@@ -404,10 +404,12 @@ RotateBtn* BuildRotateBtn(GameObject* pieceFrame, int slot, const SessionContent
     return rb;
 }
 
-std::function<RotateBtn*(GameObject*, int)> MakeRotateBtnBuilder(const SessionContent& content,
-                                                                  const SessionLinksPtr& links) {
+std::function<IRotateButton*(GameObject*, int)> MakeRotateBtnBuilder(const SessionContent& content,
+                                                                      const SessionLinksPtr& links) {
     auto shared = std::make_shared<SessionContent>(content);
-    return [shared, links](GameObject* frame, int slot) { return BuildRotateBtn(frame, slot, *shared, links); };
+    return [shared, links](GameObject* frame, int slot) -> IRotateButton* {
+        return BuildRotateBtn(frame, slot, *shared, links);
+    };
 }
 
 DisplayRotate* BuildDisplayRotate(GameObject* parent, const SessionContent& content, Vector2 localPos) {

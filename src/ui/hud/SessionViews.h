@@ -13,6 +13,7 @@
 namespace Brackle::Quillory::Main {
 
 class DisplayRotate;
+class IRotateButton;
 class InGameState;
 class RotateBtn;
 class ScoreManager;
@@ -46,8 +47,8 @@ PopupPrefab MakeStarBoxPUPrefab(const SessionContent& content);
 // the left, 1 in the middle, 2 on the right.
 RotateBtn* BuildRotateBtn(Brackle::Engine::GameObject* pieceFrame, int slot, const SessionContent& content,
                           const SessionLinksPtr& links = {});
-std::function<RotateBtn*(Brackle::Engine::GameObject*, int)> MakeRotateBtnBuilder(const SessionContent& content,
-                                                                                  const SessionLinksPtr& links = {});
+std::function<IRotateButton*(Brackle::Engine::GameObject*, int)> MakeRotateBtnBuilder(
+    const SessionContent& content, const SessionLinksPtr& links = {});
 
 // "DisplayRotate" under `parent`: rotate icon and the total.
 DisplayRotate* BuildDisplayRotate(Brackle::Engine::GameObject* parent, const SessionContent& content,

@@ -6,7 +6,6 @@
 
 #include "common/Helper.h"
 #include "ui/popups/NewbestPU.h"
-#include "ui/popups/PopupDeps.h"
 #include "ui/popups/PopupManager.h"
 
 namespace Brackle::Quillory::Main {
@@ -26,10 +25,10 @@ void GameOverPopup::ShowPopup() {
 }
 
 void GameOverPopup::OnOpened() {
-    if (PopupDeps::IsShowNewBest()) {
+    if (Host().IsShowNewBest()) {
         if (auto* nb = PopupManager::Instance().ShowPopup<NewbestPU>(PUType::NEW_BEST)) nb->RealShowPopup();
-    } else if (PopupDeps::CanOpenBox()) {
-        PopupDeps::OpenStarBox();
+    } else if (Host().CanOpenBox()) {
+        Host().OpenStarBox();
     }
 }
 
@@ -37,19 +36,19 @@ void GameOverPopup::ClosePopup() {
     // A second close (a button and the back key in one frame) must not start another game.
     if (!isNowActive) return;
     onCloseEvent.Add([this] { AdStep(); });
-    PopupDeps::WaitToRestartGame(false);
+    Host().WaitToRestartGame(false);
     AnimPopupBase::ClosePopup();
-    if (PopupDeps::IsRated()) return;
-    PopupDeps::IncreaseGameover();
-    const int count = PopupDeps::GameoverCount();
+    if (Host().IsRated()) return;
+    Host().IncreaseGameover();
+    const int count = Host().GameoverCount();
     const long long sinceAd =
-        static_cast<long long>(Helper::GetTimestampSecond()) - static_cast<long long>(PopupDeps::LastAdTimeStamp());
-    if (count > 0 && count % RATING_EVERY_GAMEOVERS == 0 && sinceAd >= PopupDeps::TimeToShowRating())
+        static_cast<long long>(Helper::GetTimestampSecond()) - static_cast<long long>(Host().LastAdTimeStamp());
+    if (count > 0 && count % RATING_EVERY_GAMEOVERS == 0 && sinceAd >= Host().TimeToShowRating())
         PopupManager::Instance().ShowPopup(PUType::RATING_GAME);
 }
 
 void GameOverPopup::AdStep() {
-    if (PopupDeps::CheckShowForceAd(false)) PopupDeps::ShowForceAd(1, "GameOver", {});
+    if (Host().CheckShowForceAd(false)) Host().ShowForceAd(1, "GameOver", {});
 }
 
 }  // namespace Brackle::Quillory::Main

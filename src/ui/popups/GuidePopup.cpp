@@ -4,7 +4,6 @@
 
 #include "platform/engine/tween/TweenManager.h"
 #include "platform/engine/tween/TweenShortcuts.h"
-#include "ui/popups/PopupDeps.h"
 
 namespace Brackle::Quillory::Main {
 
@@ -13,7 +12,7 @@ using namespace Brackle::Engine::TweenShortcuts;
 
 void TileTutUI::SetUpTile(int value) {
     if (value <= 0 || !imgIcon) return;
-    std::string icon = PopupDeps::TileIcon(value - 1);
+    std::string icon = Host().TileIcon(value - 1);
     if (!icon.empty()) imgIcon->SetSprite(std::move(icon));
 }
 

@@ -7,11 +7,12 @@
 #include "platform/engine/Image.h"
 #include "platform/engine/Text.h"
 #include "ui/popups/AnimPopupBase.h"
+#include "ui/popups/PopupHostHolder.h"
 
 namespace Brackle::Quillory::Main {
 
 // One tile picture of the guide.
-class TileTutUI : public Brackle::Engine::Component {
+class TileTutUI : public Brackle::Engine::Component, public PopupHostHolder {
 public:
     Brackle::Engine::ObjectRef<Brackle::Engine::Image> imgIcon;
 

@@ -7,7 +7,6 @@
 #include "platform/engine/ParticleEmitter.h"
 #include "platform/engine/tween/TweenManager.h"
 #include "platform/engine/tween/TweenShortcuts.h"
-#include "ui/popups/PopupDeps.h"
 #include "ui/popups/PopupManager.h"
 
 namespace Brackle::Quillory::Main {
@@ -28,16 +27,16 @@ std::string RewardText(int n) {
 
 void NewbestPU::ShowPopup() {
     isNowActive = true;
-    if (txtScore) txtScore->SetText(std::to_string(PopupDeps::HighScore()));
+    if (txtScore) txtScore->SetText(std::to_string(Host().HighScore()));
     SetRoot(0, true, false);
-    const bool tutorial = PopupDeps::CurPassCondition() == NextStepCondition::OPEN_NEWBEST;
-    const int n = tutorial ? PopupDeps::FreeRotateOpenGame() : reward;
-    PopupDeps::RotateChangeAmount(n, true);
+    const bool tutorial = Host().CurPassCondition() == NextStepCondition::OPEN_NEWBEST;
+    const int n = tutorial ? Host().FreeRotateOpenGame() : reward;
+    Host().RotateChangeAmount(n, true);
     if (txtReward) txtReward->SetText(RewardText(n));
     Show(objBtn1, !tutorial);
     Show(objBtn2, !tutorial);
     Show(objBtnTut, tutorial);
-    PopupDeps::CompleteStep(NextStepCondition::OPEN_NEWBEST);
+    Host().CompleteStep(NextStepCondition::OPEN_NEWBEST);
 }
 
 float NewbestPU::StartingAnimLength() const {
@@ -54,7 +53,7 @@ void NewbestPU::RealShowPopup() {
               explosionEffect->SetActive(true);
               if (auto* fx = explosionEffect->GetComponent<ParticleEmitter>()) fx->Play();
           }
-          PopupDeps::PlaySound(PopupDeps::Sound::NEW_BEST);
+          Host().PlaySound(IPopupHost::Sound::NEW_BEST);
           if (parentCanvasGroup) DOFade(TweenManager::Shared(), *parentCanvasGroup, 1.0f, durationAnim).SetId(TweenId());
       }).SetId(TweenId());
     tm.DelayedCall(StartingAnimLength() + delayStart, [this] {
@@ -68,11 +67,11 @@ void NewbestPU::ClaimNormal() { ClosePopup(); }
 
 void NewbestPU::ClaimDouble() {
     ObjectRef<NewbestPU> self(this);
-    PopupDeps::ShowRewardedVideo(
+    Host().ShowRewardedVideo(
         [self](const Brackle::Ads::AdInfo&) {
             NewbestPU* p = self.Get();
             if (!p) return;
-            PopupDeps::RotateChangeAmount(p->reward, true);
+            p->Host().RotateChangeAmount(p->reward, true);
             p->ClosePopup();
         },
         Brackle::Ads::AdSourceCalled::NewBestPU);
@@ -109,8 +108,8 @@ void NewbestPU::ClosePopup() {
 
 void NewbestPU::OnFadedOut() {
     if (parentCanvasGroup) parentCanvasGroup->blocksRaycasts = false;
-    if (PopupDeps::CanOpenBox()) PopupDeps::OpenStarBox();
-    PopupDeps::CompleteStep(NextStepCondition::CLOSE_NEWBEST);
+    if (Host().CanOpenBox()) Host().OpenStarBox();
+    Host().CompleteStep(NextStepCondition::CLOSE_NEWBEST);
     onCloseEvent.Run();
     if (PopupManager::IsAlive()) PopupManager::Instance().ClosePopup(this);
 }

@@ -1,7 +1,6 @@
 // The out-of-rotations bubble: pivoted towards the screen's middle so it stays on screen.
 #include "ui/popups/OutOfRotatePU.h"
 
-#include "ui/popups/PopupDeps.h"
 
 namespace Brackle::Quillory::Main {
 
@@ -26,7 +25,7 @@ void OutOfRotatePU::Setup(Vector3 position, Side side) {
 
 void OutOfRotatePU::ShowPopup() {
     AnimPopupBase::ShowPopup();
-    PopupDeps::LogOutOfRotateClick();
+    Host().LogOutOfRotateClick();
 }
 
 }  // namespace Brackle::Quillory::Main

@@ -5,7 +5,6 @@
 #include "platform/engine/tween/TweenManager.h"
 #include "platform/engine/tween/TweenShortcuts.h"
 #include "ui/popups/GameOverPopup.h"
-#include "ui/popups/PopupDeps.h"
 #include "ui/popups/PopupManager.h"
 
 namespace Brackle::Quillory::Main {
@@ -21,7 +20,7 @@ void OutOfSpacePU::OnEnable() {
 
 void OutOfSpacePU::ShowPopup() {
     if (parentCanvasGroup) parentCanvasGroup->blocksRaycasts = true;
-    PopupDeps::SetupNewMatch(false);
+    Host().SetupNewMatch(false);
     isNowActive = true;
     auto& tm = TweenManager::Shared();
     tm.Kill(TweenId());
@@ -54,8 +53,8 @@ void OutOfSpacePU::ClosePopup() {
     TweenManager::Shared().Kill(TweenId());
     PopupBase::ClosePopup();
     if (!PopupManager::IsAlive()) return;
-    const int highScore = PopupDeps::HighScore();
-    const int score = PopupDeps::Score();
+    const int highScore = Host().HighScore();
+    const int score = Host().Score();
     if (auto* go = PopupManager::Instance().ShowPopup<GameOverPopup>(PUType::GAME_OVER)) go->SetupUI(highScore == score, score);
 }
 

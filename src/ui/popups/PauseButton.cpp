@@ -2,7 +2,6 @@
 #include "ui/popups/PauseButton.h"
 
 #include "platform/engine/Button.h"
-#include "ui/popups/PopupDeps.h"
 #include "ui/popups/PopupManager.h"
 
 namespace Brackle::Quillory::Main {
@@ -12,15 +11,15 @@ void PauseButton::Awake() {
 }
 
 void PauseButton::OnClickPause() {
-    if (PopupDeps::IsDrag()) return;
+    if (Host().IsDrag()) return;
     auto openMenu = [] {
         if (PopupManager::IsAlive()) PopupManager::Instance().ShowPopup(PUType::MENU);
     };
-    if (!PopupDeps::CheckShowForceAd(false)) {
+    if (!Host().CheckShowForceAd(false)) {
         openMenu();
         return;
     }
-    PopupDeps::ShowForceAd(1, "Pause", openMenu);
+    Host().ShowForceAd(1, "Pause", openMenu);
 }
 
 }  // namespace Brackle::Quillory::Main

@@ -3,7 +3,6 @@
 
 #include "platform/engine/Device.h"
 #include "ui/popups/NotiToast.h"
-#include "ui/popups/PopupDeps.h"
 #include "ui/popups/PopupManager.h"
 #include "ui/popups/WebLinks.h"
 
@@ -31,34 +30,34 @@ void PausePopup::ShowPopup() {
 }
 
 void PausePopup::RefreshSoundToggle() {
-    const bool on = PopupDeps::IsSfxOn();
+    const bool on = Host().IsSfxOn();
     Show(objSoundOn, on);
     Show(objSoundOff, !on);
 }
 
 void PausePopup::RefreshVibrateToggle() {
-    const bool on = PopupDeps::IsVibrateOn();
+    const bool on = Host().IsVibrateOn();
     Show(objVibrateOn, on);
     Show(objVibrateOff, !on);
 }
 
 void PausePopup::OnClickSfx() {
-    PopupDeps::SfxSetting();
+    Host().SfxSetting();
     RefreshSoundToggle();
 }
 
 void PausePopup::OnClickVibrate() {
-    PopupDeps::VibrateSetting();
+    Host().VibrateSetting();
     RefreshVibrateToggle();
 }
 
 void PausePopup::OnClickReset() {
-    if (!PopupDeps::IsStreakUnlock()) {
+    if (!Host().IsStreakUnlock()) {
         ShowNotiToast(RESET_REFUSED);
         return;
     }
-    PopupDeps::ClearSavedGame();
-    PopupDeps::WaitToRestartGame(true);
+    Host().ClearSavedGame();
+    Host().WaitToRestartGame(true);
     ClosePopup();
 }
 

@@ -15,7 +15,7 @@ int s_nextTweenId = 0x50500000;
 PopupBase::PopupBase() : tweenId(++s_nextTweenId) {}
 
 PopupBase::PopupBase(const PopupBase& o)
-    : Component(o), parentCanvasGroup(o.parentCanvasGroup), btnCloseBG(o.btnCloseBG), contentParent(o.contentParent),
+    : Component(o), PopupHostHolder(o), parentCanvasGroup(o.parentCanvasGroup), btnCloseBG(o.btnCloseBG), contentParent(o.contentParent),
       id(o.id), isBackClose(o.isBackClose), order(o.order), tweenId(++s_nextTweenId) {}
 
 void PopupBase::Awake() {

@@ -10,11 +10,13 @@
 #include "platform/engine/Event.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/tween/Tween.h"
+#include "ui/popups/PopupHostHolder.h"
 #include "ui/rules/PopupStack.h"
 
 namespace Brackle::Quillory::Main {
 
-class PopupBase : public Brackle::Engine::Component {
+// The host is handed in by the popup manager when it makes the popup.
+class PopupBase : public Brackle::Engine::Component, public PopupHostHolder {
 public:
     PopupBase();
     PopupBase(const PopupBase& o);

@@ -5,7 +5,6 @@
 
 #include "common/Utils.h"
 #include "platform/engine/Log.h"
-#include "ui/popups/PopupDeps.h"
 
 namespace Brackle::Quillory::Main {
 
@@ -51,6 +50,7 @@ PopupBase* PopupManager::Acquire(PUType type) {
     if (p->id != type)
         Debug::LogError(std::string("Popup template of ") + PUTypeName(type) + " has the id " + PUTypeName(p->id));
     p->order = row->order;
+    HandHost(*p->gameObject(), SharedHost());
     dicInitPUs[type] = p;
     return p;
 }
@@ -124,7 +124,7 @@ void PopupManager::Update() {
     // Through the panel stack, so a panel pushed above the popups (the admin panel) keeps
     // the back key for itself.
     if (!Utils::IsPressedBackButton(nullptr)) return;
-    PopupDeps::PlaySound(PopupDeps::Sound::BACK_SFX);
+    Host().PlaySound(IPopupHost::Sound::BACK_SFX);
     if (IsHasPopupOpen()) CloseTopPU();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Opens popups by kind, creates each kind once and reuses it, stacks open popups by their
 // drawing order, closes the top closable popup on the back key, and announces when the last
-// open popup has closed.
+// open popup has closed. Every popup it makes is handed its host (and so is every piece of the
+// popup that takes one).
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -13,6 +14,7 @@
 #include "platform/engine/Event.h"
 #include "platform/engine/GameObject.h"
 #include "ui/popups/PopupBase.h"
+#include "ui/popups/PopupHostHolder.h"
 #include "ui/rules/PopupStack.h"
 
 namespace Brackle::Quillory::Main {
@@ -36,7 +38,7 @@ struct PUConfigs {
     void SetPrefab(PUType type, PopupPrefab prefab, int order);
 };
 
-class PopupManager : public Brackle::Singleton::MonoSingleton<PopupManager> {
+class PopupManager : public Brackle::Singleton::MonoSingleton<PopupManager>, public PopupHostHolder {
 public:
     Brackle::Engine::ObjectRef<Brackle::Engine::GameObject> parentContent;
     PUConfigs puConfigs;

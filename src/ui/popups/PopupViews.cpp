@@ -343,12 +343,13 @@ PUConfigs LoadPUConfigs(const std::string& path) {
     return cfg;
 }
 
-PopupManager* BuildPopupManager(GameObject* parent) {
+PopupManager* BuildPopupManager(GameObject* parent, std::shared_ptr<IPopupHost> host) {
     GameObject* root = GameObject::Create("Popups", parent);
     root->SetActive(false);
     Stretch(root);
     auto* m = root->AddComponent<PopupManager>();
     m->parentContent = root;
+    m->SetHost(std::move(host));
     m->puConfigs = LoadPUConfigs();
     root->SetActive(true);
     return m;
@@ -356,20 +357,20 @@ PopupManager* BuildPopupManager(GameObject* parent) {
 
 // ---------------------------------------------------------------- game-screen buttons
 
-GameObject* BuildPauseButton(GameObject* parent) {
+GameObject* BuildPauseButton(GameObject* parent, std::shared_ptr<IPopupHost> host) {
     auto b = MakeButton(parent, "PauseButton", AssetPath("art/pause_button.svg"), {128, 128}, {110, -130});
     RectTransform* t = b.object->transform();
     t->anchorMin = t->anchorMax = {0, 1};
-    b.object->AddComponent<PauseButton>();
+    b.object->AddComponent<PauseButton>()->SetHost(std::move(host));
     return b.object;
 }
 
-GameObject* BuildRetryButton(GameObject* parent) {
+GameObject* BuildRetryButton(GameObject* parent, std::shared_ptr<IPopupHost> host) {
     auto b = MakeButton(parent, "RetryButton", AssetPath("art/button_blue.svg"), {128, 128}, {-110, -130}, {},
                         AssetPath("art/retry_icon.svg"));
     RectTransform* t = b.object->transform();
     t->anchorMin = t->anchorMax = {1, 1};
-    b.object->AddComponent<RetryButton>();
+    b.object->AddComponent<RetryButton>()->SetHost(std::move(host));
     return b.object;
 }
 

@@ -2,9 +2,11 @@
 // The popup templates, built in code from assets/data/popups.json and the art, and the popup
 // manager that owns them. Every popup root is named after its class ("GameOverPopup"), its
 // panel "Content", its buttons "Btn..." ("BtnClose", "BtnContinue"...).
+#include <memory>
 #include <string>
 
 #include "platform/engine/GameObject.h"
+#include "ui/popups/IPopupHost.h"
 #include "ui/popups/PopupManager.h"
 
 namespace Brackle::Quillory::Main {
@@ -12,15 +14,16 @@ namespace Brackle::Quillory::Main {
 // A full-screen "Popups" container under `parent` holding the PopupManager, its puConfigs
 // filled with every template this folder builds (orders from popups.json). The star box
 // template belongs to the star box: add it with puConfigs.SetPrefab(PUType::STAR_BOX, ...).
-PopupManager* BuildPopupManager(Brackle::Engine::GameObject* parent);
+// `host` goes to every popup the manager makes (null: NoPopupHost).
+PopupManager* BuildPopupManager(Brackle::Engine::GameObject* parent, std::shared_ptr<IPopupHost> host);
 // The rows of popups.json with this folder's templates; `path` empty = the assets root's file.
 PUConfigs LoadPUConfigs(const std::string& path = {});
 // The drawing order popups.json gives a kind (0 when absent).
 int PopupOrderFromAssets(PUType type);
 
-// The buttons of the game screen.
-Brackle::Engine::GameObject* BuildPauseButton(Brackle::Engine::GameObject* parent);
-Brackle::Engine::GameObject* BuildRetryButton(Brackle::Engine::GameObject* parent);
+// The buttons of the game screen, talking to `host`.
+Brackle::Engine::GameObject* BuildPauseButton(Brackle::Engine::GameObject* parent, std::shared_ptr<IPopupHost> host);
+Brackle::Engine::GameObject* BuildRetryButton(Brackle::Engine::GameObject* parent, std::shared_ptr<IPopupHost> host);
 
 // One template per kind, as the last child of `parent`.
 PopupBase* BuildGameOverPopup(Brackle::Engine::GameObject* parent);

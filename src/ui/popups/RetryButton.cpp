@@ -2,7 +2,6 @@
 #include "ui/popups/RetryButton.h"
 
 #include "platform/engine/Button.h"
-#include "ui/popups/PopupDeps.h"
 
 namespace Brackle::Quillory::Main {
 
@@ -11,12 +10,13 @@ void RetryButton::Awake() {
 }
 
 void RetryButton::ShowForceAd() {
-    auto restart = [] { PopupDeps::WaitToRestartGame(true); };
-    if (!PopupDeps::CheckShowForceAd(false)) {
+    // The forced ad may end after the button has gone.
+    auto restart = [host = SharedHost()] { host->WaitToRestartGame(true); };
+    if (!Host().CheckShowForceAd(false)) {
         restart();
         return;
     }
-    PopupDeps::ShowForceAd(1, "Reset", restart);
+    Host().ShowForceAd(1, "Reset", restart);
 }
 
 }  // namespace Brackle::Quillory::Main

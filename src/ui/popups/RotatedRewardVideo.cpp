@@ -3,7 +3,6 @@
 
 #include "platform/engine/Button.h"
 #include "ui/popups/PClaimRotate.h"
-#include "ui/popups/PopupDeps.h"
 #include "ui/popups/PopupManager.h"
 
 namespace Brackle::Quillory::Main {
@@ -17,14 +16,14 @@ void RotatedRewardVideo::Awake() {
 void RotatedRewardVideo::OnClickBuy() {
     ObjectRef<RotatedRewardVideo> self(this);
     const int amount = rotateRewarded;
-    PopupDeps::ShowRewardedVideo(
-        [self, amount](const Brackle::Ads::AdInfo& info) {
+    Host().ShowRewardedVideo(
+        [self, amount, host = SharedHost()](const Brackle::Ads::AdInfo& info) {
             if (RotatedRewardVideo* r = self.Get()) {
                 r->OnSuccessRewardedVideo(info);
                 return;
             }
             // The button went away while the video played: the reward is still owed.
-            PopupDeps::RotateChangeAmount(amount, true);
+            host->RotateChangeAmount(amount, true);
         },
         adSourceCalled);
 }
@@ -35,7 +34,7 @@ void RotatedRewardVideo::OnSuccessRewardedVideo(const Brackle::Ads::AdInfo&) {
             claim->InitView(rotateRewarded);
             claim->PlayEffect();
         }
-    PopupDeps::RotateChangeAmount(rotateRewarded, true);
+    Host().RotateChangeAmount(rotateRewarded, true);
 }
 
 }  // namespace Brackle::Quillory::Main

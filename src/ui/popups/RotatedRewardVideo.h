@@ -3,10 +3,11 @@
 // and opens the claim popup.
 #include "ads/framework/AdTypes.h"
 #include "platform/engine/Component.h"
+#include "ui/popups/PopupHostHolder.h"
 
 namespace Brackle::Quillory::Main {
 
-class RotatedRewardVideo : public Brackle::Engine::Component {
+class RotatedRewardVideo : public Brackle::Engine::Component, public PopupHostHolder {
 public:
     int rotateRewarded = 1;
     Brackle::Ads::AdSourceCalled adSourceCalled = Brackle::Ads::AdSourceCalled::OutOfRotate;

@@ -1,6 +1,5 @@
 #include "ui/popups/StarBoxPU.h"
 
-#include "ads/policy/AdManager.h"
 #include "data/UserDataManager.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/Button.h"
@@ -142,13 +141,12 @@ void StarBoxPU::EndAnim() {
 void StarBoxPU::ClaimNormal() { ClosePopup(); }
 
 void StarBoxPU::ClaimDouble() {
-    if (!AdManager::IsAlive()) return;
     Brackle::Engine::ObjectRef<StarBoxPU> self(this);
-    AdManager::Instance().ShowRewardedVideo(
+    Host().ShowRewardedVideo(
         [self](const Brackle::Ads::AdInfo& info) {
             if (self) self->ClaimDoubleReward(info);
         },
-        Brackle::Ads::AdSourceCalled::StarBoxPU, {});
+        Brackle::Ads::AdSourceCalled::StarBoxPU);
 }
 
 void StarBoxPU::ClaimDoubleReward(const Brackle::Ads::AdInfo& /*adInfo*/) {

@@ -25,7 +25,7 @@ TEST_F(MainFlowTest, PauseButtonOpensTheMenuUnlessDraggingAndAfterADueAd) {
         {"no ad due", false, false, true, 0},
         {"ad due: the menu follows the ad", false, true, false, 1},
     };
-    E::GameObject* pause = BuildPauseButton(Ui());
+    E::GameObject* pause = BuildPauseButton(Ui(), host);
     Frames(1);
     game.forceAdRunsCallback = false;
     for (const auto& c : cases) {
@@ -47,7 +47,7 @@ TEST_F(MainFlowTest, PauseButtonOpensTheMenuUnlessDraggingAndAfterADueAd) {
 }
 
 TEST_F(MainFlowTest, RetryButtonRestartsAfterADueAd) {
-    E::GameObject* retry = BuildRetryButton(Ui());
+    E::GameObject* retry = BuildRetryButton(Ui(), host);
     Frames(1);
     Click(retry);
     EXPECT_EQ(game.restarts, std::vector<bool>{true});

@@ -2,10 +2,13 @@
 // indices, reuse of a kind's popup, the back key, close bookkeeping and the template rules.
 #include <typeinfo>
 
+#include "platform/engine/Log.h"
 #include "ui/popups/PopupSceneFixture.h"
 #include "ui/popups/GameOverPopup.h"
 #include "ui/popups/GuidePopup.h"
+#include "ui/popups/NewbestPU.h"
 #include "ui/popups/NotiToast.h"
+#include "ui/popups/OutOfRotatePU.h"
 #include "ui/popups/RatingPopup.h"
 
 namespace PopupTests {
@@ -227,6 +230,46 @@ TEST_F(PopupManagerTest, MissingRowAndWrongClass) {
     EXPECT_FALSE(popups->GetCreated(PUType::RATING_GAME)->IsNowActive());
     EXPECT_NE(Show<RatingPopup>(PUType::RATING_GAME), nullptr);
     EXPECT_EQ(Open(), std::vector<PUType>{PUType::RATING_GAME});
+}
+
+// Handed no host, the popups and the game-screen buttons act as a game with none of the
+// managers loaded: nothing reaches the recorder, the lost commands are logged, and the ad
+// answers let the player go on.
+TEST_F(PopupManagerTest, WithoutAHostThePopupsActAsAGameWithNoManagersLoaded) {
+    using P = PUType;
+    E::LogCapture log;
+    popups->SetHost(nullptr);
+    E::GameObject* pause = BuildPauseButton(Ui(), nullptr);
+    E::GameObject* retry = BuildRetryButton(Ui(), nullptr);
+    Frames(1);
+
+    Click(pause);
+    EXPECT_TRUE(IsOpen(P::MENU)) << "not dragging and no ad due";
+    CloseAll();
+    Click(retry);
+
+    auto* bubble = Show<OutOfRotatePU>(P::OUT_OF_ROTATE);
+    Seconds(0.4f);
+    Click(bubble, "Content/BtnWatchAd");
+    EXPECT_EQ(Open(), (std::vector<P>{P::OUT_OF_ROTATE, P::AD_ERROR})) << "no ad policy: no video";
+    CloseAll();
+
+    auto* best = Show<NewbestPU>(P::NEW_BEST);
+    EXPECT_EQ(TextOf(best, "Content/TxtScore"), "0");
+    EXPECT_TRUE(Active(best, "Content/BtnClaim")) << "no tutorial step waits";
+    EXPECT_FALSE(Active(best, "Content/BtnTut"));
+    CloseAll();
+
+    std::vector<std::string> lost;
+    for (const auto& [type, line] : log.Entries())
+        if (type == E::LogType::Warning && line.starts_with("Popups: ")) lost.push_back(line);
+    EXPECT_EQ(lost, (std::vector<std::string>{"Popups: no InGameState in the loaded scenes",
+                                              "Popups: no UserDataManager in the loaded scenes"}));
+    EXPECT_TRUE(game.restarts.empty());
+    EXPECT_TRUE(game.rewardedRequests.empty());
+    EXPECT_TRUE(game.rotationsGranted.empty());
+    EXPECT_TRUE(game.sounds.empty());
+    EXPECT_EQ(game.outOfRotateLogged, 0);
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 #pragma once
 // A scene on the headless backend holding only the popup manager with the templates the game
-// uses. Everything the popups ask of the rest of the game goes to a recorder (PopupDeps
-// overrides): queries answer what the test sets, commands are counted. Buttons are clicked and
+// uses. Everything the popups ask of the rest of the game goes to a recorder, handed to the
+// popup manager (and to the game-screen buttons a test builds) as the game hands in its real
+// host: queries answer what the test sets, commands are counted. Buttons are clicked and
 // the back key pressed with injected input, as a player would.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,7 +21,8 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/Text.h"
 #include "platform/headless/HeadlessBackend.h"
-#include "ui/popups/PopupDeps.h"
+#include "core/NextStepCondition.h"
+#include "ui/popups/IPopupHost.h"
 #include "ui/popups/PopupManager.h"
 #include "ui/popups/PopupViews.h"
 #include "ui/popups/ReviewClient.h"
@@ -29,7 +32,7 @@ namespace PopupTests {
 
 namespace E = Brackle::Engine;
 using namespace Brackle::Quillory::Main;
-using Sound = PopupDeps::Sound;
+using Sound = IPopupHost::Sound;
 
 // What the popups asked of the game, and what the game answers.
 struct Game {
@@ -77,27 +80,94 @@ struct Game {
     }
 };
 
+// The host the popups are handed: answers from and calls into a Game.
+class RecordingHost final : public IPopupHost {
+public:
+    // `noVideo` is the ad policy's answer when no rewarded video can be shown.
+    RecordingHost(Game& game, std::function<void()> noVideo) : g(game), noVideo(std::move(noVideo)) {}
+
+    bool IsDrag() override { return g.isDrag; }
+    void WaitToRestartGame(bool r) override { g.restarts.push_back(r); }
+    void SetupNewMatch(bool r) override { g.newMatches.push_back(r); }
+    void SetShowAdOnPause(bool on) override { g.showAdOnPause.push_back(on); }
+    int HighScore() override { return g.highScore; }
+    int Score() override { return g.score; }
+    bool IsShowNewBest() override { return g.isShowNewBest; }
+    bool CanOpenBox() override { return g.canOpenBox; }
+    void OpenStarBox() override { ++g.starBoxOpened; }
+    std::string TileIcon(int index) override { return "icon" + std::to_string(index); }
+    void PlaySound(Sound s) override { g.sounds.push_back(s); }
+    void SfxSetting() override {
+        ++g.sfxSettings;
+        g.isSfxOn = !g.isSfxOn;
+    }
+    void VibrateSetting() override {
+        ++g.vibrateSettings;
+        g.isVibrateOn = !g.isVibrateOn;
+    }
+    bool IsSfxOn() override { return g.isSfxOn; }
+    bool IsVibrateOn() override { return g.isVibrateOn; }
+    bool IsRated() override { return g.isRated; }
+    int GameoverCount() override { return g.gameoverCount; }
+    void IncreaseGameover() override {
+        ++g.increaseGameover;
+        ++g.gameoverCount;
+    }
+    void Rated() override {
+        ++g.rated;
+        g.isRated = true;
+    }
+    void RotateChangeAmount(int n, bool) override { g.rotationsGranted.push_back(n); }
+    void ClearSavedGame() override { ++g.savedGameCleared; }
+    int FreeRotateOpenGame() override { return g.freeRotateOpenGame; }
+    bool IsStreakUnlock() override { return g.isStreakUnlock; }
+    NextStepCondition CurPassCondition() override { return g.curPassCondition; }
+    void CompleteStep(NextStepCondition c) override { g.completedSteps.push_back(c); }
+    bool CheckShowForceAd(bool) override { return g.forceAdDue; }
+    void ShowForceAd(int n, const std::string& reason, std::function<void()> cb) override {
+        g.forceAds.push_back({n, reason, static_cast<bool>(cb)});
+        if (g.forceAdRunsCallback && cb) cb();
+        else g.pendingAdCallback = std::move(cb);
+    }
+    void ShowRewardedVideo(std::function<void(const Brackle::Ads::AdInfo&)> onSuccess,
+                           Brackle::Ads::AdSourceCalled source) override {
+        g.rewardedRequests.push_back(source);
+        if (g.rewardedAvailable) {
+            onSuccess(Brackle::Ads::AdInfo{});
+            return;
+        }
+        noVideo();
+    }
+    int LastAdTimeStamp() override { return g.lastAdTimeStamp; }
+    int TimeToShowRating() override { return g.timeToShowRating; }
+    void LogOutOfRotateClick() override { ++g.outOfRotateLogged; }
+
+private:
+    Game& g;
+    std::function<void()> noVideo;
+};
+
 class PopupScene : public ::testing::Test {
 protected:
     static constexpr float SCREEN_H = 1920.0f;
     static constexpr std::int64_t NOW = 1'800'000'000;
 
-    PopupScene() : dir(ScratchDir()), clock(NOW), backend(dir, Options()), runtime(backend) {
+    PopupScene()
+        : host(std::make_shared<RecordingHost>(game, [this] { popups->ShowPopup(PUType::AD_ERROR); })),
+          dir(ScratchDir()), clock(NOW), backend(dir, Options()), runtime(backend) {
         E::WallClock::Set(&clock);
         E::Application::Reset();
         WebLinks::Set(WebLinks{"https://store.test/quillory", "https://test/privacy", "https://test/terms",
                                "https://store.test/more"});
-        Install();
         runtime.Scenes().RegisterScene(0, [](E::Scene&) {}, "Game");
         runtime.Scenes().LoadScene(0);
         E::GameObject* ui = E::GameObject::Create("UI");
         ui->transform()->sizeDelta = {1080, 1920};
         ui->transform()->anchoredPosition = {540, 960};
-        popups = BuildPopupManager(ui);
+        popups = BuildPopupManager(ui, host);
         Frames(1);
     }
     ~PopupScene() override {
-        PopupDeps::TestOverrides() = {};
         SetReviewClientFactory({});
         E::Application::Reset();
         E::WallClock::Set(nullptr);
@@ -178,6 +248,7 @@ protected:
     }
 
     Game game;
+    std::shared_ptr<RecordingHost> host;
     std::string dir;
     E::ManualWallClock clock;
     E::HeadlessBackend backend;
@@ -196,68 +267,6 @@ private:
         E::HeadlessBackend::Options o;
         o.renderFrames = false;
         return o;
-    }
-
-    void Install() {
-        Game& g = game;
-        auto& o = PopupDeps::TestOverrides();
-        o = {};
-        o.isDrag = [&g] { return g.isDrag; };
-        o.waitToRestartGame = [&g](bool r) { g.restarts.push_back(r); };
-        o.setupNewMatch = [&g](bool r) { g.newMatches.push_back(r); };
-        o.setShowAdOnPause = [&g](bool on) { g.showAdOnPause.push_back(on); };
-        o.highScore = [&g] { return g.highScore; };
-        o.score = [&g] { return g.score; };
-        o.isShowNewBest = [&g] { return g.isShowNewBest; };
-        o.canOpenBox = [&g] { return g.canOpenBox; };
-        o.openStarBox = [&g] { ++g.starBoxOpened; };
-        o.tileIcon = [](int index) { return "icon" + std::to_string(index); };
-        o.playSound = [&g](Sound s) { g.sounds.push_back(s); };
-        o.sfxSetting = [&g] {
-            ++g.sfxSettings;
-            g.isSfxOn = !g.isSfxOn;
-        };
-        o.vibrateSetting = [&g] {
-            ++g.vibrateSettings;
-            g.isVibrateOn = !g.isVibrateOn;
-        };
-        o.isSfxOn = [&g] { return g.isSfxOn; };
-        o.isVibrateOn = [&g] { return g.isVibrateOn; };
-        o.isRated = [&g] { return g.isRated; };
-        o.gameoverCount = [&g] { return g.gameoverCount; };
-        o.increaseGameover = [&g] {
-            ++g.increaseGameover;
-            ++g.gameoverCount;
-        };
-        o.rated = [&g] {
-            ++g.rated;
-            g.isRated = true;
-        };
-        o.rotateChangeAmount = [&g](int n, bool) { g.rotationsGranted.push_back(n); };
-        o.clearSavedGame = [&g] { ++g.savedGameCleared; };
-        o.freeRotateOpenGame = [&g] { return g.freeRotateOpenGame; };
-        o.isStreakUnlock = [&g] { return g.isStreakUnlock; };
-        o.curPassCondition = [&g] { return g.curPassCondition; };
-        o.completeStep = [&g](NextStepCondition c) { g.completedSteps.push_back(c); };
-        o.checkShowForceAd = [&g](bool) { return g.forceAdDue; };
-        o.showForceAd = [&g](int n, const std::string& reason, std::function<void()> cb) {
-            g.forceAds.push_back({n, reason, static_cast<bool>(cb)});
-            if (g.forceAdRunsCallback && cb) cb();
-            else g.pendingAdCallback = std::move(cb);
-        };
-        o.showRewardedVideo = [this, &g](std::function<void(const Brackle::Ads::AdInfo&)> onSuccess,
-                                         Brackle::Ads::AdSourceCalled source) {
-            g.rewardedRequests.push_back(source);
-            if (g.rewardedAvailable) {
-                onSuccess(Brackle::Ads::AdInfo{});
-                return;
-            }
-            // The ad policy's answer when no video can be shown.
-            popups->ShowPopup(PUType::AD_ERROR);
-        };
-        o.lastAdTimeStamp = [&g] { return g.lastAdTimeStamp; };
-        o.timeToShowRating = [&g] { return g.timeToShowRating; };
-        o.logOutOfRotateClick = [&g] { ++g.outOfRotateLogged; };
     }
 };
 

@@ -29,7 +29,7 @@ TEST_F(PopupsInGame, RestartFromTheSettingsStartsAFreshGame) {
     DragTo(Slot(0), 0, 0);
     ASSERT_EQ(state->moveCount, 1);
     ASSERT_GT(score->Score(), 0);
-    E::GameObject* pause = BuildPauseButton(Ui());
+    E::GameObject* pause = BuildPauseButton(Ui(), popups->SharedHost());
     Frames(1);
 
     Click(pause);

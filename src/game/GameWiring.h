@@ -1,0 +1,39 @@
+#pragma once
+// How one game screen's parts are linked to one another: the links the board, the tray and the
+// session components share (tutorial, controller, score, themes, effects, screens, ad policy),
+// the effects' arrivals, and the match start reported to analytics. The game scene and the
+// scene tests wire through these same functions.
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
+#include "session/SessionLinks.h"
+
+namespace Brackle::Quillory::Main {
+
+class CreateGroupZone;
+class EffectManager;
+
+// Lives on the game screen's root and holds what its parts share: the links and the
+// connections made between them, which end with the screen.
+class GameWiring : public Brackle::Engine::Component {
+public:
+    GameWiring() : links(std::make_shared<SessionLinks>()) {}
+    GameWiring(const GameWiring&) = delete;
+
+    SessionLinksPtr links;
+    std::vector<Brackle::Engine::ScopedConnection> connections;
+};
+
+// A new wiring on `root`, linked to the long-lived ad policy when it is loaded.
+GameWiring& AddGameWiring(Brackle::Engine::GameObject* root);
+
+// Glimmets that land raise the shown score, stars fill the star box, rotation rewards count up
+// the rotate buttons.
+void ConnectArrivals(GameWiring& wiring, EffectManager& effects);
+// The effects layer as the board's and the session's effects.
+void LinkEffects(GameWiring& wiring, EffectManager& effects);
+// A new match is reported to analytics.
+void ConnectMatchStart(GameWiring& wiring, CreateGroupZone& tray);
+
+}  // namespace Brackle::Quillory::Main
