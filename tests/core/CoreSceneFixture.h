@@ -22,6 +22,7 @@
 #include "data/SaveGameManager.h"
 #include "data/UserDataManager.h"
 #include "data/remote/RemoteConfigManager.h"
+#include "game/GameWiring.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -91,12 +92,18 @@ protected:
     void Build(Difficulty band = TestBand(), const RotateBtnBuilder& makeRotateBtn = {}) {
         E::GameObject* managers = E::GameObject::Create("Managers");
         managers->SetActive(false);
+        wiring = &AddGameWiring(managers);
+        const SessionLinksPtr& links = wiring->links;
         tutorial = managers->AddComponent<TutorialInGame>();
+        links->lesson = tutorial;
         managers->AddComponent<AnalyticManager>();
         if (withThemes) themes = AddThemeManager(managers, LoadSessionContent());
+        links->looks = themes;
         if (tuneRemote) tuneRemote(*managers->AddComponent<RemoteConfigManager>());
-        state = managers->AddComponent<InGameState>();
-        score = managers->AddComponent<ScoreManager>();
+        state = managers->AddComponent<InGameState>(links);
+        links->match = state;
+        score = managers->AddComponent<ScoreManager>(links);
+        links->score = score;
         score->easyDifficultiesData = {band};
         score->normalDifficultiesData = {band};
         managers->SetActive(true);
@@ -104,8 +111,9 @@ protected:
         const BoardContent boardContent = LoadBoardContent();
         const PiecesContent piecesContent = LoadPiecesContent();
         E::GameObject* root = E::GameObject::Create("GameRoot");
-        board = BuildHolderBar(root, boardContent, {540, BOARD_TOP});
-        tray = BuildCreateGroupZone(root, boardContent, piecesContent, {540, TRAY_Y}, makeRotateBtn);
+        board = BuildHolderBar(root, boardContent, {540, BOARD_TOP}, links);
+        tray = BuildCreateGroupZone(root, boardContent, piecesContent, {540, TRAY_Y}, links, makeRotateBtn);
+        ConnectMatchStart(*wiring, *tray);
         Frames(30);  // start steps and the pieces' appear animation
     }
 
@@ -119,13 +127,11 @@ protected:
         to.starBox = box->transform();
         to.scoreDisplay = box->transform();
         to.rotateCounter = box->transform();
-        BuildEffectManager(ui, to);
-        EffectManager::onGlimmetArrived = [] { ScoreManager::Instance().PlayEffectScore(); };
-        EffectManager::onStarArrived = [this](int stars) { starsArrived += stars; };
-    }
-    ~CoreScene() override {
-        EffectManager::onGlimmetArrived = nullptr;
-        EffectManager::onStarArrived = nullptr;
+        EffectManager* effects = BuildEffectManager(ui, to);
+        LinkEffects(*wiring, *effects);
+        ConnectArrivals(*wiring, *effects);
+        // Stars are tallied here instead of filling a star box.
+        wiring->connections.push_back(effects->onStarArrived.Connect([this](int stars) { starsArrived += stars; }));
     }
 
     void Frames(int n) {
@@ -189,6 +195,7 @@ protected:
     E::Runtime runtime;
     UserDataManager* profile = nullptr;
     SaveGameManager* saved = nullptr;
+    GameWiring* wiring = nullptr;
     TutorialInGame* tutorial = nullptr;
     InGameState* state = nullptr;
     ScoreManager* score = nullptr;

@@ -44,8 +44,8 @@ TEST_F(TrayScene, StartFillsEverySlotWithinTheTileBudget) {
         EXPECT_FLOAT_EQ(piece.canvasGroup->alpha, 1.0f);
         EXPECT_FLOAT_EQ(piece.contentGroup->transform()->localScale.x, piece.scaleOff);
     }
-    EXPECT_GE(total, CreateGroupZone::DEFAULT_MIN_TILES_TOTAL);
-    EXPECT_LE(total, CreateGroupZone::DEFAULT_MAX_TILES_TOTAL);
+    EXPECT_GE(total, RemoteValues::BuiltIn().MinTilesTotal());
+    EXPECT_LE(total, RemoteValues::BuiltIn().MaxTilesTotal());
     EXPECT_EQ(tray->groupRemain, 3);
     EXPECT_EQ(tray->totalGroupCreate, 3);
 }

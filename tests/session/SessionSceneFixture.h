@@ -35,6 +35,8 @@
 #include "platform/engine/Text.h"
 #include "platform/engine/Threads.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "game/GameWiring.h"
+#include "ui/hud/SessionScreens.h"
 #include "services/AnalyticManager.h"
 #include "session/DisplayRotate.h"
 #include "session/InGameState.h"
@@ -86,9 +88,6 @@ protected:
     }
     ~SessionScene() override {
         Stop();
-        EffectManager::onGlimmetArrived = nullptr;
-        EffectManager::onStarArrived = nullptr;
-        EffectManager::onRotateArrived = nullptr;
         E::WallClock::Set(nullptr);
     }
 
@@ -133,13 +132,19 @@ protected:
     void Build(Difficulty band = OpenBand()) {
         E::GameObject* managers = E::GameObject::Create("Managers");
         managers->SetActive(false);
+        wiring = &AddGameWiring(managers);
+        const SessionLinksPtr& links = wiring->links;
         remote = managers->AddComponent<RemoteConfigManager>();
         remote->themeIndex = themeIndex;
         tutorial = managers->AddComponent<TutorialInGame>();
+        links->lesson = tutorial;
         managers->AddComponent<AnalyticManager>();
-        managers->AddComponent<AdManager>();
+        links->ads = managers->AddComponent<AdManager>();
         themes = AddThemeManager(managers, content);
-        state = AddInGameState(managers, nullptr);
+        links->looks = themes;
+        links->screens = managers->AddComponent<SessionScreens>();
+        state = AddInGameState(managers, nullptr, links);
+        links->match = state;
         managers->SetActive(true);
 
         E::GameObject* ui = E::GameObject::Create("UI");
@@ -148,15 +153,18 @@ protected:
         SessionContent c = content;
         c.difficulties.easy = easyBands.empty() ? std::vector<Difficulty>{band} : easyBands;
         c.difficulties.normal = normalBands.empty() ? std::vector<Difficulty>{band} : normalBands;
-        score = BuildScoreHeader(ui, c, {0, 800});
-        starBox = BuildStarBox(ui, c, {-400, 600});
+        score = BuildScoreHeader(ui, c, {0, 800}, links);
+        links->score = score;
+        starBox = BuildStarBox(ui, c, {-400, 600}, links);
         if (withEffects) BuildEffects(ui, c);
 
         const BoardContent boardContent = LoadBoardContent();
         const PiecesContent piecesContent = LoadPiecesContent();
         E::GameObject* root = E::GameObject::Create("GameRoot");
-        board = BuildHolderBar(root, boardContent, {540, BOARD_TOP});
-        tray = BuildCreateGroupZone(root, boardContent, piecesContent, {540, TRAY_Y}, MakeRotateBtnBuilder(content));
+        board = BuildHolderBar(root, boardContent, {540, BOARD_TOP}, links);
+        tray = BuildCreateGroupZone(root, boardContent, piecesContent, {540, TRAY_Y}, links,
+                                    MakeRotateBtnBuilder(content, links));
+        ConnectMatchStart(*wiring, *tray);
 
         // The popups reach the real managers, as in the game.
         popups = BuildPopupManager(ui, std::make_shared<GamePopupHost>());
@@ -172,16 +180,9 @@ protected:
         to.scoreDisplay = score->txtScore->gameObject()->transform();
         to.starBox = starBox->gameObject()->transform();
         to.rotateCounter = rotateCounter->gameObject()->transform();
-        BuildEffectManager(ui, to);
-        EffectManager::onGlimmetArrived = [] {
-            if (ScoreManager::IsAlive()) ScoreManager::Instance().PlayEffectScore();
-        };
-        EffectManager::onStarArrived = [](int stars) {
-            if (StarBoxManager::IsAlive()) StarBoxManager::Instance().AddStar(stars);
-        };
-        EffectManager::onRotateArrived = [](int amount) {
-            if (InGameState::IsAlive()) InGameState::Instance().onRotateEffectAdd.Invoke(amount);
-        };
+        EffectManager* effects = BuildEffectManager(ui, to);
+        LinkEffects(*wiring, *effects);
+        ConnectArrivals(*wiring, *effects);
     }
 
     void Frames(int n) {
@@ -190,7 +191,7 @@ protected:
     void Seconds(float s) { Frames(static_cast<int>(s * 60.0f + 0.5f)); }
 
     GroupTiles& Slot(int i) { return *tray->groupTilesInfo.at(static_cast<std::size_t>(i)); }
-    RotateBtn& RotateButtonOf(int slot) { return *Slot(slot).BtnRotate(); }
+    RotateBtn& RotateButtonOf(int slot) { return dynamic_cast<RotateBtn&>(*Slot(slot).BtnRotate()); }
 
     // These pieces in the tray, as the tutorial and the simulator put them.
     void SetTray(const std::vector<IntGrid>& pieces) {
@@ -272,6 +273,7 @@ protected:
     UserDataManager* profile = nullptr;
     SaveGameManager* saved = nullptr;
     RemoteConfigManager* remote = nullptr;
+    GameWiring* wiring = nullptr;
     TutorialInGame* tutorial = nullptr;
     ThemeManager* themes = nullptr;
     InGameState* state = nullptr;

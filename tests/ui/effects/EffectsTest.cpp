@@ -156,17 +156,20 @@ protected:
 
 TEST_F(EffectsTest, GlimmetsFlyToTheScoreAndEachArrivalAddsItsPortionOfTheMove) {
     // A move worth 10 points released three glimmets: the display catches up 4, 3, 3.
-    auto* score = GameObject::Create("ScoreManager")->AddComponent<ScoreManager>();
+    // The score sparkles through the effects layer it is linked to, as in the game.
+    auto links = std::make_shared<SessionLinks>();
+    links->sessionEffects = effects;
+    auto* score = GameObject::Create("ScoreManager")->AddComponent<ScoreManager>(links);
     Frames(1);
     score->state.score = 10;
     score->state.scoreGet = 10;
     score->state.glimmetCount = 3;
     score->state.scoreUI = 0;
     std::vector<int> shown;
-    EffectManager::onGlimmetArrived = [&] {
+    const auto arrivalConnection = effects->onGlimmetArrived.Connect([&] {
         score->PlayEffectScore();
         shown.push_back(score->state.scoreUI);
-    };
+    });
 
     auto glimmetTemplate = MakeGlimmetTemplate("art/creature_meadow_1_round.svg");
     auto* source = glimmetTemplate->GetComponent<TileScoreEffect>();
@@ -221,7 +224,7 @@ TEST_F(EffectsTest, GlimmetsFlyToTheScoreAndEachArrivalAddsItsPortionOfTheMove) 
 
 TEST_F(EffectsTest, AGlimmetHiddenInFlightReturnsWithoutAScoreStep) {
     int arrivals = 0;
-    EffectManager::onGlimmetArrived = [&] { ++arrivals; };
+    const auto arrivalConnection = effects->onGlimmetArrived.Connect([&] { ++arrivals; });
     auto glimmetTemplate = MakeGlimmetTemplate("art/creature_meadow_1_round.svg");
     TileScoreEffect* g = effects->GlimmetSpawn("glimmet_1", glimmetTemplate->GetComponent<TileScoreEffect>(),
                                                LayerToWorld(InLayer(destinations.scoreDisplay) + Vector3{0, -900, 0}));
@@ -320,7 +323,7 @@ TEST_F(EffectsTest, ScoreTextRisesAndFadesOnItsTimeline) {
 TEST_F(EffectsTest, StarsOfOneObstacleAppearInTurnOnRealTimeAndAddOneEachOnArrival) {
     std::vector<std::pair<int, float>> arrivals;  // star number, time
     float clock = 0;
-    EffectManager::onStarArrived = [&](int n) { arrivals.emplace_back(n, clock); };
+    const auto arrivalConnection = effects->onStarArrived.Connect([&](int n) { arrivals.emplace_back(n, clock); });
     const Vector3 from = LayerToWorld({0, -400, 0});
     const int n = 3;
     for (int u = 0; u < n; ++u) effects->EffectStarSpawn(from, (1.0f - n) / 2.0f + static_cast<float>(u), u);
@@ -380,7 +383,7 @@ TEST_F(EffectsTest, StarsOfOneObstacleAppearInTurnOnRealTimeAndAddOneEachOnArriv
 
 TEST_F(EffectsTest, StarsStartMovingOneSecondAfterAppearingAndLeaveHalfASecondAfterArrival) {
     int arrivals = 0;
-    EffectManager::onStarArrived = [&](int) { ++arrivals; };
+    const auto arrivalConnection = effects->onStarArrived.Connect([&](int) { ++arrivals; });
     effects->EffectStarSpawn(LayerToWorld({0, -400, 0}), 0, 0);
     StarEffect* star = nullptr;
     for (auto& child : effects->ParentEffect()->Children())
@@ -411,7 +414,7 @@ TEST_F(EffectsTest, StarsStartMovingOneSecondAfterAppearingAndLeaveHalfASecondAf
 
 TEST_F(EffectsTest, RotationIconsPopOutTurnedAndFlyToTheCounterInTurn) {
     std::vector<int> arrived;
-    EffectManager::onRotateArrived = [&](int amount) { arrived.push_back(amount); };
+    const auto arrivalConnection = effects->onRotateArrived.Connect([&](int amount) { arrived.push_back(amount); });
     effects->EffectRotateSpawn(0, 2, 90);
     effects->EffectRotateSpawn(1, 3, 0);
     std::vector<RotateEffect*> icons;
@@ -513,7 +516,6 @@ TEST_F(EffectsTest, TheThemeManagersLooksGetTheirEffectsWhenTheManagerStarts) {
     auto* layerParent = GameObject::Create("Canvas2");
     layerParent->AddComponent<Canvas>();
     host->SetActive(true);
-    EffectManager::onGlimmetArrived = {};
     // A second manager would be a duplicate: replace the fixture's.
     DestroyImmediate(effects->gameObject());
     EffectManager* manager = BuildEffectManager(layerParent, destinations);

@@ -29,8 +29,10 @@ inline Brackle::Engine::HeadlessBackend::Options QuietOptions(int width = 1080, 
     return o;
 }
 
+// One directory per test: the tests of a suite run side by side as separate processes.
 inline std::string FreshDataDir(const std::string& name) {
-    const std::string dir = ::testing::TempDir() + "quillory_fx_" + name;
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string dir = ::testing::TempDir() + "quillory_fx_" + name + (info ? std::string("_") + info->name() : "");
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
@@ -53,9 +55,6 @@ protected:
 
     static void ResetStatics() {
         using namespace Brackle::Quillory::Main;
-        EffectManager::onGlimmetArrived = {};
-        EffectManager::onStarArrived = {};
-        EffectManager::onRotateArrived = {};
         ProfileLink::userData = {};
         ProfileLink::saveGame = {};
         VibrationAndroid::SetVibrator(nullptr);
