@@ -33,7 +33,6 @@
 #include "ui/hud/SessionScreens.h"
 #include "ui/popups/PopupManager.h"
 #include "ui/popups/PopupViews.h"
-#include "sound/ProfileLink.h"
 #include "sound/SoundViews.h"
 #include "sound/VibrationManager.h"
 #include "ui/splash/SplashViews.h"
@@ -75,11 +74,6 @@ void HoldAtTop(RectTransform& t) {
     t.anchoredPosition = {t.anchoredPosition.x, t.anchoredPosition.y - HALF_REFERENCE_HEIGHT};
 }
 
-template <class T>
-T* Alive() {
-    return T::IsAlive() ? &T::Instance() : nullptr;
-}
-
 }  // namespace
 
 void BuildSplashScene(Scene&) { BuildSplashScreen(); }
@@ -93,8 +87,6 @@ void BuildManagersScene(Scene& scene, const ManagerServices& services) {
     auto* saveGame = GameObject::Create("SaveGameManager", root)->AddComponent<SaveGameManager>();
     saveGame->SetPersistentDataPath(Application::persistentDataPath);
     saveGame->SetSnapshotProvider([](SaveGameModel& model) { return InGameState::FillSaveGame(model); });
-    ProfileLink::userData = [] { return Alive<UserDataManager>(); };
-    ProfileLink::saveGame = [] { return Alive<SaveGameManager>(); };
 
     auto* analytics = GameObject::Create("AnalyticManager", root)->AddComponent<AnalyticManager>();
     GameObject::Create("AdjustAnalytics", root)->AddComponent<AdjustAnalytics>();

@@ -4,9 +4,12 @@
 #include <string>
 
 #include "common/MonoSingleton.h"
-#include "data/remote/IAnalyticsSink.h"
+#include "platform/services/IAnalyticsSink.h"
 
 namespace Brackle::Quillory::Main {
+
+using Brackle::Engine::IAnalyticsSink;
+using Brackle::Engine::NullAnalyticsSink;
 
 class AnalyticManager : public Brackle::Singleton::MonoSingleton<AnalyticManager>, public IAnalyticsSink {
 public:

@@ -3,7 +3,7 @@
 #include "common/EffectClickButton.h"
 #include "data/UserDataManager.h"
 #include "platform/engine/Engine.h"
-#include "sound/ProfileLink.h"
+#include "data/Stores.h"
 #include "sound/VibrationManager.h"
 
 namespace Brackle::Quillory::Main {

@@ -7,9 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "data/remote/IAnalyticsSink.h"
+#include "platform/services/IAnalyticsSink.h"
 
 namespace Brackle::Quillory::Main::DynamicLink {
+
+using Brackle::Engine::IAnalyticsSink;
 
 struct LinkParams {
     std::string link;  // the text after "%3D" became "="

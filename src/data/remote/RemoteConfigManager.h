@@ -21,12 +21,15 @@
 #include "data/remote/DifficultiesJSon.h"
 #include "data/remote/RemoteValues.h"
 #include "common/MonoSingleton.h"
-#include "data/remote/IAnalyticsSink.h"
+#include "platform/services/IAnalyticsSink.h"
 #include "platform/engine/Event.h"
 #include "platform/services/IDynamicLinkService.h"
 #include "platform/services/IRemoteConfigService.h"
 
 namespace Brackle::Quillory::Main {
+
+using Brackle::Engine::IAnalyticsSink;
+using Brackle::Engine::NullAnalyticsSink;
 
 class RemoteConfigManager : public Brackle::Singleton::MonoSingleton<RemoteConfigManager>, public RemoteValues {
 public:

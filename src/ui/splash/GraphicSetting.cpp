@@ -2,7 +2,7 @@
 
 #include "data/UserDataManager.h"
 #include "platform/engine/Device.h"
-#include "sound/ProfileLink.h"
+#include "data/Stores.h"
 
 namespace Brackle::Quillory::Main {
 

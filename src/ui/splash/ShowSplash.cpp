@@ -12,7 +12,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/tween/TweenShortcuts.h"
-#include "sound/ProfileLink.h"
+#include "data/Stores.h"
 
 namespace Brackle::Quillory::Main {
 

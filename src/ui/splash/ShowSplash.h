@@ -23,7 +23,7 @@ public:
     float waitingTime = 3;
     Brackle::Engine::Image* imgProgress = nullptr;
 
-    // The conditions waited for; unset ones ask RemoteConfigManager and ProfileLink's stores.
+    // The conditions waited for; unset ones ask RemoteConfigManager and the record stores.
     std::function<bool()> isRemoteConfigDone;
     std::function<bool()> isUserDataLoaded;
     std::function<bool()> isSaveGameLoaded;

@@ -15,7 +15,6 @@
 #include "platform/engine/tween/TweenManager.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "ui/effects/EffectManager.h"
-#include "sound/ProfileLink.h"
 #include "sound/VibrationAndroid.h"
 #include "sound/VibrationManager.h"
 
@@ -55,8 +54,6 @@ protected:
 
     static void ResetStatics() {
         using namespace Brackle::Quillory::Main;
-        ProfileLink::userData = {};
-        ProfileLink::saveGame = {};
         VibrationAndroid::SetVibrator(nullptr);
         VibrationAndroid::ResetForTests();
         VibrationManager::isMobilePlatform = false;

@@ -1,4 +1,4 @@
-#include "sound/ProfileLink.h"
+#include "data/Stores.h"
 
 #include "data/SaveGameManager.h"
 #include "data/UserDataManager.h"
@@ -7,13 +7,11 @@ namespace Brackle::Quillory::Main {
 
 UserDataManager* FindUserDataStore(UserDataManager* wired) {
     if (wired) return wired;
-    if (UserDataManager* linked = ProfileLink::UserData()) return linked;
     return UserDataManager::IsAlive() ? &UserDataManager::Instance() : nullptr;
 }
 
 SaveGameManager* FindSaveGameStore(SaveGameManager* wired) {
     if (wired) return wired;
-    if (SaveGameManager* linked = ProfileLink::SaveGame()) return linked;
     return SaveGameManager::IsAlive() ? &SaveGameManager::Instance() : nullptr;
 }
 

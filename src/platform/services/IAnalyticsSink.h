@@ -1,9 +1,9 @@
 #pragma once
-// The analytics calls remote configuration makes. The analytics manager implements them; until
-// one is attached the calls go nowhere.
+// The analytics calls remote configuration makes. The game's analytics manager implements them;
+// until one is attached the calls go nowhere.
 #include <string>
 
-namespace Brackle::Quillory::Main {
+namespace Brackle::Engine {
 
 class IAnalyticsSink {
 public:
@@ -24,4 +24,4 @@ public:
     }
 };
 
-}  // namespace Brackle::Quillory::Main
+}  // namespace Brackle::Engine
