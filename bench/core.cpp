@@ -81,8 +81,8 @@ struct CoreWorld {
     // World point that aims a piece's top-left corner at (row, col).
     E::Vector3 Aim(int row, int col) const {
         const E::Vector3 p = board->transform()->Position();
-        return {p.x + board->startingOffsetX + board->tileXSize * static_cast<float>(col) - board->tileXSize / 2,
-                p.y + board->startingOffsetY - board->tileYSize * static_cast<float>(row) + board->tileYSize / 2, 0};
+        return {p.x + board->startingOffsetX + board->settings.tileXSize * static_cast<float>(col) - board->settings.tileXSize / 2,
+                p.y + board->startingOffsetY - board->settings.tileYSize * static_cast<float>(row) + board->settings.tileYSize / 2, 0};
     }
 };
 

@@ -111,14 +111,7 @@ HolderBar* BuildHolderBar(GameObject* parent, const BoardContent& content, Vecto
     auto* board = frame->AddComponent<HolderBar>();
     board->links = links ? links : std::make_shared<CoreLinks>();
     board->tileData = content.tileData;
-    const auto& s = content.settings;
-    board->verticalPaddingTop = s.verticalPaddingTop;
-    board->verticalPaddingBot = s.verticalPaddingBot;
-    board->horizontalPadding = s.horizontalPadding;
-    board->tileXSize = s.tileXSize;
-    board->tileYSize = s.tileYSize;
-    board->tileXOffset = s.tileXOffset;
-    board->tileYOffset = s.tileYOffset;
+    board->settings = content.settings;
     board->parentGroup = frame;
     board->objGrid = grid;
     std::shared_ptr<GameObject> cellTemplate = MakeHolderTileTemplate(content, board->links);

@@ -19,23 +19,11 @@ using Brackle::Engine::Vector3;
 void HolderBar::Awake() {
     if (!AwakeSingleton()) return;
     if (!links) links = std::make_shared<CoreLinks>();
-    GroupTiles::tileXSize = tileXSize;
-    GroupTiles::tileYSize = tileYSize;
-    GroupTiles::tileXOffset = tileXOffset;
-    GroupTiles::tileYOffset = tileYOffset;
+    GroupTiles::tileXSize = settings.tileXSize;
+    GroupTiles::tileYSize = settings.tileYSize;
+    GroupTiles::tileXOffset = settings.tileXOffset;
+    GroupTiles::tileYOffset = settings.tileYOffset;
     CreateBar();
-}
-
-BoardLayoutSettings HolderBar::Settings() const {
-    BoardLayoutSettings s;
-    s.verticalPaddingTop = verticalPaddingTop;
-    s.verticalPaddingBot = verticalPaddingBot;
-    s.horizontalPadding = horizontalPadding;
-    s.tileXSize = tileXSize;
-    s.tileYSize = tileYSize;
-    s.tileXOffset = tileXOffset;
-    s.tileYOffset = tileYOffset;
-    return s;
 }
 
 float HolderBar::CountEffect() const {
@@ -57,7 +45,7 @@ void HolderBar::CreateBar() {
     tmpListToSwap.reserve(cells);
     matches.reserve(cells);
 
-    layout = MakeBoardLayout(Settings(), rowNumber, colNumber);
+    layout = MakeBoardLayout(settings, rowNumber, colNumber);
     startingOffsetX = layout.startingOffsetX;
     startingOffsetY = layout.startingOffsetY;
 

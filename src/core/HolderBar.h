@@ -36,13 +36,8 @@ public:
 
     // ---- Authored settings.
     TilesShape tileData;
-    float verticalPaddingTop = 20.0f;
-    float verticalPaddingBot = 10.0f;
-    float horizontalPadding = 0.0f;
-    float tileXSize = 120.0f;
-    float tileYSize = 120.0f;
-    float tileXOffset = 0.0f;
-    float tileYOffset = 29.0f;
+    // Paddings, cell pitch and the pieces' tile offsets, as authored.
+    BoardLayoutSettings settings;
     // Null: the shared configuration of the effects layer.
     const GlimmetsEffectConfig* glimmetsEffectConfig = nullptr;
     HolderTile* prefabHolderTile = nullptr;
@@ -97,10 +92,10 @@ public:
     // Group search on the board's own grid (the drop itself runs the whole search in ResolveDrop).
     int CountNeighborhood(int value, int row, int col, BoolGrid& isCheck, std::vector<Cell>& listNeighbors) const;
 
-    float TileXSize() const { return tileXSize; }
-    float TileYSize() const { return tileYSize; }
-    float TileXOffset() const { return tileXOffset; }
-    float TileYOffset() const { return tileYOffset; }
+    float TileXSize() const { return settings.tileXSize; }
+    float TileYSize() const { return settings.tileYSize; }
+    float TileXOffset() const { return settings.tileXOffset; }
+    float TileYOffset() const { return settings.tileYOffset; }
     const IntGrid& HoldersDataInt() const { return holdersDataInt; }
     float CountEffect() const;
 
@@ -108,7 +103,6 @@ protected:
     void Awake() override;
 
 private:
-    BoardLayoutSettings Settings() const;
     // World position of a point in the board's parent space.
     Brackle::Engine::Vector3 ParentToWorld(Vec2f p) const;
     std::vector<Cell> litCells;

@@ -232,7 +232,7 @@ Vector3 PieceTopLeftWorld(const GroupTiles& piece) {
 // the top-left corner of the cell, the centre of the rounding basin of the drop target.
 Vector3 CellTopLeftWorld(const HolderBar& board, int row, int col) {
     const Vec2f centre = board.layout.CellCentre({board.curLocalPos.x, board.curLocalPos.y}, row, col);
-    const Vector3 local{centre.x - board.tileXSize / 2.0f, centre.y + board.tileYSize / 2.0f, 0};
+    const Vector3 local{centre.x - board.settings.tileXSize / 2.0f, centre.y + board.settings.tileYSize / 2.0f, 0};
     RectTransform* parent = board.transform()->parent();
     return parent ? parent->TransformPoint(local) : local;
 }

@@ -9,9 +9,9 @@ namespace BoardAim {
 
 inline Brackle::Engine::Vector2 AimFor(const Brackle::Quillory::Main::HolderBar& board, int row, int col) {
     const float x =
-        board.transform()->Position().x + board.startingOffsetX + board.tileXSize * col - board.tileXSize / 2;
+        board.transform()->Position().x + board.startingOffsetX + board.settings.tileXSize * col - board.settings.tileXSize / 2;
     const float y =
-        board.transform()->Position().y + board.startingOffsetY - board.tileYSize * row + board.tileYSize / 2;
+        board.transform()->Position().y + board.startingOffsetY - board.settings.tileYSize * row + board.settings.tileYSize / 2;
     return {x, y};
 }
 
