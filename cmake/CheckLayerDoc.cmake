@@ -1,0 +1,28 @@
+# cmake -DPICTURE=<build>/layers.md -DDOC=docs/architecture.md [-DUPDATE=ON] -P CheckLayerDoc.cmake
+# The layer picture in the architecture document is the one the build wrote from its own
+# library graph; with UPDATE=ON the document's picture is replaced by the build's.
+file(READ ${PICTURE} picture)
+file(READ ${DOC} doc)
+set(begin "<!-- layers: begin -->\n")
+set(end "<!-- layers: end -->")
+string(FIND "${doc}" "${begin}" b)
+string(FIND "${doc}" "${end}" e)
+if(b EQUAL -1 OR e EQUAL -1 OR e LESS b)
+  message(FATAL_ERROR "${DOC} has no layer picture between the markers")
+endif()
+string(LENGTH "${begin}" blen)
+math(EXPR start "${b} + ${blen}")
+math(EXPR len "${e} - ${start}")
+string(SUBSTRING "${doc}" ${start} ${len} shown)
+if(shown STREQUAL picture)
+  return()
+endif()
+if(UPDATE)
+  string(SUBSTRING "${doc}" 0 ${start} head)
+  string(SUBSTRING "${doc}" ${e} -1 tail)
+  file(WRITE ${DOC} "${head}${picture}${tail}")
+  message(STATUS "Updated the layer picture in ${DOC}")
+  return()
+endif()
+message(FATAL_ERROR "The layer picture in ${DOC} is not the build's library graph; run\n"
+        "  cmake -DPICTURE=${PICTURE} -DDOC=${DOC} -DUPDATE=ON -P cmake/CheckLayerDoc.cmake")
