@@ -24,16 +24,6 @@ public:
     // The last checkpoint of the script; a finished tutorial sits here.
     static constexpr int LAST_STEP = 31;
 
-    int curStep = LAST_STEP;
-    bool isShowTutorial = false;
-    bool isCustomMatch = false;
-    NextStepCondition curPassCondition = NextStepCondition::NONE;
-    std::vector<GridPos> indexAccept;
-    int groupTileCanDrag = 0;
-    SingleTile* obstacleTile = nullptr;
-    std::function<void(int)> onBeginGroupDrag;
-    std::function<void()> onEndDragGroup;
-
     bool IsShowTutorial() const { return isShowTutorial; }
     bool IsCustomMatch() const { return isCustomMatch; }
     NextStepCondition CurPassCondition() const { return curPassCondition; }
@@ -63,6 +53,17 @@ public:
     void UnlockStarBox() {}
 
 private:
+    // What the current lesson step does when a piece is lifted (its slot) and when a drag ends.
+    std::function<void(int)> onBeginGroupDrag;
+    std::function<void()> onEndDragGroup;
+    int curStep = LAST_STEP;
+    bool isShowTutorial = false;
+    bool isCustomMatch = false;
+    NextStepCondition curPassCondition = NextStepCondition::NONE;
+    std::vector<GridPos> indexAccept;
+    int groupTileCanDrag = 0;
+    SingleTile* obstacleTile = nullptr;
+
     int indexCurGroup = -1;
 };
 

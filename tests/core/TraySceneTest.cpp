@@ -4,6 +4,7 @@
 #include <array>
 
 #include "core/CoreSceneFixture.h"
+#include "core/FakeLesson.h"
 #include "data/RowInt.h"
 #include "session/RotateBtn.h"
 #include "session/SessionContent.h"
@@ -105,26 +106,28 @@ TEST_F(TrayScene, GameEndsOnlyWhenNoPieceFitsAsTurned) {
 
 TEST_F(TrayScene, ScriptedMatchTakesOnlyItsTargetsAndNeverRefillsOrEnds) {
     Build();
-    tutorial->isCustomMatch = true;
-    tutorial->indexAccept = {{2, 3}, {7, 7}, {0, 0}};
+    FakeLesson lesson;
+    lesson.scripted = true;
+    lesson.accepted = {{2, 3}, {7, 7}, {0, 0}};
+    wiring->links->lesson = &lesson;
     SetTray({MakeIntGrid({{1}}), MakeIntGrid({{2}}), MakeIntGrid({{3}})});
 
-    tutorial->curPassCondition = NextStepCondition::BTN_TUT_CLICK;
+    lesson.waitingFor = NextStepCondition::BTN_TUT_CLICK;
     Press(Slot(0));
     EXPECT_FALSE(Slot(0).isDragged) << "no drag while the lesson waits for a button";
     Release();
 
-    tutorial->curPassCondition = NextStepCondition::PUT_ON_BOARD;
+    lesson.waitingFor = NextStepCondition::PUT_ON_BOARD;
     Press(Slot(0));
     const E::Vector3 lifted = Slot(0).parentGroup->transform()->Position();
-    tutorial->curPassCondition = NextStepCondition::BTN_TUT_CLICK;
+    lesson.waitingFor = NextStepCondition::BTN_TUT_CLICK;
     MoveTo(Slot(0), 2, 3);
     EXPECT_EQ(Slot(0).parentGroup->transform()->Position(), lifted) << "the lesson moved on since the press";
     EXPECT_EQ(LitCount(), 0);
     Release();
     EXPECT_EQ(board->HoldersDataInt().Get(2, 3), 0);
 
-    tutorial->curPassCondition = NextStepCondition::PUT_ON_BOARD;
+    lesson.waitingFor = NextStepCondition::PUT_ON_BOARD;
     Press(Slot(0));
     MoveTo(Slot(0), 4, 4);
     EXPECT_FALSE(state->IsDropSuccess()) << "not one of the lesson's targets";
