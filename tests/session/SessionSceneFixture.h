@@ -35,6 +35,7 @@
 #include "platform/engine/Text.h"
 #include "platform/engine/Threads.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "game/GameScreen.h"
 #include "game/GameWiring.h"
 #include "ui/hud/SessionScreens.h"
 #include "services/AnalyticManager.h"
@@ -128,23 +129,15 @@ protected:
     }
     const std::string& currentDir() const { return relaunchDir.empty() ? dir : relaunchDir; }
 
-    // The managers, the header, the star box, the popups, then the board and the tray.
+    // The long-lived managers, then the game screen as the game builds it (with this scene's
+    // layout: no canvas, units are pixels; the effects layer only when asked for).
     void Build(Difficulty band = OpenBand()) {
         E::GameObject* managers = E::GameObject::Create("Managers");
         managers->SetActive(false);
-        wiring = &AddGameWiring(managers);
-        const SessionLinksPtr& links = wiring->links;
         remote = managers->AddComponent<RemoteConfigManager>();
         remote->themeIndex = themeIndex;
-        tutorial = managers->AddComponent<TutorialInGame>();
-        links->lesson = tutorial;
         managers->AddComponent<AnalyticManager>();
-        links->ads = managers->AddComponent<AdManager>();
-        themes = AddThemeManager(managers, content);
-        links->looks = themes;
-        links->screens = managers->AddComponent<SessionScreens>();
-        state = AddInGameState(managers, nullptr, links);
-        links->match = state;
+        managers->AddComponent<AdManager>();
         managers->SetActive(true);
 
         E::GameObject* ui = E::GameObject::Create("UI");
@@ -153,36 +146,27 @@ protected:
         SessionContent c = content;
         c.difficulties.easy = easyBands.empty() ? std::vector<Difficulty>{band} : easyBands;
         c.difficulties.normal = normalBands.empty() ? std::vector<Difficulty>{band} : normalBands;
-        score = BuildScoreHeader(ui, c, {0, 800}, links);
-        links->score = score;
-        starBox = BuildStarBox(ui, c, {-400, 600}, links);
-        if (withEffects) BuildEffects(ui, c);
-
-        const BoardContent boardContent = LoadBoardContent();
-        const PiecesContent piecesContent = LoadPiecesContent();
-        E::GameObject* root = E::GameObject::Create("GameRoot");
-        board = BuildHolderBar(root, boardContent, {540, BOARD_TOP}, links);
-        tray = BuildCreateGroupZone(root, boardContent, piecesContent, {540, TRAY_Y}, links,
-                                    MakeRotateBtnBuilder(content, links));
-        ConnectMatchStart(*wiring, *tray);
-
-        // The popups reach the real managers, as in the game.
-        popups = BuildPopupManager(ui, std::make_shared<GamePopupHost>());
-        popups->puConfigs.SetPrefab(PUType::STAR_BOX, MakeStarBoxPUPrefab(content), PopupOrderFromAssets(PUType::STAR_BOX));
+        GameScreenLayout layout;
+        layout.header = {0, 800};
+        layout.starBox = {-400, 600};
+        layout.rotateCounter = {400, 600};
+        layout.boardTop = {0, BOARD_TOP - 960};
+        layout.tray = {0, TRAY_Y - 960};
+        layout.pauseButton = false;
+        layout.bonusInfo = false;
+        layout.effects = withEffects;
+        const GameScreen screen = BuildGameScreen(ui, LoadBoardContent(), LoadPiecesContent(), c, layout);
+        wiring = screen.wiring;
+        tutorial = screen.tutorial;
+        themes = screen.themes;
+        state = screen.state;
+        score = screen.score;
+        starBox = screen.starBox;
+        rotateCounter = screen.rotateCounter;
+        board = screen.board;
+        tray = screen.tray;
+        popups = screen.popups;
         Frames(40);  // start steps and the pieces' appear animation
-    }
-
-    // The effect layer as the game wires it: landing glimmets raise the shown score, stars fill
-    // the box, rotation effects count up the rotate buttons.
-    void BuildEffects(E::GameObject* ui, const SessionContent& c) {
-        rotateCounter = BuildDisplayRotate(ui, c, {400, 600});
-        EffectDestinations to;
-        to.scoreDisplay = score->txtScore->gameObject()->transform();
-        to.starBox = starBox->gameObject()->transform();
-        to.rotateCounter = rotateCounter->gameObject()->transform();
-        EffectManager* effects = BuildEffectManager(ui, to);
-        LinkEffects(*wiring, *effects);
-        ConnectArrivals(*wiring, *effects);
     }
 
     void Frames(int n) {

@@ -1,0 +1,109 @@
+#include "game/GameScreen.h"
+
+#include <memory>
+
+#include "core/CoreContent.h"
+#include "core/CoreViews.h"
+#include "core/CreateGroupZone.h"
+#include "core/HolderBar.h"
+#include "game/GamePopupHost.h"
+#include "game/GameWiring.h"
+#include "platform/engine/Text.h"
+#include "session/DisplayRotate.h"
+#include "session/InGameState.h"
+#include "session/ScoreManager.h"
+#include "session/StarBoxManager.h"
+#include "session/ThemeManager.h"
+#include "tutorial/TutorialInGame.h"
+#include "ui/effects/EffectManager.h"
+#include "ui/effects/EffectViews.h"
+#include "ui/hud/SessionScreens.h"
+#include "ui/hud/SessionViews.h"
+#include "ui/popups/PopupManager.h"
+#include "ui/popups/PopupViews.h"
+
+namespace Brackle::Quillory::Main {
+
+using namespace Brackle::Engine;
+
+namespace {
+
+// Keeps a centre-anchored rectangle where it is on the reference canvas, but measured from
+// the canvas's top edge.
+void HoldAtTop(RectTransform& t) {
+    constexpr float HALF_REFERENCE_HEIGHT = 960;
+    t.anchorMin = t.anchorMax = {t.anchorMin.x, 1.0f};
+    t.anchoredPosition = {t.anchoredPosition.x, t.anchoredPosition.y - HALF_REFERENCE_HEIGHT};
+}
+
+}  // namespace
+
+GameScreenLayout GameSceneLayout() {
+    GameScreenLayout l;
+    l.starBox = {-310, 682};
+    l.starBoxScale = 0.9f;
+    l.rotateCounter = {370, 622};
+    l.boardTop = {0, 570};
+    l.tray = {0, -632};
+    l.holdAtTop = true;
+    return l;
+}
+
+GameScreen BuildGameScreen(GameObject* root, const BoardContent& board, const PiecesContent& pieces,
+                           const SessionContent& session, const GameScreenLayout& layout) {
+    GameScreen screen;
+    // What the board, the tray and the session components ask of one another and of the
+    // screens above them, filled as the parts are made.
+    screen.wiring = &AddGameWiring(root);
+    GameWiring& wiring = *screen.wiring;
+    const SessionLinksPtr& links = wiring.links;
+    links->screens = root->AddComponent<SessionScreens>();
+
+    GameObject* controller = GameObject::Create("GameController", root);
+    screen.tutorial = GameObject::Create("TutorialInGame", controller)->AddComponent<TutorialInGame>();
+    links->lesson = screen.tutorial;
+    // The board's tiles ask the theme manager for their looks when they are made.
+    screen.themes = AddThemeManager(controller, session);
+    links->looks = screen.themes;
+    screen.state = AddInGameState(controller, root->transform(), links);
+    links->match = screen.state;
+
+    // Shared by the popups and the pause button (and a callback of theirs still pending), so
+    // it lasts as long as the last of them.
+    const auto popupHost = std::make_shared<GamePopupHost>();
+
+    screen.score = BuildScoreHeader(root, session, layout.header, links);
+    links->score = screen.score;
+    if (layout.pauseButton) BuildPauseButton(root, popupHost);
+    screen.starBox = BuildStarBox(root, session, layout.starBox, links);
+    if (screen.starBox)
+        screen.starBox->gameObject()->transform()->localScale = {layout.starBoxScale, layout.starBoxScale, 1};
+    if (layout.effects) screen.rotateCounter = BuildDisplayRotate(root, session, layout.rotateCounter);
+    if (layout.holdAtTop) {
+        if (screen.starBox) HoldAtTop(*screen.starBox->gameObject()->transform());
+        if (screen.rotateCounter) HoldAtTop(*screen.rotateCounter->gameObject()->transform());
+    }
+
+    screen.board = BuildHolderBar(root, board, layout.boardTop, links);
+    screen.tray = BuildCreateGroupZone(root, board, pieces, layout.tray, links, MakeRotateBtnBuilder(session, links));
+    ConnectMatchStart(wiring, *screen.tray);
+
+    if (layout.effects) {
+        EffectDestinations destinations;
+        if (screen.score && screen.score->txtScore)
+            destinations.scoreDisplay = screen.score->txtScore->gameObject()->transform();
+        if (screen.starBox) destinations.starBox = screen.starBox->gameObject()->transform();
+        if (screen.rotateCounter) destinations.rotateCounter = screen.rotateCounter->gameObject()->transform();
+        screen.effects = BuildEffectManager(root, destinations);
+        LinkEffects(wiring, *screen.effects);
+        ConnectArrivals(wiring, *screen.effects);
+    }
+    if (layout.bonusInfo) BuildBonusInfo(root);
+
+    screen.popups = BuildPopupManager(root, popupHost);
+    screen.popups->puConfigs.SetPrefab(PUType::STAR_BOX, MakeStarBoxPUPrefab(session),
+                                       PopupOrderFromAssets(PUType::STAR_BOX));
+    return screen;
+}
+
+}  // namespace Brackle::Quillory::Main
