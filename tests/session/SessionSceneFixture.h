@@ -130,6 +130,8 @@ protected:
 
     // The managers, the header, the star box, the popups, then the board and the tray.
     void Build(Difficulty band = OpenBand()) {
+        // A relaunch finds the step its first run left in the profile.
+        if (launches == 0) profile->SetTutStep(tutorialStep);
         E::GameObject* managers = E::GameObject::Create("Managers");
         managers->SetActive(false);
         wiring = &AddGameWiring(managers);
@@ -267,6 +269,7 @@ protected:
     SessionContent content;
     int themeIndex = 2;
     bool withEffects = false;                        // set before Build
+    int tutorialStep = TutorialInGame::LAST_STEP;    // set before Build: the profile's step
     std::vector<Difficulty> easyBands, normalBands;  // set before Build; empty: Build's band
     std::unique_ptr<E::HeadlessBackend> backend;
     std::unique_ptr<E::Runtime> runtime;
