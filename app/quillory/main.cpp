@@ -32,6 +32,7 @@ const char* HELP =
     "                             (default: the built-in values)\n"
     "  --window WxH               window size in pixels (default 450x800)\n"
     "  --assets DIR               authored assets directory\n"
+    "  --tutorial-step N          start with the profile at tutorial step N (0-31; 31: finished)\n"
     "  --headless                 run without a window\n"
     "  --frames N                 frames to run with --headless (default 300; the splash takes 180)\n"
     "  --screenshot FILE          save the last headless frame as a PNG\n"
@@ -39,6 +40,7 @@ const char* HELP =
 
 bool Parse(int argc, char** argv, Options& o, bool& help) {
     using Brackle::Quillory::Main::ParseSize;
+    using Brackle::Quillory::Main::ParseTutorialStep;
     using Brackle::Quillory::Main::ParseWholeNumber;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -69,6 +71,14 @@ bool Parse(int argc, char** argv, Options& o, bool& help) {
                 std::fprintf(stderr, "--window needs WxH, e.g. 450x800\n");
                 return false;
             }
+        } else if (a == "--tutorial-step") {
+            if (!value(v)) return false;
+            int step = 0;
+            if (!ParseTutorialStep(v, step)) {
+                std::fprintf(stderr, "--tutorial-step needs a whole number from 0 to 31\n");
+                return false;
+            }
+            o.game.tutorialStep = step;
         } else if (a == "--frames") {
             if (!value(v)) return false;
             long long n = 0;

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "tutorial/TutorialInGame.h"
+
 namespace Brackle::Quillory::Main {
 
 bool ParseWholeNumber(const std::string& text, long long lo, long long hi, long long& out) {
@@ -12,6 +14,13 @@ bool ParseWholeNumber(const std::string& text, long long lo, long long hi, long 
     const long long v = std::strtoll(text.c_str(), &end, 10);
     if (errno != 0 || !end || *end || v < lo || v > hi) return false;
     out = v;
+    return true;
+}
+
+bool ParseTutorialStep(const std::string& text, int& step) {
+    long long n = 0;
+    if (!ParseWholeNumber(text, 0, TutorialInGame::LAST_STEP, n)) return false;
+    step = static_cast<int>(n);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "common/AssetRoot.h"
 #include "game/GameScenes.h"
@@ -57,6 +58,7 @@ GameApp::GameApp(IBackend& backend, GameOptions opts) : options(std::move(opts))
     }
     if (options.dataDir.empty()) options.dataDir = Application::persistentDataPath;
 
+    pendingTutorialStep = options.tutorialStep;
     SceneManager& scenes = runtime->Scenes();
     scenes.RegisterScene(SCENE_SPLASH, [](Scene& s) { BuildSplashScene(s); }, "Splash");
     scenes.RegisterScene(
@@ -65,6 +67,8 @@ GameApp::GameApp(IBackend& backend, GameOptions opts) : options(std::move(opts))
             ManagerServices services;
             services.remoteConfig = remoteService.get();
             services.dynamicLinks = &dynamicLinks;
+            // Once per launch: a later build of this scene must not undo the steps played since.
+            services.tutorialStep = std::exchange(pendingTutorialStep, std::nullopt);
             BuildManagersScene(s, services);
         },
         "Managers");

@@ -3,6 +3,7 @@
 // long-lived managers), the outside services the managers talk to and the log sink. The apps
 // and the simulator make one GameApp, call Start and tick its runtime.
 #include <memory>
+#include <optional>
 
 #include "common/AdminLog.h"
 #include "game/GameOptions.h"
@@ -40,6 +41,8 @@ private:
     std::unique_ptr<Brackle::Engine::IRemoteConfigService> remoteService;
     Brackle::Engine::LocalDynamicLinkService dynamicLinks;
     std::unique_ptr<Brackle::Engine::Runtime> runtime;
+    // options.tutorialStep until the managers scene has taken it.
+    std::optional<int> pendingTutorialStep;
 };
 
 }  // namespace Brackle::Quillory::Main

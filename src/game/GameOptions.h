@@ -1,6 +1,7 @@
 #pragma once
 // What the apps hand the composition root: where the player's files live, where the tuned
 // values come from and where the authored assets are.
+#include <optional>
 #include <string>
 
 namespace Brackle::Quillory::Main {
@@ -14,6 +15,9 @@ struct GameOptions {
     bool noNetwork = false;
     // Authored assets; empty: the compile-time default.
     std::string assetsRoot;
+    // Written to the profile once it has loaded at launch, as if the player had reached this
+    // tutorial step; empty: the profile's own step.
+    std::optional<int> tutorialStep;
 };
 
 // True for an address the HTTP service fetches (http:// or https://), false for a file path.

@@ -53,6 +53,19 @@ GameObject* FullScreenChild(const char* name, GameObject* parent) {
     return g;
 }
 
+// Puts the profile at a given tutorial step. Added right after the profile store, so it starts
+// right after the store has loaded and before anything else reads the step.
+class LaunchTutorialStep : public Component {
+public:
+    explicit LaunchTutorialStep(int step) : step(step) {}
+    void Start() override {
+        if (UserDataManager::IsAlive()) UserDataManager::Instance().SetTutStep(step);
+    }
+
+private:
+    int step;
+};
+
 }  // namespace
 
 void BuildSplashScene(Scene&) { BuildSplashScreen(); }
@@ -63,6 +76,7 @@ void BuildManagersScene(Scene& scene, const ManagerServices& services) {
 
     auto* userData = GameObject::Create("UserDataManager", root)->AddComponent<UserDataManager>();
     userData->SetPersistentDataPath(Application::persistentDataPath);
+    if (services.tutorialStep) userData->gameObject()->AddComponent<LaunchTutorialStep>(*services.tutorialStep);
     auto* saveGame = GameObject::Create("SaveGameManager", root)->AddComponent<SaveGameManager>();
     saveGame->SetPersistentDataPath(Application::persistentDataPath);
     saveGame->SetSnapshotProvider([](SaveGameModel& model) { return InGameState::FillSaveGame(model); });

@@ -1,6 +1,8 @@
 #pragma once
 // The scene builders. Each makes its scene's objects from the subsystems' view builders and
 // wires them to one another.
+#include <optional>
+
 #include "platform/engine/Scene.h"
 #include "platform/services/IDynamicLinkService.h"
 #include "platform/services/IRemoteConfigService.h"
@@ -11,6 +13,8 @@ namespace Brackle::Quillory::Main {
 struct ManagerServices {
     Brackle::Engine::IRemoteConfigService* remoteConfig = nullptr;
     Brackle::Engine::IDynamicLinkService* dynamicLinks = nullptr;
+    // Written to the profile as soon as it has loaded; empty: the profile keeps its own step.
+    std::optional<int> tutorialStep;
 };
 
 // 0: the splash screen with its screen fitting.

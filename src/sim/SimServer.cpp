@@ -43,6 +43,7 @@ const char* const SIM_HELP =
     "  --no-network          no network: built-in values only\n"
     "  --time UNIX           the wall clock starts here and moves with the virtual clock\n"
     "  --assets DIR          authored assets directory\n"
+    "  --tutorial-step N     start with the profile at tutorial step N (0-31; 31: finished)\n"
     "  --help                show this text\n"
     "Commands: advance, until, state, drop, rotate, click, objects, back, pause, screenshot, log,\n"
     "quit, setup.\n";
@@ -100,6 +101,14 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& o, bool& 
                 return false;
             }
             o.time = n;
+        } else if (a == "--tutorial-step") {
+            if (!value(v)) return false;
+            int step = 0;
+            if (!ParseTutorialStep(v, step)) {
+                error = "--tutorial-step needs a whole number from 0 to 31";
+                return false;
+            }
+            o.tutorialStep = step;
         } else {
             error = "unknown option " + a;
             return false;
@@ -268,6 +277,7 @@ SimServer::SimServer(SimOptions opts) : options(std::move(opts)), logBuffer(std:
     go.remoteConfig = options.remoteConfig;
     go.noNetwork = options.noNetwork;
     go.assetsRoot = options.assetsRoot;
+    go.tutorialStep = options.tutorialStep;
     app = std::make_unique<GameApp>(*backend, go);
     app->Start();
 }

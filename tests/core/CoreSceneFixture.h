@@ -87,9 +87,10 @@ protected:
         Frames(1);
     }
 
-    // Managers with the given band, then the board and the tray. A test may change the stored
-    // game or the profile before calling it.
+    // The profile at `tutorialStep`, managers with the given band, then the board and the tray.
+    // A test may change the stored game or the profile before calling it.
     void Build(Difficulty band = TestBand(), const RotateBtnBuilder& makeRotateBtn = {}) {
+        profile->SetTutStep(tutorialStep);
         E::GameObject* managers = E::GameObject::Create("Managers");
         managers->SetActive(false);
         wiring = &AddGameWiring(managers);
@@ -204,6 +205,7 @@ protected:
     E::Vector2 pointer;
     int starsArrived = 0;
     bool withThemes = false;  // set before Build: the authored themes give tiles their looks
+    int tutorialStep = TutorialInGame::LAST_STEP;  // set before Build: the profile's tutorial step
     // Set before Build: remote values (fetched ones, as the game reads them); none by default.
     std::function<void(RemoteConfigManager&)> tuneRemote;
     ThemeManager* themes = nullptr;

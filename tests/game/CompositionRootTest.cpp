@@ -6,16 +6,20 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/EngineFixture.h"
+#include "data/UserDataManager.h"
+#include "data/UserDataModel.h"
 #include "game/CommandLine.h"
 #include "game/GameOptions.h"
 #include "game/ObjectPaths.h"
 #include "sim/SimServer.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Canvas.h"
+#include "platform/engine/FileOps.h"
 #include "platform/engine/Image.h"
 
 namespace GameTests {
@@ -100,6 +104,38 @@ TEST(CommandLine, SimulatorOptions) {
         EXPECT_FALSE(ParseSimOptions(args, x, help, error)) << (args.empty() ? "(none)" : args.back());
         EXPECT_FALSE(error.empty());
     }
+}
+
+// Both apps read the step with the same reader; the simulator's parse shows it reaches the options.
+TEST(CommandLine, TutorialStepIsAStepOfTheScript) {
+    struct Case {
+        const char* text;
+        std::optional<int> step;  // empty: refused
+    };
+    for (const Case& c : {Case{"0", 0}, Case{"1", 1}, Case{"24", 24}, Case{"31", 31}, Case{"32", {}}, Case{"-1", {}},
+                          Case{"+5", {}}, Case{" 5", {}}, Case{"5 ", {}}, Case{"5.0", {}}, Case{"0x1f", {}},
+                          Case{"done", {}}, Case{"", {}}, Case{"99999999999999999999", {}}}) {
+        int step = -7;
+        EXPECT_EQ(ParseTutorialStep(c.text, step), c.step.has_value()) << '"' << c.text << '"';
+        EXPECT_EQ(step, c.step.value_or(-7)) << "a refused step leaves the output alone: \"" << c.text << '"';
+
+        SimOptions o;
+        bool help = false;
+        std::string error;
+        EXPECT_EQ(ParseSimOptions({"--data-dir", "d", "--tutorial-step", c.text}, o, help, error), c.step.has_value())
+            << '"' << c.text << '"';
+        if (c.step) EXPECT_EQ(o.tutorialStep, c.step) << c.text;
+        else EXPECT_NE(error.find("--tutorial-step"), std::string::npos) << error;
+    }
+    SimOptions o;
+    bool help = false;
+    std::string error;
+    ASSERT_TRUE(ParseSimOptions({"--data-dir", "d"}, o, help, error));
+    EXPECT_FALSE(o.tutorialStep.has_value()) << "without the option the profile keeps its own step";
+    EXPECT_FALSE(ParseSimOptions({"--data-dir", "d", "--tutorial-step"}, o, help, error)) << "the value is required";
+    EXPECT_TRUE(ParseSimOptions({"--data-dir", "d", "--tutorial-step", "31", "--seed", "3"}, o, help, error))
+        << "options after it are still read: " << error;
+    EXPECT_EQ(o.seed, 3u);
 }
 
 TEST(CommandLine, RemoteSourceIsAnAddressOnlyWithItsScheme) {
@@ -187,6 +223,8 @@ TEST(DesktopApp, OptionsAndAHeadlessRunWithAScreenshot) {
     EXPECT_EQ(run("--frames 0 --headless"), 2);
     EXPECT_EQ(run("--data-dir"), 2);
     EXPECT_EQ(run("--fullscreen"), 2);
+    for (const char* bad : {"--tutorial-step", "--tutorial-step 32", "--tutorial-step -1", "--tutorial-step x"})
+        EXPECT_EQ(run(bad), 2) << bad;
 
     // Past the splash into the game, whose picture is saved.
     const std::string png = dir + "/game.png";
@@ -195,6 +233,13 @@ TEST(DesktopApp, OptionsAndAHeadlessRunWithAScreenshot) {
     EXPECT_GT(std::filesystem::file_size(png), 10'000u);
     EXPECT_TRUE(std::filesystem::exists(dir + "/data/userDataVer56.dat")) << "the profile lives in the data directory";
     EXPECT_EQ(run("--headless --frames 10 --data-dir " + dir + "/data --screenshot " + dir + "/no/such/dir.png"), 1);
+
+    // The step is in the profile file a few frames in, long before the splash gives way.
+    EXPECT_EQ(run("--tutorial-step 0 --help"), 0);
+    ASSERT_EQ(run("--headless --frames 30 --tutorial-step 17 --data-dir " + dir + "/step"), 0);
+    const auto profile = E::FileOps::Get().ReadAll(dir + "/step/" + UserDataManager::FILE_NAME);
+    ASSERT_TRUE(profile.has_value());
+    EXPECT_EQ(DecodeRecord<UserDataModel>(*profile).tutorialStep, 17);
     std::filesystem::remove_all(dir);
 }
 

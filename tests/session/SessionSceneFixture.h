@@ -132,6 +132,8 @@ protected:
     // The long-lived managers, then the game screen as the game builds it (with this scene's
     // layout: no canvas, units are pixels; the effects layer only when asked for).
     void Build(Difficulty band = OpenBand()) {
+        // A relaunch finds the step its first run left in the profile.
+        if (launches == 0) profile->SetTutStep(tutorialStep);
         E::GameObject* managers = E::GameObject::Create("Managers");
         managers->SetActive(false);
         remote = managers->AddComponent<RemoteConfigManager>();
@@ -251,6 +253,7 @@ protected:
     SessionContent content;
     int themeIndex = 2;
     bool withEffects = false;                        // set before Build
+    int tutorialStep = TutorialInGame::LAST_STEP;    // set before Build: the profile's step
     std::vector<Difficulty> easyBands, normalBands;  // set before Build; empty: Build's band
     std::unique_ptr<E::HeadlessBackend> backend;
     std::unique_ptr<E::Runtime> runtime;

@@ -77,7 +77,8 @@ TEST(SimRelaunch, CommandLineErrorsExitWithAUsageStatus) {
     const std::string dir = ScratchDir();
     for (const Case& c : {Case{"--help", 0}, Case{"", 2}, Case{"--data-dir", 2}, Case{"--data-dir " + dir + " --seed -1", 2},
                           Case{"--data-dir " + dir + " --screen 10x", 2}, Case{"--data-dir " + dir + " --dpi 0", 2},
-                          Case{"--data-dir " + dir + " --time soon", 2}, Case{"--data-dir " + dir + " --bogus", 2}}) {
+                          Case{"--data-dir " + dir + " --time soon", 2}, Case{"--data-dir " + dir + " --bogus", 2},
+                          Case{"--data-dir " + dir + " --tutorial-step 32", 2}}) {
         const std::string command = binary + " " + c.args + " </dev/null >/dev/null 2>&1";
         const int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status)) << c.args;

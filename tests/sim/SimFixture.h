@@ -151,8 +151,17 @@ private:
 // The quillory-sim binary on pipes; killed with SIGKILL when the object goes.
 class SimProcess {
 public:
-    SimProcess(const std::string& dataDir, std::uint64_t seed) {
+    // `extraArgs` follow the usual options on the command line.
+    SimProcess(const std::string& dataDir, std::uint64_t seed, const std::vector<std::string>& extraArgs = {}) {
         const std::string binary = std::string(QUILLORY_BINARY_DIR) + "/app/quillory-sim";
+        const std::string seedText = std::to_string(seed), timeText = std::to_string(START_TIME);
+        std::vector<std::string> args = {binary,   "--data-dir", dataDir,        "--seed",   seedText,
+                                         "--time", timeText,     "--no-network", "--assets", QUILLORY_ASSET_DIR};
+        args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+        // Made before the fork: the child only swaps its descriptors and runs the binary.
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
         int in[2], out[2];
         if (pipe(in) != 0 || pipe(out) != 0) return;
         pid = fork();
@@ -163,9 +172,7 @@ public:
             if (devnull >= 0) dup2(devnull, 2);
             close(in[1]);
             close(out[0]);
-            const std::string seedText = std::to_string(seed), timeText = std::to_string(START_TIME);
-            execl(binary.c_str(), binary.c_str(), "--data-dir", dataDir.c_str(), "--seed", seedText.c_str(), "--time",
-                  timeText.c_str(), "--no-network", "--assets", QUILLORY_ASSET_DIR, static_cast<char*>(nullptr));
+            execv(binary.c_str(), argv.data());
             _exit(127);
         }
         close(in[0]);
