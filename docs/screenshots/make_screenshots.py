@@ -6,7 +6,7 @@ matches (the mid-game picture), then the settings opened from the pause button, 
 that avoid matches until the game is over. Every command sent is also written to
 screenshots.jsonl, so the same build replays it exactly:
 
-    quillory-sim --data-dir DIR --seed 1 --time 1700000000 --no-network < screenshots.jsonl
+    quillory-sim --data-dir DIR --seed 1 --time 1700000000 --no-network --tutorial-step 31 < screenshots.jsonl
 
 Usage, from the repository root: docs/screenshots/make_screenshots.py [path/to/quillory-sim]
 """
@@ -19,7 +19,7 @@ import tempfile
 
 HERE = os.path.relpath(os.path.dirname(os.path.abspath(__file__)))
 SIM = sys.argv[1] if len(sys.argv) > 1 else "build/release/app/quillory-sim"
-OPTIONS = ["--seed", "1", "--time", "1700000000", "--no-network"]
+OPTIONS = ["--seed", "1", "--time", "1700000000", "--no-network", "--tutorial-step", "31"]
 
 
 def fits(board, piece, row, col):
