@@ -12,7 +12,7 @@ using namespace Brackle::Quillory::Main;
 
 namespace {
 
-struct CheckingSink : IAnalyticsSink {
+struct CheckingSink : Brackle::Engine::IAnalyticsSink {
     void LogDynamicLink(const std::string& link, const std::string& type, const std::string& value,
                         const std::string& campaign, const std::string& adGroup) override {
         for (const std::string* part : {&type, &value, &campaign, &adGroup})

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "session/rules/Difficulty.h"
+#include "core/rules/DifficultyBand.h"
 
 namespace Brackle::Quillory::Main {
 
