@@ -23,6 +23,7 @@
 #include "services/AnalyticManager.h"
 #include "session/InGameState.h"
 #include "session/ScoreManager.h"
+#include "game/GameWiring.h"
 #include "tutorial/TutorialInGame.h"
 
 namespace {
@@ -57,10 +58,14 @@ struct CoreWorld {
         runtime.Tick();
         E::GameObject* managers = E::GameObject::Create("Managers");
         managers->SetActive(false);
-        managers->AddComponent<TutorialInGame>();
+        GameWiring& wiring = AddGameWiring(managers);
+        const SessionLinksPtr& links = wiring.links;
+        links->lesson = managers->AddComponent<TutorialInGame>();
         managers->AddComponent<AnalyticManager>();
-        state = managers->AddComponent<InGameState>();
-        auto* score = managers->AddComponent<ScoreManager>();
+        state = managers->AddComponent<InGameState>(links);
+        links->match = state;
+        auto* score = managers->AddComponent<ScoreManager>(links);
+        links->score = score;
         Difficulty band;
         band.scoreBelow = -1;
         band.shapeRate = {1, 1, 1, 1};
@@ -71,8 +76,9 @@ struct CoreWorld {
         managers->SetActive(true);
         const BoardContent boardContent = LoadBoardContent();
         E::GameObject* root = E::GameObject::Create("GameRoot");
-        board = BuildHolderBar(root, boardContent, {540, 1750});
-        tray = BuildCreateGroupZone(root, boardContent, LoadPiecesContent(), {540, 420});
+        board = BuildHolderBar(root, boardContent, {540, 1750}, links);
+        tray = BuildCreateGroupZone(root, boardContent, LoadPiecesContent(), {540, 420}, links);
+        ConnectMatchStart(wiring, *tray);
         for (int i = 0; i < 30; ++i) runtime.Tick();
     }
 
@@ -81,8 +87,9 @@ struct CoreWorld {
     // World point that aims a piece's top-left corner at (row, col).
     E::Vector3 Aim(int row, int col) const {
         const E::Vector3 p = board->transform()->Position();
-        return {p.x + board->startingOffsetX + board->settings.tileXSize * static_cast<float>(col) - board->settings.tileXSize / 2,
-                p.y + board->startingOffsetY - board->settings.tileYSize * static_cast<float>(row) + board->settings.tileYSize / 2, 0};
+        const BoardLayoutSettings& s = board->settings;
+        return {p.x + board->startingOffsetX + s.tileXSize * static_cast<float>(col) - s.tileXSize / 2,
+                p.y + board->startingOffsetY - s.tileYSize * static_cast<float>(row) + s.tileYSize / 2, 0};
     }
 };
 

@@ -5,6 +5,7 @@
 #include "data/SaveGameManager.h"
 #include "data/UserDataManager.h"
 #include "data/remote/RemoteConfigManager.h"
+#include "data/remote/RemoteValues.h"
 #include "services/AnalyticManager.h"
 #include "session/InGameState.h"
 #include "session/ScoreManager.h"
@@ -118,8 +119,7 @@ void GamePopupHost::ClearSavedGame() {
 }
 
 int GamePopupHost::FreeRotateOpenGame() {
-    return RemoteConfigManager::IsAlive() ? RemoteConfigManager::Instance().FreeRotateOpenGame()
-                                          : absent.FreeRotateOpenGame();
+    return RemoteValues::Current().FreeRotateOpenGame();
 }
 
 bool GamePopupHost::IsStreakUnlock() {

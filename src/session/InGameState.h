@@ -4,6 +4,7 @@
 // test, save), the per-game counters, the free-rotation balance, ending a game in the profile,
 // starting the next one, and what happens when the app is paused and resumed.
 #include "common/MonoSingleton.h"
+#include "data/remote/RemoteValues.h"
 #include "session/SessionLinks.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/MathTypes.h"
@@ -21,7 +22,7 @@ public:
     explicit InGameState(SessionLinksPtr links) : links(std::move(links)) {}
 
     // Free rotations granted per game (remote freeRotatePerMatch), set at creation.
-    static inline int MAX_ROTATE_PER_MATCH = 5;
+    static inline int MAX_ROTATE_PER_MATCH = RemoteValues::BuiltIn().FreeRotatePerMatch();
     // The ad-loading cover never stays longer than this.
     static constexpr float LOADING_AD_MAX_SECONDS = 4.0f;
 

@@ -9,6 +9,7 @@
 
 #include "ads/framework/AdTypes.h"
 #include "common/MonoSingleton.h"
+#include "data/remote/RemoteValues.h"
 #include "session/SessionLinks.h"
 
 namespace Brackle::Quillory::Main {
@@ -41,7 +42,7 @@ private:
     int moveCountSinceLastAd = 0;
     std::int32_t lastAdTimeStamp = 0;
     int timeToShowRating = 0;
-    int timePauseApp = 30;
+    int timePauseApp = RemoteValues::BuiltIn().TimePauseAppShowAd();
 };
 
 }  // namespace Brackle::Quillory::Main

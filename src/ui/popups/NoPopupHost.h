@@ -4,15 +4,13 @@
 // talks to, and what the real host falls back on for a manager that is absent.
 #include <memory>
 
+#include "data/remote/RemoteValues.h"
 #include "ui/popups/IPopupHost.h"
 
 namespace Brackle::Quillory::Main {
 
 class NoPopupHost final : public IPopupHost {
 public:
-    // The remote value's built-in default, for a scene without the remote configuration.
-    static constexpr int BUILT_IN_FREE_ROTATE_OPEN_GAME = 30;
-
     // One shared instance, for holders that were handed no host.
     static const std::shared_ptr<IPopupHost>& Shared();
 
@@ -38,7 +36,8 @@ public:
     void Rated() override {}
     void RotateChangeAmount(int amount, bool isNeedToShowAnim) override;
     void ClearSavedGame() override {}
-    int FreeRotateOpenGame() override { return BUILT_IN_FREE_ROTATE_OPEN_GAME; }
+    // The built-in remote value, for a scene without the remote configuration.
+    int FreeRotateOpenGame() override { return RemoteValues::BuiltIn().FreeRotateOpenGame(); }
     // Without a tutorial nothing is locked and no step waits.
     bool IsStreakUnlock() override { return true; }
     NextStepCondition CurPassCondition() override { return NextStepCondition::NONE; }
