@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/AssetRoot.h"
-#include "common/EffectClickButton.h"
+#include "widgets/EffectClickButton.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/CanvasGroup.h"

@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/AssetRoot.h"
-#include "common/EffectClickButton.h"
+#include "widgets/EffectClickButton.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Log.h"
