@@ -7,7 +7,7 @@
 
 #include "AllocationCounter.h"
 #include "common/StringUtils.h"
-#include "common/UIUtil.h"
+#include "widgets/UIUtil.h"
 
 namespace {
 

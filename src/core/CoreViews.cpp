@@ -7,9 +7,9 @@
 #include "core/HolderBar.h"
 #include "core/HolderTile.h"
 #include "core/SingleTile.h"
-#include "common/AssetRoot.h"
 #include "platform/engine/CanvasGroup.h"
 #include "platform/engine/Image.h"
+#include "widgets/ViewKit.h"
 
 namespace Brackle::Quillory::Main {
 
@@ -17,17 +17,9 @@ using Brackle::Engine::CanvasGroup;
 using Brackle::Engine::GameObject;
 using Brackle::Engine::Image;
 using Brackle::Engine::Vector2;
+using namespace ViewKit;
 
 namespace {
-
-std::string Art(const std::string& relative) { return relative.empty() ? std::string() : AssetPath(relative); }
-
-Image* AddImage(GameObject* g, const std::string& picture, Vector2 size, bool raycast) {
-    g->transform()->SetSize(size);
-    auto* img = g->AddComponent<Image>(Art(picture));
-    img->raycastTarget = raycast;
-    return img;
-}
 
 // The tile's pictures on `root`: icon, star badge, dark overlay.
 SingleTile* BuildTileTree(GameObject* root, const BoardContent& content, const CoreLinksPtr& links) {
@@ -36,20 +28,18 @@ SingleTile* BuildTileTree(GameObject* root, const BoardContent& content, const C
     auto* tile = root->AddComponent<SingleTile>();
     tile->links = links;
 
-    GameObject* icon = GameObject::Create("Icon", root);
+    tile->imgIcon = Picture(root, "Icon", "", {s, s});
     // The icon is what the finger hits on a piece.
-    tile->imgIcon = AddImage(icon, "", {s, s}, true);
+    tile->imgIcon->raycastTarget = true;
     tile->imgIcon->preserveAspect = true;
 
-    GameObject* star = GameObject::Create("Star", root);
-    tile->imgStar = AddImage(star, "", {content.starBadgeSize.x, content.starBadgeSize.y}, false);
+    tile->imgStar = Picture(root, "Star", "", {content.starBadgeSize.x, content.starBadgeSize.y},
+                            {content.starBadgeOffset.x, content.starBadgeOffset.y});
     tile->imgStar->preserveAspect = true;
-    star->transform()->anchoredPosition = {content.starBadgeOffset.x, content.starBadgeOffset.y};
-    star->SetActive(false);
+    tile->imgStar->gameObject()->SetActive(false);
 
-    GameObject* black = GameObject::Create("Black", root);
-    tile->imgBlack = AddImage(black, content.darkOverlay, {s, s}, false);
-    black->SetActive(false);
+    tile->imgBlack = Picture(root, "Black", Art(content.darkOverlay), {s, s});
+    tile->imgBlack->gameObject()->SetActive(false);
     return tile;
 }
 
@@ -66,15 +56,15 @@ std::unique_ptr<GameObject> MakeHolderTileTemplate(const BoardContent& content, 
     auto root = GameObject::CreateTemplate("Cell");
     auto* cell = root->AddComponent<HolderTile>();
     // A hair smaller than the pitch so the board shows its grid lines.
-    cell->imgHolder = AddImage(root.get(), content.cellBackground, {pitch.x - 4, pitch.y - 4}, false);
+    root->transform()->sizeDelta = {pitch.x - 4, pitch.y - 4};
+    cell->imgHolder = AddPicture(root.get(), Art(content.cellBackground));
     cell->deactiveColor = content.deactiveColor;
     cell->activeColor = content.activeColor;
     cell->deactiveSprite = Art(content.cellBackground);
     cell->activeSprite = Art(content.cellLit.empty() ? content.cellBackground : content.cellLit);
     cell->imgHolder->color = content.deactiveColor;
 
-    GameObject* group = GameObject::Create("TileGroup", root.get());
-    group->transform()->SetSize(pitch);
+    GameObject* group = Node(root.get(), "TileGroup", pitch);
     auto* canvas = group->AddComponent<CanvasGroup>();
     canvas->alpha = 0;
     canvas->blocksRaycasts = false;
@@ -82,8 +72,7 @@ std::unique_ptr<GameObject> MakeHolderTileTemplate(const BoardContent& content, 
     GameObject* tileObj = GameObject::Create("Tile", group);
     cell->tile = BuildTileTree(tileObj, content, links);
 
-    GameObject* highlight = GameObject::Create("Highlight", root.get());
-    cell->imgTutorial = AddImage(highlight, content.tutorialHighlight, pitch, false);
+    cell->imgTutorial = Picture(root.get(), "Highlight", Art(content.tutorialHighlight), pitch);
     cell->imgTutorial->color.a = 0;
     cell->maxAlpha = content.maxAlpha;
     cell->pulsePeriod = content.pulsePeriod;
@@ -98,8 +87,7 @@ HolderBar* BuildHolderBar(GameObject* parent, const BoardContent& content, Vecto
     auto* rt = frame->transform();
     rt->pivot = {0.5f, 1.0f};  // rows are laid out downward from the top edge
     rt->anchoredPosition = localPos;
-    auto* img = frame->AddComponent<Image>(Art(content.frame));
-    img->raycastTarget = false;
+    AddPicture(frame, Art(content.frame));
 
     GameObject* grid = GameObject::Create("Grid", frame);
     grid->transform()->pivot = {0.5f, 1.0f};
@@ -140,18 +128,18 @@ CreateGroupZone* BuildCreateGroupZone(GameObject* parent, const BoardContent& bo
     auto* tileTemplate = zone->ownedTemplates->GetComponent<SingleTile>();
 
     for (int i = 0; i < pieces.slots; ++i) {
-        GameObject* slot = GameObject::Create("Slot" + std::to_string(i), root);
         const float x = (static_cast<float>(i) - 0.5f * static_cast<float>(pieces.slots - 1)) * spacing;
-        slot->transform()->anchoredPosition = {x, 0};
-        AddImage(slot, pieces.slotPicture, {spacing - 20, slotHeight}, false);
+        GameObject* slot =
+            Picture(root, "Slot" + std::to_string(i), Art(pieces.slotPicture), {spacing - 20, slotHeight}, {x, 0})
+                ->gameObject();
 
-        GameObject* frame = GameObject::Create("Group", slot);
+        GameObject* frame = Node(slot, "Group", {spacing - 20, slotHeight});
         // A transparent hit area over the whole slot makes small pieces easy to pick up.
-        auto* hit = AddImage(frame, "", {spacing - 20, slotHeight}, true);
+        auto* hit = AddPicture(frame, "");
+        hit->raycastTarget = true;
         hit->color = {1, 1, 1, 0};
         auto* canvas = frame->AddComponent<CanvasGroup>();
-        GameObject* content = GameObject::Create("Content", frame);
-        content->transform()->SetSize({board.settings.tileXSize, board.settings.tileYSize});
+        GameObject* content = Node(frame, "Content", {board.settings.tileXSize, board.settings.tileYSize});
 
         auto* piece = frame->AddComponent<GroupTiles>();
         piece->index = i;

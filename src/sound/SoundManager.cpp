@@ -1,6 +1,5 @@
 #include "sound/SoundManager.h"
 
-#include "common/EffectClickButton.h"
 #include "data/UserDataManager.h"
 #include "platform/engine/Engine.h"
 #include "data/Stores.h"
@@ -20,15 +19,6 @@ void SfxSource::PlayOneShot(AudioClip& clip) {
         if (clip.handle == 0) Debug::LogWarning("Sound not found: " + clip.path);
     }
     if (clip.handle != 0) audio.PlayOneShot(clip.handle, volume * clip.volume);
-}
-
-void SoundManager::Awake() {
-    if (!AwakeSingleton()) return;
-    // Buttons with click feedback play through the manager while it exists.
-    EffectClickButton::playSound = [](int kind) {
-        if (SoundManager::IsAlive()) SoundManager::Instance().PlaySoundByTypeName(static_cast<SoundInfoType>(kind));
-    };
-    EffectClickButton::soundAlive = [] { return SoundManager::IsAlive(); };
 }
 
 void SoundManager::Start() {

@@ -51,7 +51,6 @@ public:
     void SfxSetting();
     void VibrateSetting();
 
-    void Awake() override;
     void Start() override;
     void OnDisable() override;
     void OnDestroy() override;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/AssetRoot.h"
-#include "common/EffectClickButton.h"
+#include "widgets/EffectClickButton.h"
 #include "data/UserDataManager.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Canvas.h"

@@ -15,11 +15,13 @@
 #include "ui/effects/BonusInfo.h"
 #include "ui/effects/EffectManager.h"
 #include "session/ThemeManager.h"
+#include "widgets/ViewKit.h"
 
 namespace Brackle::Quillory::Main {
 
 using namespace Brackle::Engine;
 using nlohmann::json;
+using namespace ViewKit;
 
 namespace {
 
@@ -70,20 +72,6 @@ std::shared_ptr<const AnimationCurve> ReadLinearCurve(const json& keys) {
         frames[i + 1].inTangent = slope;
     }
     return std::make_shared<const AnimationCurve>(std::move(frames));
-}
-
-void Stretch(RectTransform& t) {
-    t.anchorMin = {0, 0};
-    t.anchorMax = {1, 1};
-    t.sizeDelta = {0, 0};
-    t.anchoredPosition = {0, 0};
-}
-
-Image* AddPicture(GameObject* go, const std::string& relative, Vector2 size) {
-    auto* img = go->AddComponent<Image>(AssetPath(relative));
-    img->raycastTarget = false;
-    go->transform()->sizeDelta = size;
-    return img;
 }
 
 float Mid(const json& pair) { return (pair[0].get<float>() + pair[1].get<float>()) * 0.5f; }
@@ -182,7 +170,8 @@ ParticleEffect* BuildParticleEffect(GameObject* parent, const std::string& effec
 
 std::unique_ptr<GameObject> MakeGlimmetTemplate(const std::string& iconPath, float size) {
     auto root = GameObject::CreateTemplate("Glimmet");
-    AddPicture(root.get(), iconPath, {size, size});
+    root->transform()->sizeDelta = {size, size};
+    AddPicture(root.get(), AssetPath(iconPath));
     root->AddComponent<TileScoreEffect>();
     return root;
 }
@@ -194,9 +183,7 @@ std::unique_ptr<GameObject> MakeScoreTextTemplate(const json& cfg) {
     root->transform()->sizeDelta = {400, 120};
     auto* group = root->AddComponent<CanvasGroup>();
     group->blocksRaycasts = false;
-    auto* textGo = GameObject::Create("Text", root.get());
-    Stretch(*textGo->transform());
-    auto* text = textGo->AddComponent<Text>();
+    auto* text = Cover(root.get(), "Text")->AddComponent<Text>();
     text->fontSize = 64;
     text->bold = true;
     auto* fx = root->AddComponent<TxtScoreEffect>();
@@ -224,8 +211,7 @@ std::unique_ptr<GameObject> MakeStarTemplate(const json& cfg) {
     trailFx->playOnEnable = false;
     trailFx->loop = true;
     auto* trail = trailGo->GetComponentInChildren<ParticleEmitter>(true);
-    auto* starGo = GameObject::Create("Star", root.get());
-    AddPicture(starGo, "art/star.svg", {80, 80});
+    GameObject* starGo = Picture(root.get(), "Star", AssetPath("art/star.svg"), {80, 80})->gameObject();
     starGo->SetActive(false);
     auto* fx = root->AddComponent<StarEffect>();
     fx->effect = trail;
@@ -245,8 +231,7 @@ std::unique_ptr<GameObject> MakeStarTemplate(const json& cfg) {
 std::unique_ptr<GameObject> MakeRotateTemplate(const json& cfg) {
     auto root = GameObject::CreateTemplate("RotateEffect");
     root->transform()->sizeDelta = {110, 110};
-    auto* icon = GameObject::Create("Icon", root.get());
-    AddPicture(icon, "art/rotate_icon.svg", {110, 110});
+    GameObject* icon = Picture(root.get(), "Icon", AssetPath("art/rotate_icon.svg"), {110, 110})->gameObject();
     auto* fx = root->AddComponent<RotateEffect>();
     fx->objChildrenEffect = icon;
     if (cfg.contains("startingLocalPos")) fx->startingLocalPos = ReadVector3(cfg["startingLocalPos"]);
@@ -265,8 +250,7 @@ std::unique_ptr<GameObject> MakeRotateTemplate(const json& cfg) {
 }  // namespace
 
 EffectManager* BuildEffectManager(GameObject* parent, const EffectDestinations& destinations) {
-    auto* layer = GameObject::Create("EffectLayer", parent);
-    Stretch(*layer->transform());
+    GameObject* layer = Cover(parent, "EffectLayer");
     auto* manager = layer->AddComponent<EffectManager>();
     manager->parentEffect = layer;
     manager->scorePosFinalPos = destinations.scoreDisplay;
@@ -326,14 +310,11 @@ BonusInfo* BuildBonusInfo(GameObject* parent) {
     auto* root = GameObject::Create("BonusInfo", parent);
     root->transform()->sizeDelta = {700, 160};
     root->transform()->anchoredPosition = {0, 420};
-    auto* content = GameObject::Create("Content", root);
-    Stretch(*content->transform());
+    GameObject* content = Cover(root, "Content");
     auto* group = content->AddComponent<CanvasGroup>();
     group->blocksRaycasts = false;
     auto makeText = [content](const char* name) {
-        auto* go = GameObject::Create(name, content);
-        Stretch(*go->transform());
-        auto* text = go->AddComponent<Text>();
+        auto* text = Cover(content, name)->AddComponent<Text>();
         text->fontSize = 96;
         text->bold = true;
         return text;

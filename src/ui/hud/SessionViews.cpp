@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 
 #include "common/AssetRoot.h"
-#include "common/EffectClickButton.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/CanvasGroup.h"
@@ -22,6 +21,7 @@
 #include "session/ThemeManager.h"
 #include "ui/effects/EffectViews.h"
 #include "ui/effects/ParticleEffect.h"
+#include "widgets/ViewKit.h"
 
 namespace Brackle::Quillory::Main {
 
@@ -33,50 +33,17 @@ using Brackle::Engine::Color;
 using Brackle::Engine::FillMethod;
 using Brackle::Engine::GameObject;
 using Brackle::Engine::Image;
-using Brackle::Engine::ImageType;
 using Brackle::Engine::ParticleEmitter;
 using Brackle::Engine::RectTransform;
 using Brackle::Engine::Text;
 using Brackle::Engine::Vector2;
+using namespace ViewKit;
 
 namespace {
 
 constexpr Color WHITE{1, 1, 1, 1};
 constexpr Color GOLD{1.0f, 0.82f, 0.25f, 1};
 constexpr Color DIM{0, 0, 0, 0.62f};
-
-GameObject* Node(GameObject* parent, const std::string& name, Vector2 size, Vector2 pos = {0, 0}) {
-    GameObject* g = GameObject::Create(name, parent);
-    RectTransform* t = g->transform();
-    t->sizeDelta = size;
-    t->anchoredPosition = pos;
-    return g;
-}
-
-Image* Picture(GameObject* parent, const std::string& name, const std::string& sprite, Vector2 size, Vector2 pos = {0, 0}) {
-    auto* img = Node(parent, name, size, pos)->AddComponent<Image>(sprite);
-    img->raycastTarget = false;
-    return img;
-}
-
-Text* Label(GameObject* parent, const std::string& name, const std::string& text, int fontSize, Color color, Vector2 size,
-            Vector2 pos = {0, 0}, bool bold = true) {
-    auto* t = Node(parent, name, size, pos)->AddComponent<Text>(text);
-    t->fontSize = fontSize;
-    t->color = color;
-    t->bold = bold;
-    return t;
-}
-
-Image* Filled(GameObject* parent, const std::string& name, const std::string& sprite, Vector2 size, Vector2 pos,
-              FillMethod method, int origin, float amount) {
-    Image* img = Picture(parent, name, sprite, size, pos);
-    img->type = ImageType::Filled;
-    img->fillMethod = method;
-    img->fillOrigin = origin;
-    img->fillAmount = amount;
-    return img;
-}
 
 ParticleEmitter* Particles(GameObject* parent, const std::string& effectName) {
     ParticleEffect* fx = BuildParticleEffect(parent, effectName);
@@ -112,23 +79,7 @@ std::string RowText(const nlohmann::json& row, const char* group, const char* ke
     return fallback;
 }
 
-std::string RowPicture(const nlohmann::json& row, const char* key) {
-    const std::string rel = RowText(row, "pictures", key, {});
-    return rel.empty() ? std::string() : AssetPath(rel);
-}
-
-struct ButtonParts {
-    GameObject* object;
-    Button* button;
-};
-
-ButtonParts MakeButton(GameObject* parent, const std::string& name, const std::string& sprite, Vector2 size, Vector2 pos) {
-    GameObject* g = Node(parent, name, size, pos);
-    g->AddComponent<Image>(sprite);
-    auto* b = g->AddComponent<Button>();
-    g->AddComponent<EffectClickButton>();
-    return {g, b};
-}
+std::string RowPicture(const nlohmann::json& row, const char* key) { return Art(RowText(row, "pictures", key, {})); }
 
 }  // namespace
 
@@ -162,13 +113,13 @@ ScoreManager* BuildScoreHeader(GameObject* parent, const SessionContent& content
     // Best score: a crown and the number, gold, above the score.
     GameObject* best = Node(header, "HighScore", {420, 90}, {0, 110});
     Picture(best, "Crown", AssetPath("art/crown.svg"), {78, 62}, {-150, 4});
-    Text* txtHighScore = Label(best, "TxtHighScore", "0", 64, GOLD, {260, 90}, {40, 0});
+    Text* txtHighScore = Label(best, "TxtHighScore", "0", 64, GOLD, {260, 90}, {40, 0}, true);
     txtHighScore->alignment = Brackle::Engine::TextAnchor::MiddleLeft;
     auto* bestAnim = best->AddComponent<Animation>();
     bestAnim->AddClip(PulseClip("HighScore", 1.0f, 1.12f));
 
     // The score itself, large.
-    Text* txtScore = Label(header, "TxtScore", "0", 130, WHITE, {700, 170}, {0, -10});
+    Text* txtScore = Label(header, "TxtScore", "0", 130, WHITE, {700, 170}, {0, -10}, true);
 
     // Streak: ring, countdown bar and "x3 score", to the right of the score.
     GameObject* streak = Node(header, "Streak", {260, 260}, {380, -10});
@@ -177,18 +128,19 @@ ScoreManager* BuildScoreHeader(GameObject* parent, const SessionContent& content
     // reaches its inner edge.
     constexpr float ringSize = 190;
     Picture(streak, "StreakRing", AssetPath("art/streak_ring_bg.svg"), {ringSize, ringSize}, {0, 20});
-    Image* ring = Filled(streak, "StreakCircle", AssetPath("art/streak_ring_fill.svg"), {ringSize, ringSize}, {0, 20},
-                         FillMethod::Radial360, static_cast<int>(Brackle::Engine::Origin360::Top), 0);
+    Image* ring = MakeFilled(Picture(streak, "StreakCircle", AssetPath("art/streak_ring_fill.svg"), {ringSize, ringSize},
+                                     {0, 20}),
+                             FillMethod::Radial360, static_cast<int>(Brackle::Engine::Origin360::Top), 0);
     Text* txtStreak = Label(streak, "TxtStreak", "x2 score", 26, content.themes.themes.empty()
                                                                      ? GOLD
                                                                      : content.themes.themes.front().colours.streakText,
-                            {ringSize * 0.75f, 50}, {0, 20});
+                            {ringSize * 0.75f, 50}, {0, 20}, true);
     Picture(streak, "StreakBarBg", AssetPath("art/progress_bar_bg.svg"), {200, 26}, {0, -95});
-    Image* bar = Filled(streak, "StreakProgress", AssetPath("art/streak_bar_fill.svg"), {192, 18}, {0, -95},
-                        FillMethod::Horizontal, static_cast<int>(Brackle::Engine::FillOrigin::Left), 1);
+    Image* bar = MakeFilled(Picture(streak, "StreakProgress", AssetPath("art/streak_bar_fill.svg"), {192, 18}, {0, -95}),
+                            FillMethod::Horizontal, static_cast<int>(Brackle::Engine::FillOrigin::Left), 1);
     ParticleEmitter* startFx = Particles(streak, "startStreakEffect");
 
-    GameObject* lab = Label(header, "TestLab", "TEST", 32, WHITE, {200, 50}, {-440, 130})->gameObject();
+    GameObject* lab = Label(header, "TestLab", "TEST", 32, WHITE, {200, 50}, {-440, 130}, true)->gameObject();
 
     auto* score = header->AddComponent<ScoreManager>(links);
     score->easyDifficultiesData = content.difficulties.easy;
@@ -225,31 +177,28 @@ StarBoxManager* BuildStarBox(GameObject* parent, const SessionContent& content, 
     const StarBoxContent& c = content.starBox;
     GameObject* root = Node(parent, "StarBox", {230, 250}, localPos);
     root->SetActive(false);
-    Image* bg = root->AddComponent<Image>(c.sprNotOpen);
-    auto* btn = root->AddComponent<Button>();
-    root->AddComponent<EffectClickButton>();
+    const ButtonParts press = MakePressable(root, c.sprNotOpen);
 
     // The animated box sits in its own holder so the clips move it around its rest position.
     GameObject* holder = Node(root, "BoxHolder", {170, 150}, {0, 26});
     GameObject* box = Node(holder, "Box", {150, 130});
-    auto* boxImg = box->AddComponent<Image>(c.boxFilling);
-    boxImg->raycastTarget = false;
+    AddPicture(box, c.boxFilling);
     auto* anim = box->AddComponent<Animation>();
     anim->AddClip(c.animClipJumpBox);
     anim->AddClip(c.animClipPumpBox);
     ParticleEmitter* collect = Particles(holder, "starBoxCollect");
 
     Picture(root, "ProgressBg", c.progressBarBg, {196, 36}, {0, -78});
-    Image* fill = Filled(root, "ProgressFill", c.progressBarFill, {188, 28}, {0, -78}, FillMethod::Horizontal,
-                         static_cast<int>(Brackle::Engine::FillOrigin::Left), 0);
+    Image* fill = MakeFilled(Picture(root, "ProgressFill", c.progressBarFill, {188, 28}, {0, -78}), FillMethod::Horizontal,
+                             static_cast<int>(Brackle::Engine::FillOrigin::Left), 0);
     Picture(root, "Star", c.star, {52, 52}, {-96, -78});
-    Text* txt = Label(root, "TxtProgress", "0/0", 30, WHITE, {180, 40}, {6, -78});
+    Text* txt = Label(root, "TxtProgress", "0/0", 30, WHITE, {180, 40}, {6, -78}, true);
 
     auto* manager = root->AddComponent<StarBoxManager>();
     manager->links = links;
     manager->starBoxStarsNeed = c.starBoxStarsNeed;
     manager->progressFillDuration = c.progressFillDuration;
-    manager->imgBG = bg;
+    manager->imgBG = press.image;
     manager->sprCanOpen = c.sprCanOpen;
     manager->sprNotOpen = c.sprNotOpen;
     manager->progressBar = fill;
@@ -258,7 +207,7 @@ StarBoxManager* BuildStarBox(GameObject* parent, const SessionContent& content, 
     manager->animClipJumpBox = c.animClipJumpBox.name;
     manager->animClipPumpBox = c.animClipPumpBox.name;
     manager->collectEffect = collect;
-    manager->btnBox = btn;
+    manager->btnBox = press.button;
     manager->startAnimPos = box->transform()->anchoredPosition;
     root->SetActive(true);
     return manager;
@@ -268,18 +217,11 @@ PopupBase* BuildStarBoxPU(GameObject* parent, const SessionContent& content) {
     const StarBoxContent& c = content.starBox;
     const nlohmann::json row = PopupRow("STAR_BOX");
 
-    GameObject* root = GameObject::Create("StarBoxPopup", parent);
+    GameObject* root = Cover(parent, "StarBoxPopup");
     // Built inactive: the popup's creation hook runs on a fully wired tree.
     root->SetActive(false);
-    RectTransform* rt = root->transform();
-    rt->anchorMin = {0, 0};
-    rt->anchorMax = {1, 1};
-    rt->sizeDelta = {0, 0};
     auto* group = root->AddComponent<CanvasGroup>();
-    GameObject* dim = Node(root, "Dim", {0, 0});
-    dim->transform()->anchorMin = {0, 0};
-    dim->transform()->anchorMax = {1, 1};
-    dim->AddComponent<Image>()->color = DIM;
+    Cover(root, "Dim")->AddComponent<Image>()->color = DIM;
 
     GameObject* contentObj = Node(root, "Content", {960, 1200});
     Picture(contentObj, "Glow", RowPicture(row, "glow"), {820, 820}, {0, 120});
@@ -287,27 +229,24 @@ PopupBase* BuildStarBoxPU(GameObject* parent, const SessionContent& content) {
     // The box, and the tap that opens it.
     GameObject* holder = Node(contentObj, "BoxHolder", {420, 380}, {0, 120});
     GameObject* box = Node(holder, "Box", {400, 350});
-    auto* boxImg = box->AddComponent<Image>(c.boxFilling);
-    boxImg->raycastTarget = false;
+    auto* boxImg = AddPicture(box, c.boxFilling);
     auto* anim = box->AddComponent<Animation>();
     anim->AddClip(c.animClipIdle);
     anim->AddClip(c.animClipOpen);
 
-    GameObject* tapObj = Node(root, "TapToContinue", {0, 0});
-    tapObj->transform()->anchorMin = {0, 0};
-    tapObj->transform()->anchorMax = {1, 1};
+    GameObject* tapObj = Cover(root, "TapToContinue");
     auto* tapImg = tapObj->AddComponent<Image>();
     tapImg->color = {1, 1, 1, 0};
     auto* tapBtn = tapObj->AddComponent<Button>();
     tapBtn->transition = false;
-    Label(tapObj, "Label", RowText(row, "labels", "tapToContinue", "Tap to open"), 56, WHITE, {800, 90}, {0, -420});
+    Label(tapObj, "Label", RowText(row, "labels", "tapToContinue", "Tap to open"), 56, WHITE, {800, 90}, {0, -420}, true);
 
     // Reward icons appear in a row above the box.
     GameObject* rewards = Node(contentObj, "Rewards", {960, 300}, {0, 0});
     GameObject* prefab = Node(rewards, "RewardTemplate", {220, 220});
     auto* reward = prefab->AddComponent<ObjReward>();
     reward->imgIcon = Picture(prefab, "Icon", c.sprReward.size() > 1 ? c.sprReward[1] : std::string(), {170, 170});
-    reward->txtAmount = Label(prefab, "TxtAmount", "x0", 72, WHITE, {220, 90}, {0, -130});
+    reward->txtAmount = Label(prefab, "TxtAmount", "x0", 72, WHITE, {220, 90}, {0, -130}, true);
     reward->sprReward = c.sprReward;
     reward->durationAnim = c.rewardDurationAnim;
     reward->delayAnim = c.rewardDelayAnim;
@@ -316,13 +255,13 @@ PopupBase* BuildStarBoxPU(GameObject* parent, const SessionContent& content) {
     // Claim controls, hidden until the box has opened.
     GameObject* normalGroup = Node(contentObj, "ClaimNormal", {400, 140}, {-220, -330});
     auto* normalCg = normalGroup->AddComponent<CanvasGroup>();
-    ButtonParts claim = MakeButton(normalGroup, "BtnClaim", RowPicture(row, "imgBtnDouble"), {400, 140}, {0, 0});
-    Label(claim.object, "Label", RowText(row, "labels", "claim", "Claim"), 56, WHITE, {360, 120}, {0, 6});
+    ButtonParts claim = PressButton(normalGroup, "BtnClaim", RowPicture(row, "imgBtnDouble"), {400, 140}, {0, 0});
+    Label(claim.object, "Label", RowText(row, "labels", "claim", "Claim"), 56, WHITE, {360, 120}, {0, 6}, true);
     GameObject* doubleGroup = Node(contentObj, "ClaimDouble", {400, 140}, {220, -330});
     auto* doubleCg = doubleGroup->AddComponent<CanvasGroup>();
-    ButtonParts claimDouble = MakeButton(doubleGroup, "BtnClaimDouble", RowPicture(row, "imgBtnVideo"), {400, 140}, {0, 0});
+    ButtonParts claimDouble = PressButton(doubleGroup, "BtnClaimDouble", RowPicture(row, "imgBtnVideo"), {400, 140}, {0, 0});
     Picture(claimDouble.object, "Video", RowPicture(row, "video"), {80, 80}, {-130, 6});
-    Label(claimDouble.object, "Label", RowText(row, "labels", "claimDouble", "Claim x2"), 52, WHITE, {260, 120}, {40, 6});
+    Label(claimDouble.object, "Label", RowText(row, "labels", "claimDouble", "Claim x2"), 52, WHITE, {260, 120}, {40, 6}, true);
 
     auto* p = root->AddComponent<StarBoxPU>();
     p->id = PUType::STAR_BOX;
@@ -363,21 +302,17 @@ PopupPrefab MakeStarBoxPUPrefab(const SessionContent& content) {
 RotateBtn* BuildRotateBtn(GameObject* pieceFrame, int slot, const SessionContent& content,
                           const SessionLinksPtr& links) {
     const RotateBtnContent& c = content.rotateBtn;
-    GameObject* g = Node(pieceFrame, "RotateBtn", {150, 150}, {0, -250});
-    auto* img = g->AddComponent<Image>(c.sprBGActive);
-    auto* button = g->AddComponent<Button>();
-    g->AddComponent<EffectClickButton>();
+    const ButtonParts press = PressButton(pieceFrame, "RotateBtn", c.sprBGActive, {150, 150}, {0, -250});
+    GameObject* g = press.object;
     Image* mask = Picture(g, "Mask", c.mask, {150, 150});
     mask->color.a = 0;
     // Pinned by its left edge, so the wide badge of a three-digit amount grows away from the icon.
     GameObject* badge = Node(g, "Badge", {RotateBtn::BADGE_WIDTH, RotateBtn::BADGE_HEIGHT},
                              {52 - RotateBtn::BADGE_WIDTH / 2, 52});
     badge->transform()->pivot = {0, 0.5f};
-    badge->AddComponent<Image>(c.amountBadge)->raycastTarget = false;
-    Text* amount = Label(badge, "TxtAmount", "0", 32, c.txtActiveColor, {90, 47});
-    amount->transform()->anchorMin = {0, 0};
-    amount->transform()->anchorMax = {1, 1};
-    amount->transform()->sizeDelta = {0, 0};
+    AddPicture(badge, c.amountBadge);
+    Text* amount = Label(badge, "TxtAmount", "0", 32, c.txtActiveColor, {90, 47}, {0, 0}, true);
+    Stretch(amount->gameObject());
     ParticleEmitter* done = Particles(g, "fxBuyRotate");
 
     auto* rb = g->AddComponent<RotateBtn>();
@@ -390,9 +325,9 @@ RotateBtn* BuildRotateBtn(GameObject* pieceFrame, int slot, const SessionContent
     rb->durationTutRotate = c.durationTutRotate;
     rb->maxAlphaTutRotate = c.maxAlphaTutRotate;
     rb->easeTutRotate = c.easeTutRotate;
-    rb->button = button;
-    rb->imgButton = img;
-    rb->imgBG = img;
+    rb->button = press.button;
+    rb->imgButton = press.image;
+    rb->imgBG = press.image;
     rb->sprBGActive = c.sprBGActive;
     rb->sprBGDeactive = c.sprBGDeactive;
     rb->imgMask = mask;
@@ -416,7 +351,7 @@ DisplayRotate* BuildDisplayRotate(GameObject* parent, const SessionContent& cont
     GameObject* g = Node(parent, "DisplayRotate", {220, 100}, localPos);
     Picture(g, "Icon", AssetPath("art/rotate_icon.svg"), {84, 84}, {-60, 0});
     // Starts a fixed gap right of the icon, so a three-digit total grows away from it.
-    Text* amount = Label(g, "TxtAmount", "0", 60, content.rotateBtn.txtActiveColor, {160, 90}, {68, 0});
+    Text* amount = Label(g, "TxtAmount", "0", 60, content.rotateBtn.txtActiveColor, {160, 90}, {68, 0}, true);
     amount->alignment = Brackle::Engine::TextAnchor::MiddleLeft;
     ParticleEmitter* done = Particles(g, "fxBuyRotate");
     auto* d = g->AddComponent<DisplayRotate>();

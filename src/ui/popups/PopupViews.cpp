@@ -9,7 +9,6 @@
 #include <nlohmann/json.hpp>
 
 #include "common/AssetRoot.h"
-#include "common/EffectClickButton.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Log.h"
@@ -32,11 +31,13 @@
 #include "ui/popups/RotatedRewardVideo.h"
 #include "ui/popups/TutorialPopup.h"
 #include "ui/popups/WebLinks.h"
+#include "widgets/ViewKit.h"
 
 namespace Brackle::Quillory::Main {
 
 using namespace Brackle::Engine;
 using json = nlohmann::json;
+using namespace ViewKit;
 
 namespace {
 
@@ -68,11 +69,8 @@ std::string Str(const json& row, const char* section, const char* key, const cha
     auto v = s->find(key);
     return v != s->end() && v->is_string() ? v->get<std::string>() : std::string(fallback);
 }
-std::string Label(const json& row, const char* key, const char* fallback) { return Str(row, "labels", key, fallback); }
-std::string Pic(const json& row, const char* key) {
-    const std::string rel = Str(row, "pictures", key, "");
-    return rel.empty() ? std::string() : AssetPath(rel);
-}
+std::string Caption(const json& row, const char* key, const char* fallback) { return Str(row, "labels", key, fallback); }
+std::string Pic(const json& row, const char* key) { return Art(Str(row, "pictures", key, "")); }
 float Num(const json& row, const char* key, float fallback) {
     auto v = row.find(key);
     return v != row.end() && v->is_number() ? v->get<float>() : fallback;
@@ -109,60 +107,26 @@ int FittingFontSize(const std::string& caption, int fontSize, float width) {
     return std::max(24, std::min(fontSize, static_cast<int>(fit)));
 }
 
-GameObject* Node(GameObject* parent, const std::string& name, Vector2 size, Vector2 pos = {0, 0}) {
-    GameObject* g = GameObject::Create(name, parent);
-    RectTransform* t = g->transform();
-    t->sizeDelta = size;
-    t->anchoredPosition = pos;
-    return g;
-}
-
-void Stretch(GameObject* g) {
-    RectTransform* t = g->transform();
-    t->anchorMin = {0, 0};
-    t->anchorMax = {1, 1};
-    t->sizeDelta = {0, 0};
-    t->anchoredPosition = {0, 0};
-}
-
-Image* Picture(GameObject* parent, const std::string& name, const std::string& sprite, Vector2 size, Vector2 pos = {0, 0},
-               Color color = WHITE) {
-    GameObject* g = Node(parent, name, size, pos);
-    auto* img = g->AddComponent<Image>(sprite);
+// Popup pictures keep their aspect inside the rectangle.
+Image* AspectPicture(GameObject* parent, const std::string& name, const std::string& sprite, Vector2 size,
+                     Vector2 pos = {0, 0}, Color color = WHITE) {
+    Image* img = Picture(parent, name, sprite, size, pos);
     img->color = color;
     img->preserveAspect = true;
-    img->raycastTarget = false;
     return img;
 }
 
-Text* Label(GameObject* parent, const std::string& name, const std::string& text, int fontSize, Color color, Vector2 size,
-            Vector2 pos = {0, 0}, bool bold = false) {
-    GameObject* g = Node(parent, name, size, pos);
-    auto* t = g->AddComponent<Text>(text);
-    t->fontSize = fontSize;
-    t->color = color;
-    t->bold = bold;
-    return t;
-}
-
-struct ButtonParts {
-    GameObject* object;
-    Button* button;
-};
-
-// A pressable picture with the click feedback and an optional caption and icon.
+// A button with an optional caption and icon; without a sprite only the caption and icon show.
 ButtonParts MakeButton(GameObject* parent, const std::string& name, const std::string& sprite, Vector2 size, Vector2 pos,
                        const std::string& caption = {}, const std::string& icon = {}, int fontSize = 52) {
-    GameObject* g = Node(parent, name, size, pos);
-    auto* img = g->AddComponent<Image>(sprite);
-    if (sprite.empty()) img->color = Color{1, 1, 1, 0};
-    auto* b = g->AddComponent<Button>();
-    g->AddComponent<EffectClickButton>();
+    const ButtonParts parts = PressButton(parent, name, sprite, size, pos);
+    GameObject* g = parts.object;
+    if (sprite.empty()) parts.image->color = Color{1, 1, 1, 0};
     float textX = 0, textW = size.x - 40;
     if (!icon.empty()) {
         const float side = size.y * 0.6f;
         const float x = caption.empty() ? 0 : -size.x / 2 + side * 0.5f + 34;
-        Picture(g, "Icon", icon, {side, side}, {x, 6});
+        AspectPicture(g, "Icon", icon, {side, side}, {x, 6});
         if (!caption.empty()) {
             // The caption takes the room right of the icon, so the two never overlap.
             const float left = -size.x / 2 + 34 + side + 8, right = size.x / 2 - 24;
@@ -172,7 +136,7 @@ ButtonParts MakeButton(GameObject* parent, const std::string& name, const std::s
     }
     if (!caption.empty())
         Label(g, "Label", caption, FittingFontSize(caption, fontSize, textW), WHITE, {textW, size.y}, {textX, 6}, true);
-    return {g, b};
+    return parts;
 }
 
 // The parts every popup has: a full-screen root with its opacity group, an optional dim
@@ -188,14 +152,12 @@ struct Frame {
 Frame MakeFrame(GameObject* parent, const std::string& name, bool withDim, bool dimCloses, Vector2 contentSize,
                 const std::string& dimSprite = {}) {
     Frame f{};
-    f.root = GameObject::Create(name, parent);
+    f.root = Cover(parent, name);
     // Built inactive: the popup's creation hook runs on a fully wired tree.
     f.root->SetActive(false);
-    Stretch(f.root);
     f.group = f.root->AddComponent<CanvasGroup>();
     if (withDim) {
-        f.dim = Node(f.root, "Dim", {0, 0});
-        Stretch(f.dim);
+        f.dim = Cover(f.root, "Dim");
         auto* img = f.dim->AddComponent<Image>(dimSprite);
         img->color = dimSprite.empty() ? DIM : WHITE;
         if (dimCloses) f.dimButton = f.dim->AddComponent<Button>();
@@ -207,8 +169,8 @@ Frame MakeFrame(GameObject* parent, const std::string& name, bool withDim, bool 
 
 // The standard panel: picture, header ribbon with the title, optional close button.
 Text* StandardPanel(Frame& f, const json& row, const std::string& title, bool withClose, Button** closeOut = nullptr) {
-    Picture(f.content, "Panel", Pic(row, "panel"), PANEL_SIZE);
-    Picture(f.content, "Header", Pic(row, "header"), {760, 160}, {0, PANEL_SIZE.y / 2 - 40});
+    AspectPicture(f.content, "Panel", Pic(row, "panel"), PANEL_SIZE);
+    AspectPicture(f.content, "Header", Pic(row, "header"), {760, 160}, {0, PANEL_SIZE.y / 2 - 40});
     Text* t = Label(f.content, "Title", title, FittingFontSize(title, 64, 620), WHITE, {640, 120},
                     {0, PANEL_SIZE.y / 2 - 34}, true);
     if (withClose) {
@@ -380,26 +342,26 @@ PopupBase* BuildGameOverPopup(GameObject* parent) {
     const json& row = Row(PUType::GAME_OVER);
     Frame f = MakeFrame(parent, "GameOverPopup", true, true, PANEL_SIZE);
     Button* close = nullptr;
-    StandardPanel(f, row, Label(row, "title", "Game Over"), true, &close);
+    StandardPanel(f, row, Caption(row, "title", "Game Over"), true, &close);
     auto* p = AddPopup<GameOverPopup>(f, PUType::GAME_OVER, row);
     // The trophy with its glow and crown shows for a new best; otherwise a star sits above
     // "Your score" (a child of that text, so it shows and hides with it).
     GameObject* trophy = Node(f.content, "Trophy", {220, 248}, {0, 250});
-    Picture(trophy, "Glow", AssetPath("art/glow.svg"), {420, 420}, {0, 0}, Color{1, 0.9f, 0.5f, 0.7f});
-    Picture(trophy, "Cup", Pic(row, "trophy"), {220, 248});
-    Picture(trophy, "Crown", Pic(row, "crown"), {110, 82}, {0, 150});
+    AspectPicture(trophy, "Glow", AssetPath("art/glow.svg"), {420, 420}, {0, 0}, Color{1, 0.9f, 0.5f, 0.7f});
+    AspectPicture(trophy, "Cup", Pic(row, "trophy"), {220, 248});
+    AspectPicture(trophy, "Crown", Pic(row, "crown"), {110, 82}, {0, 150});
     p->trophy = trophy;
-    p->txtScoreInfo = Label(f.content, "TxtScoreInfo", Label(row, "txtScoreInfo", "New Best Score!"), 60, GOLD,
+    p->txtScoreInfo = Label(f.content, "TxtScoreInfo", Caption(row, "txtScoreInfo", "New Best Score!"), 60, GOLD,
                             {780, 90}, {0, 60}, true);
     p->txtNormalScoreInfo =
-        Label(f.content, "TxtNormalScoreInfo", Label(row, "txtNormalScoreInfo", "Your score"), 56, PANEL_TEXT, {780, 90},
+        Label(f.content, "TxtNormalScoreInfo", Caption(row, "txtNormalScoreInfo", "Your score"), 56, PANEL_TEXT, {780, 90},
               {0, 60}, true);
-    Picture(p->txtNormalScoreInfo->gameObject(), "Glow", AssetPath("art/glow.svg"), {360, 360}, {0, 190},
+    AspectPicture(p->txtNormalScoreInfo->gameObject(), "Glow", AssetPath("art/glow.svg"), {360, 360}, {0, 190},
             Color{1, 0.9f, 0.55f, 0.6f});
-    Picture(p->txtNormalScoreInfo->gameObject(), "Star", Pic(row, "star"), {190, 190}, {0, 190});
+    AspectPicture(p->txtNormalScoreInfo->gameObject(), "Star", Pic(row, "star"), {190, 190}, {0, 190});
     p->txtScore = Label(f.content, "TxtScore", "0", 150, PANEL_TEXT, {780, 180}, {0, -110}, true);
     auto cont = MakeButton(f.content, "BtnContinue", Pic(row, "continueButton"), {460, 150}, {0, -380},
-                           Label(row, "continue", "Continue"), Pic(row, "continueIcon"));
+                           Caption(row, "continue", "Continue"), Pic(row, "continueIcon"));
     OnClick(cont.button, [p] { p->ClosePopup(); });
     OnClick(close, [p] { p->ClosePopup(); });
     p->SetupUI(false, 0);
@@ -410,35 +372,35 @@ PopupBase* BuildPausePopup(GameObject* parent) {
     const json& row = Row(PUType::PAUSE_MENU);
     Frame f = MakeFrame(parent, "PausePopup", true, true, PANEL_SIZE);
     Button* close = nullptr;
-    StandardPanel(f, row, Label(row, "title", "Settings"), true, &close);
+    StandardPanel(f, row, Caption(row, "title", "Settings"), true, &close);
     auto* p = AddPopup<PausePopup>(f, PUType::PAUSE_MENU, row);
     OnClick(close, [p] { p->ClosePopup(); });
 
     auto toggle = [&](const char* name, float x, const char* onPic, const char* offPic, const std::string& caption,
                       ObjectRef<GameObject>& on, ObjectRef<GameObject>& off) {
         auto b = MakeButton(f.content, name, Pic(row, "button"), {220, 200}, {x, 290});
-        on = Picture(b.object, "On", Pic(row, onPic), {120, 120}, {0, 6})->gameObject();
-        off = Picture(b.object, "Off", Pic(row, offPic), {120, 120}, {0, 6})->gameObject();
+        on = AspectPicture(b.object, "On", Pic(row, onPic), {120, 120}, {0, 6})->gameObject();
+        off = AspectPicture(b.object, "Off", Pic(row, offPic), {120, 120}, {0, 6})->gameObject();
         Label(f.content, std::string(name) + "Label", caption, 40, PANEL_TEXT, {300, 60}, {x, 160}, true);
         return b.button;
     };
-    OnClick(toggle("BtnSound", -160, "soundOn", "soundOff", Label(row, "sound", "Sound"), p->objSoundOn, p->objSoundOff),
+    OnClick(toggle("BtnSound", -160, "soundOn", "soundOff", Caption(row, "sound", "Sound"), p->objSoundOn, p->objSoundOff),
             [p] { p->OnClickSfx(); });
-    OnClick(toggle("BtnVibrate", 160, "vibrateOn", "vibrateOff", Label(row, "vibration", "Vibration"), p->objVibrateOn,
+    OnClick(toggle("BtnVibrate", 160, "vibrateOn", "vibrateOff", Caption(row, "vibration", "Vibration"), p->objVibrateOn,
                    p->objVibrateOff),
             [p] { p->OnClickVibrate(); });
 
     // The inner box of the panel reaches from y 400 down to -490; the rows below fit inside it.
     OnClick(MakeButton(f.content, "BtnReset", AssetPath("art/button_orange.svg"), {620, 124}, {0, 40},
-                       Label(row, "reset", "Restart"), Pic(row, "reset"))
+                       Caption(row, "reset", "Restart"), Pic(row, "reset"))
                 .button,
             [p] { p->OnClickReset(); });
-    OnClick(MakeButton(f.content, "BtnGuide", Pic(row, "button"), {620, 124}, {0, -97}, Label(row, "guide", "How to play"),
+    OnClick(MakeButton(f.content, "BtnGuide", Pic(row, "button"), {620, 124}, {0, -97}, Caption(row, "guide", "How to play"),
                        Pic(row, "guide"))
                 .button,
             [p] { p->OnClickGuide(); });
     OnClick(MakeButton(f.content, "BtnRate", AssetPath("art/button_green.svg"), {620, 124}, {0, -234},
-                       Label(row, "rate", "Rate us"), Pic(row, "rate"))
+                       Caption(row, "rate", "Rate us"), Pic(row, "rate"))
                 .button,
             [p] { p->ShowRatingPopup(); });
 
@@ -457,8 +419,8 @@ PopupBase* BuildPausePopup(GameObject* parent) {
         float x = -270;
         for (const auto& l : links) {
             auto b = MakeButton(r, l.name, {}, {250, 120}, {x, 0});
-            Picture(b.object, "Icon", Pic(row, l.pic), {64, 64}, {0, 22});
-            Label(b.object, "Label", Label(row, l.label, l.fallback), 28, PANEL_TEXT, {250, 40}, {0, -34});
+            AspectPicture(b.object, "Icon", Pic(row, l.pic), {64, 64}, {0, 22});
+            Label(b.object, "Label", Caption(row, l.label, l.fallback), 28, PANEL_TEXT, {250, 40}, {0, -34});
             auto action = l.action;
             OnClick(b.button, [p, action] { (p->*action)(); });
             x += 270;
@@ -481,26 +443,24 @@ PopupBase* BuildMenuPU(GameObject* parent) {
     ct->pivot = {0, 0.5f};
     ct->anchoredPosition = {0, 0};
     auto* p = AddPopup<MenuPU>(f, PUType::MENU, row);
-    Picture(f.content, "Panel", Pic(row, "panel"), size);
+    AspectPicture(f.content, "Panel", Pic(row, "panel"), size);
     // The software rasteriser draws a picture this large in pieces that can sit a pixel apart,
     // which notches the thin top outline; a plain white strip over its straight part keeps it
     // one line. The outline is 8 units wide around 10 units below the picture's top; the strip
     // takes one unit more above it and runs a little into the rounded corner, where the curve has
     // already dropped by about that unit.
     constexpr float cornerStart = 456, outlineTop = 5, outlineHeight = 9;
-    Image* edge = Node(f.content, "TopEdge", {cornerStart, outlineHeight},
-                       {-size.x / 2 + cornerStart / 2, size.y / 2 - outlineTop - outlineHeight / 2})
-                      ->AddComponent<Image>();
+    Image* edge = Picture(f.content, "TopEdge", {}, {cornerStart, outlineHeight},
+                          {-size.x / 2 + cornerStart / 2, size.y / 2 - outlineTop - outlineHeight / 2});
     edge->color = WHITE;
-    edge->raycastTarget = false;
-    Label(f.content, "Title", Label(row, "title", "Paused"), 72, WHITE, {440, 120}, {0, 560}, true);
-    Picture(f.content, "Logo", Pic(row, "logo"), {340, 340}, {0, -380});
+    Label(f.content, "Title", Caption(row, "title", "Paused"), 72, WHITE, {440, 120}, {0, 560}, true);
+    AspectPicture(f.content, "Logo", Pic(row, "logo"), {340, 340}, {0, -380});
     auto item = [&](const char* name, const char* pic, const std::string& caption, float y) {
         auto b = MakeButton(f.content, name, AssetPath("art/button_blue.svg"), {420, 140}, {0, y}, caption, Pic(row, pic), 44);
         return b.button;
     };
-    OnClick(item("BtnSettings", "settings", Label(row, "settings", "Settings"), 380), [p] { p->OnClickSettings(); });
-    OnClick(item("BtnLeaderBoard", "leaderboard", Label(row, "leaderboard", "Leaderboard"), 200),
+    OnClick(item("BtnSettings", "settings", Caption(row, "settings", "Settings"), 380), [p] { p->OnClickSettings(); });
+    OnClick(item("BtnLeaderBoard", "leaderboard", Caption(row, "leaderboard", "Leaderboard"), 200),
             [p] { p->OnClickLeaderBoard(); });
     return Finish(f, p);
 }
@@ -520,8 +480,8 @@ PopupBase* BuildOutOfSpacePU(GameObject* parent) {
     Frame f = MakeFrame(parent, "OutOfSpacePU", true, false, {1080, 400}, Pic(row, "dim"));
     auto* p = AddPopup<OutOfSpacePU>(f, PUType::OUT_OF_SPACE, row);
     GameObject* banner = Node(f.content, "Banner", {900, 190}, {0, -75});
-    Picture(banner, "Ribbon", Pic(row, "banner"), {900, 190});
-    Label(banner, "Text", Label(row, "objText", "Out of space!"), 80, WHITE, {800, 150}, {0, 8}, true);
+    AspectPicture(banner, "Ribbon", Pic(row, "banner"), {900, 190});
+    Label(banner, "Text", Caption(row, "objText", "Out of space!"), 80, WHITE, {800, 150}, {0, 8}, true);
     p->objText = banner;
     p->startDelay = Num(row, "startDelay", p->startDelay);
     p->startFadeDuration = Num(row, "startFadeDuration", p->startFadeDuration);
@@ -533,30 +493,30 @@ PopupBase* BuildNewbestPU(GameObject* parent) {
     const json& row = Row(PUType::NEW_BEST);
     Frame f = MakeFrame(parent, "NewbestPU", true, false, PANEL_SIZE);
     auto* p = AddPopup<NewbestPU>(f, PUType::NEW_BEST, row);
-    Picture(f.content, "Panel", Pic(row, "panel"), PANEL_SIZE);
+    AspectPicture(f.content, "Panel", Pic(row, "panel"), PANEL_SIZE);
     GameObject* glowFx = Node(f.content, "Explosion", {10, 10}, {0, 250});
     ConfigureEmitter(*glowFx->AddComponent<ParticleEmitter>(), "newBestExplosion");
     glowFx->SetActive(false);
     p->explosionEffect = glowFx;
     GameObject* banner = Node(f.content, "Banner", {760, 160}, {0, PANEL_SIZE.y / 2 - 40});
-    Picture(banner, "Ribbon", Pic(row, "header"), {760, 160});
-    Label(banner, "Title", Label(row, "title", "New Best!"), 66, WHITE, {640, 120}, {0, 6}, true);
+    AspectPicture(banner, "Ribbon", Pic(row, "header"), {760, 160});
+    Label(banner, "Title", Caption(row, "title", "New Best!"), 66, WHITE, {640, 120}, {0, 6}, true);
     p->objBanner = banner;
     GameObject* trophy = Node(f.content, "Trophy", {240, 270}, {0, 250});
-    Picture(trophy, "Glow", AssetPath("art/glow.svg"), {460, 460}, {0, 0}, Color{1, 0.9f, 0.45f, 0.8f});
-    Picture(trophy, "Cup", Pic(row, "trophy"), {240, 270});
+    AspectPicture(trophy, "Glow", AssetPath("art/glow.svg"), {460, 460}, {0, 0}, Color{1, 0.9f, 0.45f, 0.8f});
+    AspectPicture(trophy, "Cup", Pic(row, "trophy"), {240, 270});
     p->objTrophy = trophy;
     p->txtScore = Label(f.content, "TxtScore", "0", 140, PANEL_TEXT, {780, 170}, {0, 20}, true);
     GameObject* rewardRow = Node(f.content, "Reward", {400, 110}, {0, -140});
-    Picture(rewardRow, "Icon", Pic(row, "rotate"), {100, 100}, {-70, 0});
+    AspectPicture(rewardRow, "Icon", Pic(row, "rotate"), {100, 100}, {-70, 0});
     p->txtReward = Label(rewardRow, "TxtReward", "x100", 64, PANEL_TEXT, {220, 100}, {70, 0}, true);
 
     auto claim = MakeButton(f.content, "BtnClaim", Pic(row, "claimButton"), {360, 140}, {-200, -360},
-                            Label(row, "claim", "Claim"));
+                            Caption(row, "claim", "Claim"));
     auto claimDouble = MakeButton(f.content, "BtnClaimDouble", Pic(row, "claimDoubleButton"), {360, 140}, {200, -360},
-                                  Label(row, "claimDouble", "Claim x2"), Pic(row, "video"), 46);
+                                  Caption(row, "claimDouble", "Claim x2"), Pic(row, "video"), 46);
     auto tut = MakeButton(f.content, "BtnTut", Pic(row, "tutorialButton"), {460, 150}, {0, -360},
-                          Label(row, "tutorialButton", "Awesome!"));
+                          Caption(row, "tutorialButton", "Awesome!"));
     OnClick(claim.button, [p] { p->ClaimNormal(); });
     OnClick(claimDouble.button, [p] { p->ClaimDouble(); });
     OnClick(tut.button, [p] { p->ClaimNormal(); });
@@ -609,18 +569,18 @@ PopupBase* BuildOutOfRotatePU(GameObject* parent) {
     // The bubble sits above the point it is placed at, its arrow pointing down at it.
     ct->pivot = {0.5f, -0.45f};
     auto* p = AddPopup<OutOfRotatePU>(f, PUType::OUT_OF_ROTATE, row);
-    Picture(f.content, "Bubble", Pic(row, "bubble"), size)->preserveAspect = false;
+    AspectPicture(f.content, "Bubble", Pic(row, "bubble"), size)->preserveAspect = false;
     GameObject* arrow = Node(f.content, "ImgArrow", {80, 50});
     arrow->transform()->anchorMin = arrow->transform()->anchorMax = {0.5f, 0};
-    arrow->AddComponent<Image>(Pic(row, "imgArrow"))->raycastTarget = false;
+    AddPicture(arrow, Pic(row, "imgArrow"));
     arrow->transform()->anchoredPosition = {0, -18};
     p->imgArrow = arrow;
-    Label(f.content, "Text", Label(row, "text", "Out of rotations!"), 44, PANEL_TEXT, {560, 70}, {0, 60}, true);
+    Label(f.content, "Text", Caption(row, "text", "Out of rotations!"), 44, PANEL_TEXT, {560, 70}, {0, 60}, true);
     // Video icon, "+1" and the rotation icon side by side.
     auto buy = MakeButton(f.content, "BtnWatchAd", Pic(row, "button"), {300, 105}, {0, -40});
-    Picture(buy.object, "Icon", Pic(row, "video"), {64, 64}, {-88, 6});
-    Label(buy.object, "Label", Label(row, "button", "+1"), 48, WHITE, {100, 105}, {8, 6}, true);
-    Picture(buy.object, "Rotate", Pic(row, "rotate"), {56, 56}, {88, 6});
+    AspectPicture(buy.object, "Icon", Pic(row, "video"), {64, 64}, {-88, 6});
+    Label(buy.object, "Label", Caption(row, "button", "+1"), 48, WHITE, {100, 105}, {8, 6}, true);
+    AspectPicture(buy.object, "Rotate", Pic(row, "rotate"), {56, 56}, {88, 6});
     auto* reward = buy.object->AddComponent<RotatedRewardVideo>();
     reward->rotateRewarded = static_cast<int>(Num(row, "rotateRewarded", 1));
     reward->adSourceCalled = static_cast<Brackle::Ads::AdSourceCalled>(static_cast<int>(Num(row, "adSourceCalled", 3)));
@@ -638,12 +598,12 @@ PopupBase* BuildPClaimRotate(GameObject* parent) {
     f.dim->name = "BtnTapToContinue";
     OnClick(tap, [p] { p->OnClickSkip(); });
     GameObject* fx = Node(f.content, "FxBuyRotate", {520, 520}, {0, 80});
-    fx->AddComponent<Image>(Pic(row, "glow"))->raycastTarget = false;
+    AddPicture(fx, Pic(row, "glow"));
     ConfigureEmitter(*Node(fx, "Sparkles", {10, 10})->AddComponent<ParticleEmitter>(), "fxBuyRotate");
     p->goFxBuyRotate = fx;
-    p->transformImgUI = Picture(f.content, "Card", Pic(row, "card"), {360, 450}, {0, 80})->gameObject();
+    p->transformImgUI = AspectPicture(f.content, "Card", Pic(row, "card"), {360, 450}, {0, 80})->gameObject();
     p->txtQuantity = Label(f.content, "TxtQuantity", "x 1", 110, WHITE, {500, 150}, {0, -260}, true);
-    GameObject* hint = Label(f.content, "TapToContinue", Label(row, "goTapToContinue", "Tap to continue"), 52,
+    GameObject* hint = Label(f.content, "TapToContinue", Caption(row, "goTapToContinue", "Tap to continue"), 52,
                              WHITE, {700, 90}, {0, -480})
                            ->gameObject();
     p->goTapToContinue = hint;
@@ -673,7 +633,7 @@ PopupBase* BuildNotiToast(GameObject* parent) {
     // A notice never takes input, so taps reach the game beneath it.
     f.group->blocksRaycasts = false;
     f.group->interactable = false;
-    Image* bg = Picture(f.content, "Bg", Pic(row, "background"), {820, 140});
+    Image* bg = AspectPicture(f.content, "Bg", Pic(row, "background"), {820, 140});
     bg->preserveAspect = false;
     Text* txt = Label(f.content, "TxtNotiInfo", "", 48, WHITE, {760, 120}, {0, 0}, true);
     auto* follow = f.content->AddComponent<ToastBackground>();
@@ -688,7 +648,7 @@ PopupBase* BuildGuidePopup(GameObject* parent) {
     const json& row = Row(PUType::GUIDE_MENU);
     Frame f = MakeFrame(parent, "GuidePopup", true, true, PANEL_SIZE);
     Button* close = nullptr;
-    StandardPanel(f, row, Label(row, "title", "How to play"), true, &close);
+    StandardPanel(f, row, Caption(row, "title", "How to play"), true, &close);
     auto* p = AddPopup<GuidePopup>(f, PUType::GUIDE_MENU, row);
     OnClick(close, [p] { p->ClosePopup(); });
     std::vector<std::string> texts;
@@ -709,9 +669,8 @@ PopupBase* BuildGuidePopup(GameObject* parent) {
         for (int k = 0; k < count; ++k) {
             GameObject* t = Node(tiles, "Tile" + std::to_string(k), {90, 90}, {(k - (count - 1) / 2.0f) * 96.0f, 0});
             auto* ui = t->AddComponent<TileTutUI>();
-            auto* img = t->AddComponent<Image>(icon);
+            auto* img = AddPicture(t, icon);
             img->preserveAspect = true;
-            img->raycastTarget = false;
             ui->imgIcon = img;
             list.tiles.push_back(ui);
         }
@@ -725,7 +684,7 @@ PopupBase* BuildGuidePopup(GameObject* parent) {
         p->txtObjs.push_back(txt);
         y -= 170;
     }
-    auto ok = MakeButton(f.content, "BtnOK", Pic(row, "okButton"), BUTTON_SIZE, {0, -420}, Label(row, "ok", "OK"));
+    auto ok = MakeButton(f.content, "BtnOK", Pic(row, "okButton"), BUTTON_SIZE, {0, -420}, Caption(row, "ok", "OK"));
     OnClick(ok.button, [p] { p->ClosePopup(); });
     p->btnOK = ok.object;
     p->delayFromOpenPopup = Num(row, "delayFromOpenPopup", p->delayFromOpenPopup);
@@ -738,16 +697,16 @@ PopupBase* BuildGuidePopup(GameObject* parent) {
 PopupBase* BuildTutorialPopup(GameObject* parent) {
     const json& row = Row(PUType::TUTORIAL_COMPLETE);
     Frame f = MakeFrame(parent, "TutorialPopup", true, true, PANEL_SIZE);
-    StandardPanel(f, row, Label(row, "title", "Well done!"), false);
+    StandardPanel(f, row, Caption(row, "title", "Well done!"), false);
     auto* p = AddPopup<TutorialPopup>(f, PUType::TUTORIAL_COMPLETE, row);
     GameObject* inner = Node(f.content, "Inner", {800, 700}, {0, 60});
     auto* innerGroup = inner->AddComponent<CanvasGroup>();
     innerGroup->alpha = 0;
-    Picture(inner, "Glow", Pic(row, "glow"), {520, 520}, {0, 60}, Color{1, 0.9f, 0.5f, 0.8f});
-    Picture(inner, "Crown", Pic(row, "crown"), {300, 225}, {0, 60});
+    AspectPicture(inner, "Glow", Pic(row, "glow"), {520, 520}, {0, 60}, Color{1, 0.9f, 0.5f, 0.8f});
+    AspectPicture(inner, "Crown", Pic(row, "crown"), {300, 225}, {0, 60});
     Label(inner, "Caption", "Tutorial complete", 56, PANEL_TEXT, {760, 90}, {0, -200}, true);
     p->canvasGroupContent = innerGroup;
-    GameObject* text = Label(f.content, "ObjText", Label(row, "objText", "Tap to continue"), 50, PANEL_TEXT, {700, 90},
+    GameObject* text = Label(f.content, "ObjText", Caption(row, "objText", "Tap to continue"), 50, PANEL_TEXT, {700, 90},
                              {0, -420})
                            ->gameObject();
     text->SetActive(false);
@@ -769,17 +728,17 @@ PopupBase* BuildRatingPopup(GameObject* parent) {
     const json& row = Row(PUType::RATING_GAME);
     Frame f = MakeFrame(parent, "RatingPopup", true, true, PANEL_SIZE);
     Button* close = nullptr;
-    StandardPanel(f, row, Label(row, "title", "Enjoying the game?"), true, &close);
+    StandardPanel(f, row, Caption(row, "title", "Enjoying the game?"), true, &close);
     auto* p = AddPopup<RatingPopup>(f, PUType::RATING_GAME, row);
     OnClick(close, [p] { p->ClosePopup(); });
-    Label(f.content, "Text", Label(row, "text", "Tell us with a few stars!"), 50, PANEL_TEXT, {780, 100}, {0, 300}, true);
+    Label(f.content, "Text", Caption(row, "text", "Tell us with a few stars!"), 50, PANEL_TEXT, {780, 100}, {0, 300}, true);
     auto stars = MakeButton(f.content, "BtnStars", {}, {760, 170}, {0, 120});
-    for (int i = 0; i < 5; ++i) Picture(stars.object, "Star" + std::to_string(i), Pic(row, "star"), {130, 130}, {(i - 2) * 148.0f, 0});
+    for (int i = 0; i < 5; ++i) AspectPicture(stars.object, "Star" + std::to_string(i), Pic(row, "star"), {130, 130}, {(i - 2) * 148.0f, 0});
     OnClick(stars.button, [p] { p->RequestReview(); });
-    OnClick(MakeButton(f.content, "BtnRate", Pic(row, "rateButton"), {460, 150}, {0, -120}, Label(row, "rate", "Rate now"))
+    OnClick(MakeButton(f.content, "BtnRate", Pic(row, "rateButton"), {460, 150}, {0, -120}, Caption(row, "rate", "Rate now"))
                 .button,
             [p] { p->Rating(); });
-    OnClick(MakeButton(f.content, "BtnLater", Pic(row, "laterButton"), {460, 150}, {0, -300}, Label(row, "later", "Later"))
+    OnClick(MakeButton(f.content, "BtnLater", Pic(row, "laterButton"), {460, 150}, {0, -300}, Caption(row, "later", "Later"))
                 .button,
             [p] { p->ClosePopup(); });
     return Finish(f, p);
@@ -794,7 +753,7 @@ PopupBase* BuildNewVersionPU(GameObject* parent) {
     Text* content = Label(f.content, "TxtContent", "", 50, PANEL_TEXT, {740, 420}, {0, 120}, true);
     content->wrap = true;
     p->txtContent = content;
-    OnClick(MakeButton(f.content, "BtnUpdate", Pic(row, "button"), {460, 150}, {0, -250}, Label(row, "update", "Update"))
+    OnClick(MakeButton(f.content, "BtnUpdate", Pic(row, "button"), {460, 150}, {0, -250}, Caption(row, "update", "Update"))
                 .button,
             [p] { p->NewVersion(); });
     auto link = MakeButton(f.content, "BtnLinkGame", {}, {600, 80}, {0, -400});
@@ -808,13 +767,13 @@ PopupBase* BuildAdErrorPopup(GameObject* parent) {
     const json& row = Row(PUType::AD_ERROR);
     Frame f = MakeFrame(parent, "AdErrorPopup", true, true, PANEL_SIZE);
     Button* close = nullptr;
-    StandardPanel(f, row, Label(row, "title", "Oops!"), true, &close);
+    StandardPanel(f, row, Caption(row, "title", "Oops!"), true, &close);
     auto* p = AddPopup<AdErrorPopup>(f, PUType::AD_ERROR, row);
     OnClick(close, [p] { p->ClosePopup(); });
-    p->objIconNoNetwork = Picture(f.content, "IconNoNetwork", Pic(row, "objIconNoNetwork"), {260, 260}, {0, 170})->gameObject();
-    p->objIconNoAd = Picture(f.content, "IconNoAd", Pic(row, "objIconNoAd"), {260, 260}, {0, 170})->gameObject();
+    p->objIconNoNetwork = AspectPicture(f.content, "IconNoNetwork", Pic(row, "objIconNoNetwork"), {260, 260}, {0, 170})->gameObject();
+    p->objIconNoAd = AspectPicture(f.content, "IconNoAd", Pic(row, "objIconNoAd"), {260, 260}, {0, 170})->gameObject();
     p->txtNoti = Label(f.content, "TxtNoti", "", 56, PANEL_TEXT, {760, 100}, {0, -80}, true);
-    OnClick(MakeButton(f.content, "BtnOK", Pic(row, "button"), BUTTON_SIZE, {0, -330}, Label(row, "ok", "OK")).button,
+    OnClick(MakeButton(f.content, "BtnOK", Pic(row, "button"), BUTTON_SIZE, {0, -330}, Caption(row, "ok", "OK")).button,
             [p] { p->ClosePopup(); });
     return Finish(f, p);
 }
@@ -823,7 +782,7 @@ PopupBase* BuildLoadingAdCover(GameObject* parent) {
     const json& row = Row(PUType::LOADING_AD);
     Frame f = MakeFrame(parent, "LoadingAdCover", true, false, {600, 400}, Pic(row, "dim"));
     auto* p = AddPopup<PopupBase>(f, PUType::LOADING_AD, row);
-    Picture(f.content, "Icon", Pic(row, "icon"), {180, 180}, {0, 60});
+    AspectPicture(f.content, "Icon", Pic(row, "icon"), {180, 180}, {0, 60});
     Label(f.content, "Text", "Loading...", 56, WHITE, {600, 90}, {0, -110}, true);
     return Finish(f, p);
 }

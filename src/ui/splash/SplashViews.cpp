@@ -9,33 +9,18 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/Text.h"
 #include "ui/splash/GraphicSetting.h"
 #include "ui/screen/SetScreenLoadingPortrait.h"
 #include "ui/screen/SetScreenUIPortrait.h"
 #include "ui/splash/ShowSplash.h"
+#include "widgets/ViewKit.h"
 
 namespace Brackle::Quillory::Main {
 
 using namespace Brackle::Engine;
+using namespace ViewKit;
 
 namespace {
-
-void Stretch(RectTransform& t) {
-    t.anchorMin = {0, 0};
-    t.anchorMax = {1, 1};
-    t.sizeDelta = {0, 0};
-    t.anchoredPosition = {0, 0};
-}
-
-Image* Picture(const char* name, GameObject* parent, const char* art, Vector2 size, Vector2 pos) {
-    auto* go = GameObject::Create(name, parent);
-    go->transform()->sizeDelta = size;
-    go->transform()->anchoredPosition = pos;
-    auto* img = go->AddComponent<Image>(AssetPath(art));
-    img->raycastTarget = false;
-    return img;
-}
 
 float SplashWaitingTime() {
     try {
@@ -58,29 +43,13 @@ ShowSplash* BuildSplashScreen() {
     root->AddComponent<SetScreenLoadingPortrait>(canvas);
     root->AddComponent<GraphicSetting>();
 
-    auto* bg = GameObject::Create("Background", root);
-    Stretch(*bg->transform());
-    bg->AddComponent<Image>(AssetPath("art/background.svg"))->raycastTarget = false;
+    AddPicture(Cover(root, "Background"), AssetPath("art/background.svg"));
+    Picture(root, "Logo", AssetPath("art/splash_logo.svg"), {460, 460}, {0, 260});
+    Label(root, "Title", "Quillory", 132, Color{1, 1, 1, 1}, {900, 170}, {0, -90}, true);
 
-    Picture("Logo", root, "art/splash_logo.svg", {460, 460}, {0, 260});
-
-    auto* titleGo = GameObject::Create("Title", root);
-    titleGo->transform()->sizeDelta = {900, 170};
-    titleGo->transform()->anchoredPosition = {0, -90};
-    auto* title = titleGo->AddComponent<Text>("Quillory");
-    title->fontSize = 132;
-    title->bold = true;
-    title->color = Color{1, 1, 1, 1};
-
-    Image* barBg = Picture("ProgressBar", root, "art/progress_bar_bg.svg", {600, 60}, {0, -520});
-    auto* fillGo = GameObject::Create("Fill", barBg->gameObject());
-    Stretch(*fillGo->transform());
-    auto* fill = fillGo->AddComponent<Image>(AssetPath("art/progress_bar_fill.svg"));
-    fill->raycastTarget = false;
-    fill->type = ImageType::Filled;
-    fill->fillMethod = FillMethod::Horizontal;
-    fill->fillOrigin = static_cast<int>(FillOrigin::Left);
-    fill->fillAmount = 0;
+    Image* barBg = Picture(root, "ProgressBar", AssetPath("art/progress_bar_bg.svg"), {600, 60}, {0, -520});
+    Image* fill = MakeFilled(AddPicture(Cover(barBg->gameObject(), "Fill"), AssetPath("art/progress_bar_fill.svg")),
+                             FillMethod::Horizontal, static_cast<int>(FillOrigin::Left), 0);
 
     auto* splash = root->AddComponent<ShowSplash>();
     splash->waitingTime = SplashWaitingTime();

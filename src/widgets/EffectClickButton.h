@@ -1,14 +1,12 @@
 #pragma once
 // Press feedback for the Button on the same object: the button shrinks to 0.95 while pressed
 // and plays a click sound on release, unless the finger left the button before letting go.
-// Sound goes through two hooks the sound manager fills in when it exists.
-#include <functional>
-
 #include "platform/engine/Button.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/EventSystem.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/tween/Tween.h"
+#include "sound/SoundInfoType.h"
 
 namespace Brackle::Quillory::Main {
 
@@ -18,21 +16,14 @@ class EffectClickButton : public Brackle::Engine::Component,
                           public Brackle::Engine::IPointerExitHandler,
                           public Brackle::Engine::IPointerClickHandler {
 public:
-    // The sound kind of a normal button click.
-    static constexpr int NORMAL_CLICK = 1;
     static constexpr float PRESSED_SCALE = 0.95f;
     static constexpr float SCALE_DURATION = 0.1f;
-
-    // Plays a sound kind; set by the sound manager.
-    static inline std::function<void(int)> playSound;
-    // Whether the sound manager can be used now (false during teardown); unset counts as false.
-    static inline std::function<bool()> soundAlive;
 
     EffectClickButton() = default;
     EffectClickButton(const EffectClickButton& o)
         : Component(o), audioType(o.audioType), isPlayAnim(o.isPlayAnim) {}
 
-    int audioType = NORMAL_CLICK;
+    SoundInfoType audioType = SoundInfoType::NORMAL_CLICK;
     bool isPlayAnim = true;
 
     void OnPointerDown(Brackle::Engine::PointerEventData& e) override;

@@ -1,4 +1,4 @@
-#include "common/UIUtil.h"
+#include "widgets/UIUtil.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,8 +1,9 @@
-#include "common/EffectClickButton.h"
+#include "widgets/EffectClickButton.h"
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/tween/TweenManager.h"
+#include "sound/SoundManager.h"
 
 namespace Brackle::Quillory::Main {
 
@@ -49,9 +50,10 @@ void EffectClickButton::OnPointerExit(PointerEventData&) {
 
 void EffectClickButton::OnPointerClick(PointerEventData&) {
     if (!isPlaySoundFX) return;
-    if (!soundAlive || !soundAlive() || !playSound) return;
+    // No sound manager (tools, teardown): nothing plays and the press stays armed.
+    if (!SoundManager::IsAlive()) return;
     isPlaySoundFX = false;
-    playSound(audioType);
+    PlaySound(audioType);
 }
 
 void EffectClickButton::OnDestroy() { scaleTween.Kill(); }
