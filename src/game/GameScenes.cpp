@@ -1,57 +1,31 @@
 #include "game/GameScenes.h"
 
-#include <memory>
-
 #include "ads/policy/AdManager.h"
 #include "common/AssetRoot.h"
 #include "common/DontDestroyOnLoadObject.h"
 #include "common/EventSystemSingleton.h"
 #include "core/CoreContent.h"
-#include "core/CoreViews.h"
-#include "core/CreateGroupZone.h"
-#include "core/HolderBar.h"
-#include "game/GamePopupHost.h"
-#include "game/GameScreen.h"
-#include "game/GameWiring.h"
 #include "data/SaveGameManager.h"
 #include "data/UserDataManager.h"
 #include "data/remote/RemoteConfigManager.h"
+#include "game/GameScreen.h"
 #include "platform/engine/Device.h"
-#include "platform/engine/Log.h"
 #include "platform/engine/UI.h"
 #include "services/AnalyticManager.h"
 #include "services/InitSDKManager.h"
-#include "session/DisplayRotate.h"
 #include "session/InGameState.h"
-#include "session/ScoreManager.h"
 #include "session/SessionContent.h"
-#include "ui/hud/SessionViews.h"
-#include "session/StarBoxManager.h"
-#include "session/ThemeManager.h"
-#include "tutorial/TutorialInGame.h"
-#include "ui/effects/EffectManager.h"
-#include "ui/effects/EffectViews.h"
-#include "ui/hud/SessionScreens.h"
-#include "ui/popups/PopupManager.h"
-#include "ui/popups/PopupViews.h"
 #include "sound/SoundViews.h"
 #include "sound/VibrationManager.h"
+#include "ui/popups/PopupManager.h"
 #include "ui/splash/SplashViews.h"
+#include "widgets/ViewKit.h"
 
 namespace Brackle::Quillory::Main {
 
 using namespace Brackle::Engine;
 
 namespace {
-
-GameObject* FullScreenChild(const char* name, GameObject* parent) {
-    GameObject* g = GameObject::Create(name, parent);
-    RectTransform* t = g->transform();
-    t->anchorMin = {0, 0};
-    t->anchorMax = {1, 1};
-    t->sizeDelta = {0, 0};
-    return g;
-}
 
 // Puts the profile at a given tutorial step. Added right after the profile store, so it starts
 // right after the store has loaded and before anything else reads the step.
@@ -111,8 +85,7 @@ void BuildGameScene(Scene& scene) {
     canvas->referenceResolution = {1080, 1920};
     AddGameScreenFitting(canvas);
 
-    auto* background = FullScreenChild("Background", canvasObject)->AddComponent<Image>(AssetPath("art/background.svg"));
-    background->raycastTarget = false;
+    ViewKit::AddPicture(ViewKit::Cover(canvasObject, "Background"), AssetPath("art/background.svg"));
 
     BuildGameScreen(canvasObject, LoadBoardContent(), LoadPiecesContent(), LoadSessionContent(), GameSceneLayout());
 }
