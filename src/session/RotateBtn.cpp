@@ -16,12 +16,9 @@ using Brackle::Engine::TweenManager;
 namespace TS = Brackle::Engine::TweenShortcuts;
 
 RotateBtn::RotateBtn(const RotateBtn& o)
-    : Component(o), side(o.side), scaleDuration(o.scaleDuration), endScale(o.endScale), scaleCurve(o.scaleCurve),
-      offsetYPos(o.offsetYPos), durationTutRotate(o.durationTutRotate), maxAlphaTutRotate(o.maxAlphaTutRotate),
-      easeTutRotate(o.easeTutRotate), button(o.button), imgButton(o.imgButton), imgBG(o.imgBG),
-      sprBGActive(o.sprBGActive), sprBGDeactive(o.sprBGDeactive), imgMask(o.imgMask), txtAmount(o.txtAmount),
-      txtActiveColor(o.txtActiveColor), txtDeactiveColor(o.txtDeactiveColor), rectSize(o.rectSize),
-      doneParticle(o.doneParticle), links(o.links), isActive(o.isActive) {}
+    : Component(o), side(o.side), settings(o.settings), button(o.button), imgButton(o.imgButton), imgBG(o.imgBG),
+      imgMask(o.imgMask), txtAmount(o.txtAmount), rectSize(o.rectSize), doneParticle(o.doneParticle), links(o.links),
+      isActive(o.isActive) {}
 
 void RotateBtn::OnCloned(const Brackle::Engine::CloneMap& map) {
     button = map.Remap(button);
@@ -59,16 +56,16 @@ void RotateBtn::PrepareTutTweens() {
     tutMask.Kill();
     auto& m = TweenManager::Shared();
     auto* t = transform();
-    tutMove = m.To([t] { return t->anchoredPosition.y; }, [t](float y) { t->anchoredPosition.y = y; }, restY + offsetYPos,
-                   durationTutRotate)
+    tutMove = m.To([t] { return t->anchoredPosition.y; }, [t](float y) { t->anchoredPosition.y = y; }, restY + settings.offsetYPos,
+                   settings.durationTutRotate)
                   .SetTarget(t)
                   .SetLoops(-1)
                   .SetAutoKill(false);
-    if (easeTutRotate) tutMove.SetEase(easeTutRotate);
+    if (settings.easeTutRotate) tutMove.SetEase(settings.easeTutRotate);
     tutMove.Pause();
     if (auto* mask = imgMask.Get()) {
-        tutMask = TS::DOFade(m, *mask, maxAlphaTutRotate, durationTutRotate).SetLoops(-1).SetAutoKill(false);
-        if (easeTutRotate) tutMask.SetEase(easeTutRotate);
+        tutMask = TS::DOFade(m, *mask, settings.maxAlphaTutRotate, settings.durationTutRotate).SetLoops(-1).SetAutoKill(false);
+        if (settings.easeTutRotate) tutMask.SetEase(settings.easeTutRotate);
         tutMask.Pause();
     }
 }
@@ -81,12 +78,12 @@ int RotateBtn::BadgeFontSize(int amount) {
 
 void RotateBtn::RotateUpdate(int amount) {
     if (auto* badge = rectSize.Get()) badge->SetSize({amount > 99 ? WIDE_BADGE_WIDTH : BADGE_WIDTH, BADGE_HEIGHT});
-    if (auto* bg = imgBG.Get()) bg->SetSprite(amount < 1 ? sprBGDeactive : sprBGActive);
+    if (auto* bg = imgBG.Get()) bg->SetSprite(amount < 1 ? settings.sprBGDeactive : settings.sprBGActive);
     if (auto* text = txtAmount.Get()) {
         amountText = std::to_string(amount);
         if (text->text != amountText) text->SetText(amountText);
         text->fontSize = BadgeFontSize(amount);
-        text->color = amount <= 0 ? txtDeactiveColor : txtActiveColor;
+        text->color = amount <= 0 ? settings.txtDeactiveColor : settings.txtActiveColor;
     }
 }
 
@@ -129,10 +126,10 @@ void RotateBtn::PlayFXRotate(int inRotate) {
     if (auto* bg = imgBG.Get()) {
         auto* t = bg->transform();
         t->localScale = {1, 1, 1};
-        auto grow = TS::DOScale(m, *t, endScale, scaleDuration);
-        if (scaleCurve) grow.SetEase(scaleCurve);
+        auto grow = TS::DOScale(m, *t, settings.endScale, settings.scaleDuration);
+        if (settings.scaleCurve) grow.SetEase(settings.scaleCurve);
         // The pulse settles back to rest, so later pulses start from the same size.
-        auto settle = TS::DOScale(m, *t, 1.0f, scaleDuration).SetEase(Brackle::Engine::Ease::OutQuad);
+        auto settle = TS::DOScale(m, *t, 1.0f, settings.scaleDuration).SetEase(Brackle::Engine::Ease::OutQuad);
         Brackle::Engine::ObjectRef<Brackle::Engine::ParticleEmitter> fxRef = doneParticle;
         auto seq = m.CreateSequence();
         seq.Append(grow).AppendCallback([fxRef] {
@@ -146,9 +143,9 @@ void RotateBtn::PlayFXRotate(int inRotate) {
     }
     if (auto* text = txtAmount.Get()) text->SetText(std::to_string(start + inRotate));
     if (auto* mask = imgMask.Get()) {
-        auto up = TS::DOFade(m, *mask, maxAlphaTutRotate, scaleDuration);
-        if (scaleCurve) up.SetEase(scaleCurve);
-        auto down = TS::DOFade(m, *mask, 0.0f, scaleDuration);
+        auto up = TS::DOFade(m, *mask, settings.maxAlphaTutRotate, settings.scaleDuration);
+        if (settings.scaleCurve) up.SetEase(settings.scaleCurve);
+        auto down = TS::DOFade(m, *mask, 0.0f, settings.scaleDuration);
         auto seq = m.CreateSequence();
         seq.Append(up).Append(down).SetTarget(mask);
         flash = seq;

@@ -13,6 +13,7 @@
 #include "platform/engine/tween/AnimationCurve.h"
 #include "platform/engine/tween/Tween.h"
 #include "core/IRotateButton.h"
+#include "session/SessionContent.h"
 #include "session/SessionLinks.h"
 #include "session/Side.h"
 
@@ -39,23 +40,15 @@ public:
     RotateBtn(const RotateBtn& o);
 
     Side side = Side::Middle;
-    float scaleDuration = 0.3f;
-    float endScale = 1.2f;
-    std::shared_ptr<const Brackle::Engine::AnimationCurve> scaleCurve;
-    float offsetYPos = 20.0f;
-    float durationTutRotate = 1.0f;
-    float maxAlphaTutRotate = 0.3f;
-    std::shared_ptr<const Brackle::Engine::AnimationCurve> easeTutRotate;
+    // Timings, curves, pictures and colours, as authored.
+    RotateBtnContent settings;
 
     // ---- Views.
     Brackle::Engine::ObjectRef<Brackle::Engine::Button> button;
     Brackle::Engine::ObjectRef<Brackle::Engine::Image> imgButton;
     Brackle::Engine::ObjectRef<Brackle::Engine::Image> imgBG;
-    std::string sprBGActive, sprBGDeactive;
     Brackle::Engine::ObjectRef<Brackle::Engine::Image> imgMask;
     Brackle::Engine::ObjectRef<Brackle::Engine::Text> txtAmount;
-    Brackle::Engine::Color txtActiveColor{1, 1, 1, 1};
-    Brackle::Engine::Color txtDeactiveColor{0.82f, 0.83f, 0.87f, 1};
     Brackle::Engine::ObjectRef<Brackle::Engine::RectTransform> rectSize;  // the amount badge
     Brackle::Engine::ObjectRef<Brackle::Engine::ParticleEmitter> doneParticle;
     // Where the out-of-rotations offer opens; handed in by the composition root.

@@ -70,7 +70,7 @@ void ScoreManager::OnApplicationPause(bool paused) {
 }
 
 StreakTiming ScoreManager::Timing() const {
-    return StreakTiming{startStreakDur, deltaStreakDur, minStreakDur, minOffStreakTime};
+    return StreakTiming{timings.startStreakDur, timings.deltaStreakDur, timings.minStreakDur, timings.minOffStreakTime};
 }
 
 void ScoreManager::PutOnBoardScore() {
@@ -109,8 +109,8 @@ void ScoreManager::PlayEffectScore() {
     Main::PlayEffectScore(state);
     ShowScoreUI();
     if (auto* text = txtScore.Get()) {
-        const float p = punchScale;
-        scorePunch = TS::DOPunchScale(TweenManager::Shared(), *text->transform(), {p, p, 0}, duration, 10, 1.0f);
+        const float p = timings.punchScale;
+        scorePunch = TS::DOPunchScale(TweenManager::Shared(), *text->transform(), {p, p, 0}, timings.duration, 10, 1.0f);
     }
     if (ISessionEffects* effects = Effects()) effects->PlayScoreEffect();
 }
@@ -175,7 +175,7 @@ void ScoreManager::SetStreak(int inStreak) {
     if (state.streakBonus == 2)
         if (auto* ring = imgStreakCircle.Get()) {
             streakRingFill.Kill();
-            streakRingFill = TS::DOFillAmount(TweenManager::Shared(), *ring, 1.0f, streakEffectDur).SetEase(scoreEase);
+            streakRingFill = TS::DOFillAmount(TweenManager::Shared(), *ring, 1.0f, timings.streakEffectDur).SetEase(timings.scoreEase);
         }
     if (auto* text = txtStreak.Get()) text->SetText(StreakText(state.streakBonus));
     if (auto* fx = streakEffect.Get()) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/MonoSingleton.h"
+#include "session/SessionContent.h"
 #include "session/SessionLinks.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/MathTypes.h"
@@ -37,14 +38,8 @@ public:
     std::vector<Difficulty> normalDifficultiesData;
     std::vector<Difficulty> hardDifficultiesData;         // never selected
     std::vector<Difficulty> forceNormalDifficultiesData;  // never selected
-    float startStreakDur = 6.0f;
-    float deltaStreakDur = 0.5f;
-    float minStreakDur = 2.0f;
-    float streakEffectDur = 0.2f;
-    float minOffStreakTime = 0.5f;
-    Brackle::Engine::Ease scoreEase = Brackle::Engine::Ease::Linear;
-    float punchScale = 0.3f;
-    float duration = 0.1f;
+    // The streak's countdown and the score's punch, as authored.
+    ScoreTimings timings;
     std::string highscoreClip = "HighScore";  // clip of highscoreAnim played by the celebration
 
     // ---- Views (any may be absent).

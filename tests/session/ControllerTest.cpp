@@ -125,8 +125,8 @@ TEST_F(Controller, RotateButtonsShowTheTotalWithBadgeAndColours) {
         RotateBtn& b = RotateButtonOf(0);
         EXPECT_EQ(b.ShownAmount(), c.items);
         EXPECT_FLOAT_EQ(b.rectSize->RectSize().x, c.badgeWidth) << c.items;
-        EXPECT_EQ(b.imgBG->sprite, c.active ? b.sprBGActive : b.sprBGDeactive) << c.items;
-        EXPECT_EQ(b.txtAmount->color, c.active ? b.txtActiveColor : b.txtDeactiveColor) << c.items;
+        EXPECT_EQ(b.imgBG->sprite, c.active ? b.settings.sprBGActive : b.settings.sprBGDeactive) << c.items;
+        EXPECT_EQ(b.txtAmount->color, c.active ? b.settings.txtActiveColor : b.settings.txtDeactiveColor) << c.items;
         EXPECT_EQ(b.txtAmount->fontSize, c.fontSize) << c.items;
     }
 }

@@ -20,7 +20,7 @@ struct Move {
 TEST_F(ScoreStreak, ReleasingMovesScoreWithTheStreakAndTheShownScoreCatchesUp) {
     withEffects = true;
     Build();
-    score->minOffStreakTime = 2.0f;  // a drain long enough for the next move to land inside it
+    score->timings.minOffStreakTime = 2.0f;  // a drain long enough for the next move to land inside it
     const std::vector<Move> trayA{{MakeIntGrid({{1, 1, 1}}), 0, 0, 1 + 3, 1},
                                   {MakeIntGrid({{2, 2, 2}}), 2, 0, 1 + 6, 2},
                                   {MakeIntGrid({{3}}), 4, 0, 1, 0}};
