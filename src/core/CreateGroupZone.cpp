@@ -74,7 +74,7 @@ void CreateGroupZone::StartStep() {
     if (profile.DataModel().isNewMatch) {
         profile.SetNewMatch(false);
         onMatchStart.Invoke(profile.DataModel().matchCount);
-        profile.SetRotateThisMatch(links->Match().RotateAmountFree() + profile.DataModel().rotateItem);
+        profile.SetRotateThisMatch(links->Match().RotateAmountTotal());
     }
     if (IsScriptedMatch()) return;
     CreateGroups();

@@ -1,5 +1,7 @@
 #include "data/UserDataManager.h"
 
+#include "platform/engine/Saturating.h"
+
 namespace Brackle::Quillory::Main {
 
 void UserDataManager::OnInitData() {
@@ -33,8 +35,9 @@ void UserDataManager::MigrateData() {
 }
 
 void UserDataManager::RotateChangeAmount(int rotate, bool isNeedToShowAnim) {
-    dataModel->rotateItem += rotate;
-    if (isNeedToShowAnim) tempRotateClaimed += rotate;
+    // Saturating: a stored count or a remote grant may be near the int limit.
+    dataModel->rotateItem = Engine::SaturatingAdd(dataModel->rotateItem, rotate);
+    if (isNeedToShowAnim) tempRotateClaimed = Engine::SaturatingAdd(tempRotateClaimed, rotate);
     else OnChangeRotateImmediate.Invoke();
     Save();
 }

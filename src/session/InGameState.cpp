@@ -1,6 +1,8 @@
 #include "session/InGameState.h"
 
+#include <algorithm>
 #include <array>
+#include <climits>
 
 #include "common/AdminLog.h"
 #include "common/Helper.h"
@@ -19,6 +21,8 @@
 #include "session/rules/RotationRules.h"
 
 namespace Brackle::Quillory::Main {
+
+using Brackle::Engine::SaturatingAdd;
 
 namespace {
 constexpr float ROTATE_EFFECT_DELAY = 0.4f;
@@ -102,11 +106,11 @@ void InGameState::OnDestroy() {
 
 // ---- Rotations.
 
-int InGameState::RotateAmountTotal() const { return rotateAmountFree + UserDataManager::Instance().DataModel().rotateItem; }
+int InGameState::RotateAmountTotal() const { return BalanceOf(*this).RotateAmountTotal(); }
 
 void InGameState::SetRotateAmountFree(int value) {
     rotateAmountFree = value;
-    onRotate.Invoke(value + UserDataManager::Instance().DataModel().rotateItem);
+    onRotate.Invoke(RotateAmountTotal());
 }
 
 void InGameState::DecreaseRotateOnRotate() {
@@ -224,7 +228,7 @@ void InGameState::WaitToRestartGame(bool inIsReset) {
     HolderBar::Instance().RestartGame();
     rotateAmountFree = MAX_ROTATE_PER_MATCH;
     const UserDataModel& profile = UserDataManager::Instance().DataModel();
-    onRotate.Invoke(rotateAmountFree + profile.rotateItem - UserDataManager::Instance().tempRotateClaimed);
+    onRotate.Invoke(SaturatingAdd(RotateAmountTotal(), -std::max(UserDataManager::Instance().tempRotateClaimed, -INT_MAX)));
     CreateGroupZone::Instance().RestartGame();
     rotateUsed = 0;
     startPlayTime = Helper::GetTimestampSecond();

@@ -1,5 +1,6 @@
 // Tile budgets, size split, obstacle cadence, refill and game over.
 #include <array>
+#include <climits>
 #include <numeric>
 #include <vector>
 
@@ -92,6 +93,17 @@ TEST(TileBudget, TotalsOutsideTheSlotsAreKeptWithin) {
     EXPECT_EQ(Split(20, {1, 1, 1, 1}), (std::array<int, 3>{4, 4, 4}));
     EXPECT_EQ(Split(10, {1}), (std::array<int, 3>{2, 4, 4})) << "missing weights count as 0";
     EXPECT_EQ(Split(10, {0, -5, 0, 0}), (std::array<int, 3>{2, 4, 4})) << "negative weights count as 0";
+}
+
+TEST(TileBudget, WeightsAtTheIntLimitDoNotOverflowTheirSum) {
+    // Remote band weights: their sum is held at the limit, and the split still fills every slot.
+    const std::vector<int> huge{INT_MAX, INT_MAX, INT_MAX, INT_MAX};
+    EXPECT_EQ(WeightSum({1, 4}, huge), INT_MAX);
+    Brackle::Engine::Random::Seed(5);
+    for (int i = 0; i < 50; ++i) {
+        const auto s = Split(10, huge);
+        EXPECT_EQ(s[0] + s[1] + s[2], 10);
+    }
 }
 
 TEST(ObstacleCadence, HealthCyclesOverTheObstaclePieces) {

@@ -2,6 +2,7 @@
 // of a drag, ending and restarting games, received rotations arriving at the rotate buttons,
 // and the look mapping across the start sequence and new games.
 #include <algorithm>
+#include <climits>
 
 #include "SessionSceneFixture.h"
 
@@ -106,6 +107,35 @@ TEST_F(Controller, RotationsReceivedUnderAPopupArriveWhenTheLastPopupCloses) {
     EXPECT_EQ(landed, (std::vector<int>{5, 5, 5, 6}));
     for (int i = 0; i < 3; ++i) EXPECT_EQ(RotateButtonOf(i).ShownAmount(), shown + 21) << "slot " << i;
     EXPECT_EQ(state->RotateAmountTotal(), shown + 21);
+}
+
+// A free-rotation grant at the int limit (set on the manager, as a scene may) plus rotation
+// items and rewards: the totals stay at the limit instead of wrapping, and a turn is allowed.
+TEST_F(Controller, RotationTotalsAtTheIntLimitNeitherOverflowNorRefuseATurn) {
+    freeRotatePerMatch = INT_MAX;
+    profile->DataModel().rotateItem = 100;
+    Build();
+    SetTray({MakeIntGrid({{1, 2}}), MakeIntGrid({{3}}), MakeIntGrid({{4}})});
+    EXPECT_EQ(state->rotateAmountFree, INT_MAX);
+    EXPECT_EQ(state->RotateAmountTotal(), INT_MAX);
+    EXPECT_EQ(RotateButtonOf(0).ShownAmount(), INT_MAX);
+    EXPECT_EQ(profile->DataModel().thisMatchRotateAmount, INT_MAX);
+
+    ClickRotate(0);
+    EXPECT_EQ(Slot(0).CountRotate(), 1) << "the turn is taken";
+    EXPECT_EQ(state->rotateAmountFree, INT_MAX - 1);
+    EXPECT_EQ(state->RotateAmountTotal(), INT_MAX);
+
+    // A reward on an item count already at the limit.
+    profile->DataModel().rotateItem = INT_MAX - 10;
+    profile->RotateChangeAmount(30, true);
+    EXPECT_EQ(profile->DataModel().rotateItem, INT_MAX);
+    profile->tempRotateClaimed = INT_MAX;
+    profile->RotateChangeAmount(30, true);
+    EXPECT_EQ(profile->tempRotateClaimed, INT_MAX);
+    state->WaitToRestartGame(true);
+    Frames(40);
+    EXPECT_EQ(state->RotateAmountTotal(), INT_MAX);
 }
 
 TEST_F(Controller, RotateButtonsShowTheTotalWithBadgeAndColours) {

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,7 @@ protected:
         managers->SetActive(false);
         remote = managers->AddComponent<RemoteConfigManager>();
         remote->themeIndex = themeIndex;
+        if (freeRotatePerMatch) remote->freeRotatePerMatch = *freeRotatePerMatch;
         managers->AddComponent<AnalyticManager>();
         managers->AddComponent<AdManager>();
         managers->SetActive(true);
@@ -252,6 +254,7 @@ protected:
     E::ManualWallClock clock;
     SessionContent content;
     int themeIndex = 2;
+    std::optional<int> freeRotatePerMatch;           // set before Build; empty: the built-in value
     bool withEffects = false;                        // set before Build
     int tutorialStep = TutorialInGame::LAST_STEP;    // set before Build: the profile's step
     std::vector<Difficulty> easyBands, normalBands;  // set before Build; empty: Build's band

@@ -6,6 +6,7 @@
 
 #include "core/rules/Placement.h"
 #include "platform/engine/Clock.h"
+#include "platform/engine/Saturating.h"
 
 namespace Brackle::Quillory::Main {
 
@@ -36,7 +37,8 @@ int WeightOf(std::span<const int> weights, int size) {
 
 int WeightSum(SizeRange range, std::span<const int> weights) {
     int w = 0;
-    for (int s = range.lo; s <= range.hi; ++s) w += WeightOf(weights, s);
+    // Saturating: the weights are remote band values.
+    for (int s = range.lo; s <= range.hi; ++s) w = Brackle::Engine::SaturatingAdd(w, WeightOf(weights, s));
     return w;
 }
 

@@ -1,16 +1,25 @@
 #include "data/remote/DifficultiesJSon.h"
 
+#include <climits>
+
 #include "data/remote/RemoteJson.h"
 
 namespace Brackle::Quillory::Main {
 
 namespace {
 
-bool ReadInt(const nlohmann::json& obj, const char* name, int& out) {
+// Creature kinds, copies of each kind and obstacle health fill a list per piece of about
+// types x duplicateItem entries: beyond these no theme has looks, and a hostile band could
+// make that list huge.
+constexpr int MAX_KINDS = 99;
+constexpr int MAX_DUPLICATES = 99;
+constexpr int MAX_OBSTACLE_HEALTH = 99;
+
+bool ReadInt(const nlohmann::json& obj, const char* name, int& out, int lo = INT_MIN, int hi = INT_MAX) {
     auto it = obj.find(name);
     if (it == obj.end()) return true;  // left out: the default stays
     auto v = RemoteJson::ToInt32(*it);
-    if (!v) return false;
+    if (!v || *v < lo || *v > hi) return false;
     out = *v;
     return true;
 }
@@ -28,9 +37,9 @@ std::optional<Difficulty> ReadBand(const nlohmann::json& obj) {
             band.shapeRate[i] = *v;
         }
     }
-    if (!ReadInt(obj, "types", band.types)) return std::nullopt;
-    if (!ReadInt(obj, "duplicateItem", band.duplicateItem)) return std::nullopt;
-    if (!ReadInt(obj, "obstacleHealth", band.obstacleHealth)) return std::nullopt;
+    if (!ReadInt(obj, "types", band.types, 0, MAX_KINDS)) return std::nullopt;
+    if (!ReadInt(obj, "duplicateItem", band.duplicateItem, 0, MAX_DUPLICATES)) return std::nullopt;
+    if (!ReadInt(obj, "obstacleHealth", band.obstacleHealth, 0, MAX_OBSTACLE_HEALTH)) return std::nullopt;
     if (!ReadInt(obj, "setDefaultFromMatch", band.setDefaultFromMatch)) return std::nullopt;
     return band;
 }

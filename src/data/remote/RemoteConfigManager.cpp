@@ -1,7 +1,6 @@
 #include "data/remote/RemoteConfigManager.h"
 
 #include <exception>
-#include <limits>
 #include <variant>
 
 #include "common/DateTime.h"
@@ -36,13 +35,24 @@ struct FieldRef {
     std::string_view key;
     FieldPtr field;
     int minimum = INT_MIN;
+    int maximum = INT_MAX;
     bool inDefaults = true;
 };
 
-// Values below these make no sense for their readers: a negative time or move count, a tile
-// total that cannot fill a piece, a negative obstacle spacing or rotation grant.
+// Plausible ranges of the whole numbers. Below them a value makes no sense to its reader (a
+// negative time, move count, obstacle spacing or rotation grant, a tile total that cannot fill
+// a piece); above them it is a typing slip or a hostile answer, and the game's sums on it could
+// overflow. A value outside is refused and the built-in value stays: a bound would be a number
+// nobody chose, the built-in value is one the game is tested with.
 constexpr int MIN_COUNT = 0;
 constexpr int MIN_TILES = 1;
+constexpr int MAX_SECONDS = 24 * 3600;  // ad and rating delays: a day is already far beyond use
+constexpr int MAX_MOVES = 100'000;      // moves before an ad; also the obstacle spacing in pieces
+constexpr int MAX_TILES = 100;          // tiles of one tray set; the tray clamps to its slots
+// Rotations granted at once; far below the saved game's plausible balance, so a game that
+// started with them still resumes.
+constexpr int MAX_ROTATIONS = 10'000;
+constexpr int MAX_THEME_INDEX = 99;  // the theme manager clamps to the themes it has
 
 // The registration and reading order.
 const std::vector<FieldRef>& Fields() {
@@ -50,12 +60,12 @@ const std::vector<FieldRef>& Fields() {
         {RCM::IS_SHOW_FORCE_MATCH, &RCM::isShowForceMatch},
         {RCM::IS_SHOW_FORCE_PAUSE_APP, &RCM::isShowForcePauseApp},
         {RCM::IS_SHOW_FORCE_START_GAME, &RCM::isShowForceStartGame},
-        {RCM::TIME_TO_SHOW_NEXT_FORCE_AD, &RCM::timeToShowNextForceAd, MIN_COUNT},
-        {RCM::MIN_MOVE_SHOW_BANNER, &RCM::minMoveShowBanner, MIN_COUNT},
-        {RCM::MIN_MOVE_TO_SHOW_FORCE_FIRST_PLAY, &RCM::minMoveToShowForceFirstPlay, MIN_COUNT},
-        {RCM::MIN_MOVE_TO_SHOW_FORCE_NEXT_AD, &RCM::minMoveToShowForceNextAd, MIN_COUNT},
-        {RCM::TIME_SHOW_RATING, &RCM::timeShowRating, MIN_COUNT},
-        {RCM::TIME_PAUSE_APP_SHOW_AD, &RCM::timePauseAppShowAd, MIN_COUNT},
+        {RCM::TIME_TO_SHOW_NEXT_FORCE_AD, &RCM::timeToShowNextForceAd, MIN_COUNT, MAX_SECONDS},
+        {RCM::MIN_MOVE_SHOW_BANNER, &RCM::minMoveShowBanner, MIN_COUNT, MAX_MOVES},
+        {RCM::MIN_MOVE_TO_SHOW_FORCE_FIRST_PLAY, &RCM::minMoveToShowForceFirstPlay, MIN_COUNT, MAX_MOVES},
+        {RCM::MIN_MOVE_TO_SHOW_FORCE_NEXT_AD, &RCM::minMoveToShowForceNextAd, MIN_COUNT, MAX_MOVES},
+        {RCM::TIME_SHOW_RATING, &RCM::timeShowRating, MIN_COUNT, MAX_SECONDS},
+        {RCM::TIME_PAUSE_APP_SHOW_AD, &RCM::timePauseAppShowAd, MIN_COUNT, MAX_SECONDS},
         {RCM::DIFFICULTIES_VER42, &RCM::difficulties_ver42},
         {RCM::EASY_DIFFICULTIES_VER42, &RCM::easyDifficulties_ver42},
         {RCM::HARD_DIFFICULTIES_VER42, &RCM::hardDifficulties_ver42},
@@ -63,19 +73,19 @@ const std::vector<FieldRef>& Fields() {
         {RCM::AUTO_LEVEL, &RCM::autoLevel},
         {RCM::FORCE_NORMAL_DIFF_VER19, &RCM::forceNormalDiffVer19},
         {RCM::LEVEL_FROM_MATCH_NUMBER, &RCM::levelFromMatchNumber},
-        {RCM::MIN_TIME_SHOW_MATCHED_FORCE_AD, &RCM::minTimeShowMatchedForceAd, MIN_COUNT},
+        {RCM::MIN_TIME_SHOW_MATCHED_FORCE_AD, &RCM::minTimeShowMatchedForceAd, MIN_COUNT, MAX_SECONDS},
         {RCM::IS_GAME_TUNE_ON, &RCM::isGameTuneOn},
-        {RCM::MIN_TILES_TOTAL, &RCM::minTilesTotal, MIN_TILES},
-        {RCM::MAX_TILES_TOTAL, &RCM::maxTilesTotal, MIN_TILES},
-        {RCM::OBSTACLE_INTERVAL, &RCM::obstacleInterval, MIN_COUNT},
+        {RCM::MIN_TILES_TOTAL, &RCM::minTilesTotal, MIN_TILES, MAX_TILES},
+        {RCM::MAX_TILES_TOTAL, &RCM::maxTilesTotal, MIN_TILES, MAX_TILES},
+        {RCM::OBSTACLE_INTERVAL, &RCM::obstacleInterval, MIN_COUNT, MAX_MOVES},
         {RCM::LIST_AVAILABLE_VERSION, &RCM::listAvailableVersion},
-        {RCM::FREE_ROTATE_PER_MATCH, &RCM::freeRotatePerMatch, MIN_COUNT},
-        {RCM::FREE_ROTATE_OPEN_GAME, &RCM::freeRotateOpenGame, MIN_COUNT},
-        {RCM::THEME_INDEX, &RCM::themeIndex},  // the theme manager clamps it to its themes
-        {RCM::ADS_FLAGS_RAM_BELOW_1_5GB, &RCM::adsFlagRamBelow_1_5GB, INT_MIN, false},
-        {RCM::ADS_FLAGS_RAM_ANDROID_NOT_HIGHER_6_0, &RCM::adsFlagAndroidNotHigher_6_0, INT_MIN, false},
+        {RCM::FREE_ROTATE_PER_MATCH, &RCM::freeRotatePerMatch, MIN_COUNT, MAX_ROTATIONS},
+        {RCM::FREE_ROTATE_OPEN_GAME, &RCM::freeRotateOpenGame, MIN_COUNT, MAX_ROTATIONS},
+        {RCM::THEME_INDEX, &RCM::themeIndex, 0, MAX_THEME_INDEX},
+        {RCM::ADS_FLAGS_RAM_BELOW_1_5GB, &RCM::adsFlagRamBelow_1_5GB, INT_MIN, INT_MAX, false},
+        {RCM::ADS_FLAGS_RAM_ANDROID_NOT_HIGHER_6_0, &RCM::adsFlagAndroidNotHigher_6_0, INT_MIN, INT_MAX, false},
         {RCM::ADS_FLAGS_RAM_BELOW_2_0GB_ANDROID_NOT_HIGHER_10_0, &RCM::adsFlagRamBelow_2_0GB_AndroidNotHigher_10_0,
-         INT_MIN, false},
+         INT_MIN, INT_MAX, false},
     };
     return fields;
 }
@@ -103,7 +113,7 @@ std::string FetchTimeText(std::int64_t unixMs) {
 const std::vector<RCM::KeyInfo>& RCM::KeyTable() {
     static const std::vector<KeyInfo> table = [] {
         std::vector<KeyInfo> t;
-        for (const auto& f : Fields()) t.push_back(KeyInfo{f.key, KindOf(f.field), f.minimum});
+        for (const auto& f : Fields()) t.push_back(KeyInfo{f.key, KindOf(f.field), f.minimum, f.maximum});
         return t;
     }();
     return table;
@@ -261,10 +271,10 @@ void RCM::ReadValues() {
                     if (auto b = value.BooleanValue()) this->*member = *b;
                     else LogRejected(f.key, "not a boolean");
                 } else if constexpr (std::is_same_v<T, std::int32_t>) {
-                    // A value outside 32 bits is refused rather than cut down to a different number.
+                    // Read as 64 bits, so a value outside 32 bits is refused rather than cut down.
                     auto v = value.LongValue();
                     if (!v) LogRejected(f.key, "not a whole number");
-                    else if (*v < f.minimum || *v > std::numeric_limits<std::int32_t>::max())
+                    else if (*v < f.minimum || *v > f.maximum)
                         LogRejected(f.key, "out of range");
                     else this->*member = static_cast<std::int32_t>(*v);
                 } else {

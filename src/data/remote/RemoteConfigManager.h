@@ -65,12 +65,14 @@ public:
     static constexpr std::string_view ADS_FLAGS_RAM_BELOW_2_0GB_ANDROID_NOT_HIGHER_10_0 =
         "Ads_Flags_Ram_Below_1_5GB_Android_Not_Higher_10_0";
 
-    // What one key holds, in registration order; `minimum` bounds an integer for its use.
+    // What one key holds, in registration order; a whole number outside [minimum, maximum]
+    // is refused and the built-in value stays.
     enum class KeyKind { Bool, Int32, Difficulties, Versions, AdsFlags };
     struct KeyInfo {
         std::string_view key;
         KeyKind kind;
         int minimum = INT_MIN;
+        int maximum = INT_MAX;
     };
     static const std::vector<KeyInfo>& KeyTable();
 

@@ -5,6 +5,8 @@
 // rotations are split into arriving effects.
 #include <span>
 
+#include "platform/engine/Saturating.h"
+
 namespace Brackle::Quillory::Main {
 
 inline constexpr int MAX_ROTATE_EFFECTS = 4;
@@ -15,7 +17,8 @@ struct RotationBalance {
     int rotateUsed = 0;        // this game, net of refunds
     int tutorialRotate = 0;    // profile; the rotate hint runs while above 0
 
-    int RotateAmountTotal() const { return rotateAmountFree + rotateItem; }
+    // Saturating: a remote grant or a stored item count may be near the int limit.
+    int RotateAmountTotal() const { return Brackle::Engine::SaturatingAdd(rotateAmountFree, rotateItem); }
 };
 
 // First turn away from the made orientation.

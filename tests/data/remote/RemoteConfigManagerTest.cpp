@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include "data/remote/RemoteConfigManager.h"
@@ -118,12 +119,18 @@ TEST_F(RemoteConfigManagerTest, DefaultsAreRegisteredInTableOrderWithoutTheAdFla
     EXPECT_EQ(service.GetValue("themeIndex").LongValue(), 2);
     EXPECT_EQ(service.GetValue("themeIndex").Source(), ValueSource::Default);
     EXPECT_EQ(table[27].key, "Ads_Flags_Ram_Below_1_5GB_Android_Not_Higher_10_0");
+    // Every whole number has a range of its own, so no remote answer reaches the int limits.
+    for (const auto& k : table) {
+        if (k.kind != RemoteConfigManager::KeyKind::Int32) continue;
+        EXPECT_GE(k.minimum, 0) << k.key;
+        EXPECT_LE(k.maximum, 1'000'000) << k.key;
+    }
 }
 
 TEST_F(RemoteConfigManagerTest, SuccessfulFetchReadsEveryKindAndRunsTheQueueOnceInOrder) {
     Write(R"({
         "isShowForceMatch": true, "timeToShowNextForceAd": 90, "minTilesTotal": "8",
-        "Auto_level": "false", "themeIndex": -1,
+        "Auto_level": "false", "themeIndex": 0,
         "easyDifficulties_ver42": {"difficultiesData":[{"scoreBelow":-1,"shapeRate":[1,1,1,1],"types":3}]},
         "listAvailableVersion": "{\"listVersions\":[\"2.0.0\"]}",
         "Ads_Flags_Ram_Android_Not_Higher_6_0": {"showBanner":false,"showInterstitial":true,"showReward":false}
@@ -136,7 +143,7 @@ TEST_F(RemoteConfigManagerTest, SuccessfulFetchReadsEveryKindAndRunsTheQueueOnce
     EXPECT_EQ(manager.TimeToShowNextForceAd(), 90);
     EXPECT_EQ(manager.MinTilesTotal(), 8);
     EXPECT_FALSE(manager.AutoLevel());
-    EXPECT_EQ(manager.ThemeIndex(), -1);
+    EXPECT_EQ(manager.ThemeIndex(), 0);
     ASSERT_EQ(manager.EasyDifficulties().size(), 1u);
     EXPECT_EQ(manager.EasyDifficulties()[0].types, 3);
     EXPECT_TRUE(manager.ListVersion().CheckForceUpdate("1.0.0"));
@@ -277,6 +284,73 @@ TEST_F(RemoteConfigManagerTest, WrongKindOrOutOfRangeValuesAreLoggedAndKeepTheir
                             "difficulties_ver42", "Ads_Flags_Ram_Below_1_5GB"})
         EXPECT_TRUE(log.Contains(std::string("Remote config value of ") + key + " ignored")) << key;
     EXPECT_FALSE(log.Contains("hardDifficulties_ver42"));
+}
+
+// Hostile whole numbers through the real fetch path (a file, parsed by the service): each is
+// refused with a log line and its built-in value stays; the bounds themselves are taken.
+TEST_F(RemoteConfigManagerTest, WholeNumbersOutsideTheirRangeKeepTheBuiltInValue) {
+    const struct {
+        const char* key;
+        const char* json;  // the value as written in the document
+        std::optional<int> taken;  // empty: refused
+    } cases[] = {
+        {"freeRotatePerMatch", "2147483647", {}},
+        {"freeRotatePerMatch", "10001", {}},
+        {"freeRotatePerMatch", "10000", 10000},
+        {"freeRotatePerMatch", "0", 0},
+        {"freeRotateOpenGame", "2147483647", {}},
+        {"freeRotateOpenGame", "-1", {}},
+        {"freeRotateOpenGame", "\"99999999999999999999\"", {}},
+        {"timeToShowNextForceAd", "86401", {}},
+        {"timeToShowNextForceAd", "86400", 86400},
+        {"timePauseAppShowAd", "-2147483648", {}},
+        {"timeShowRating", "1e9", {}},
+        {"minTimeShowMatchedForceAd", "2147483647", {}},
+        {"minMoveShowBanner", "100001", {}},
+        {"minMoveToShowForceFirstPlay", "2147483647", {}},
+        {"minMoveToShowForceNextAd", "100000", 100000},
+        {"minTilesTotal", "0", {}},
+        {"minTilesTotal", "101", {}},
+        {"maxTilesTotal", "2147483647", {}},
+        {"maxTilesTotal", "100", 100},
+        {"obstacleInterval", "2147483647", {}},
+        {"themeIndex", "-1", {}},
+        {"themeIndex", "100", {}},
+        {"themeIndex", "99", 99},
+    };
+    auto read = [](const RemoteConfigManager& m, std::string_view key) {
+        for (const auto& [k, get] : std::vector<std::pair<std::string_view, int (RemoteValues::*)() const>>{
+                 {"freeRotatePerMatch", &RemoteValues::FreeRotatePerMatch},
+                 {"freeRotateOpenGame", &RemoteValues::FreeRotateOpenGame},
+                 {"timeToShowNextForceAd", &RemoteValues::TimeToShowNextForceAd},
+                 {"timePauseAppShowAd", &RemoteValues::TimePauseAppShowAd},
+                 {"timeShowRating", &RemoteValues::TimeShowRating},
+                 {"minTimeShowMatchedForceAd", &RemoteValues::MinTimeShowMatchedForceAd},
+                 {"minMoveShowBanner", &RemoteValues::MinMoveShowBanner},
+                 {"minMoveToShowForceFirstPlay", &RemoteValues::MinMoveToShowForceFirstPlay},
+                 {"minMoveToShowForceNextAd", &RemoteValues::MinMoveToShowForceNextAd},
+                 {"minTilesTotal", &RemoteValues::MinTilesTotal},
+                 {"maxTilesTotal", &RemoteValues::MaxTilesTotal},
+                 {"obstacleInterval", &RemoteValues::ObstacleInterval},
+                 {"themeIndex", &RemoteValues::ThemeIndex}})
+            if (k == key) return (m.*get)();
+        ADD_FAILURE() << "no reader for " << key;
+        return 0;
+    };
+    const RemoteConfigManager reference;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.json);
+        Write(std::string("{\"") + c.key + "\": " + c.json + "}");
+        FileRemoteConfigService service(path);
+        RemoteConfigManager m;
+        LogCapture log;
+        m.SetServices({&service, nullptr, nullptr, {}});
+        m.InitFirebase();
+        ASSERT_TRUE(PumpUntil([&] { return m.IsDoneFetch() && !m.IsFetching(); }));
+        ASSERT_TRUE(m.IsFetchSuccess());
+        EXPECT_EQ(read(m, c.key), c.taken.value_or(read(reference, c.key)));
+        EXPECT_EQ(log.Contains(std::string("Remote config value of ") + c.key + " ignored"), !c.taken.has_value());
+    }
 }
 
 TEST_F(RemoteConfigManagerTest, StartUpFailuresEndInDoneWithBuiltInValues) {

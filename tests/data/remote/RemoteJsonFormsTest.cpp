@@ -86,7 +86,12 @@ TEST(DifficultiesJSon, MalformedTextsAreRefusedWhole) {
              R"({"difficultiesData":[{"types":"4"}]})", R"({"difficultiesData":[{"types":4.5}]})",
              R"({"difficultiesData":[{"types":4294967296}]})", R"({"difficultiesData":[{"shapeRate":[1,2,3]}]})",
              R"({"difficultiesData":[{"shapeRate":[1,2,3,"4"]}]})",
-             R"({"difficultiesData":[{"types":4},{"types":null}]})"})
+             R"({"difficultiesData":[{"types":4},{"types":null}]})",
+             // Within 32 bits but far beyond any band: the piece's kind list would be huge.
+             R"({"difficultiesData":[{"types":2147483647,"duplicateItem":2147483647}]})",
+             R"({"difficultiesData":[{"types":100}]})", R"({"difficultiesData":[{"duplicateItem":-1}]})",
+             R"({"difficultiesData":[{"obstacleHealth":-2147483648}]})",
+             R"({"difficultiesData":[{"obstacleHealth":100}]})"})
         EXPECT_FALSE(DifficultiesJSon::FromJson(bad)) << bad;
 }
 
