@@ -46,7 +46,8 @@ const char* const SIM_HELP =
     "  --tutorial-step N     start with the profile at tutorial step N (0-31; 31: finished)\n"
     "  --help                show this text\n"
     "Commands: advance, until, state, drop, rotate, click, objects, back, pause, screenshot, log,\n"
-    "quit, setup.\n";
+    "quit, setup. Every other line gets {\"ok\":false,\"error\":...} and the simulator goes on;\n"
+    "blank lines are skipped without an answer.\n";
 
 bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& o, bool& help, std::string& error) {
     help = false;
@@ -146,6 +147,14 @@ json GridJson(const IntGrid& g) {
     return rows;
 }
 
+// A whole number as a 64-bit signed value; none for any other kind, and for one beyond 64 bits
+// signed (which the parser keeps unsigned and a plain read would wrap to a negative number).
+std::optional<long long> WholeNumber(const json& v) {
+    if (!v.is_number_integer()) return std::nullopt;
+    if (v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)) return std::nullopt;
+    return v.get<long long>();
+}
+
 // A rectangular grid of whole numbers; throws std::invalid_argument otherwise.
 IntGrid GridFromJson(const json& j, const char* what) {
     if (!j.is_array()) throw std::invalid_argument(std::string(what) + " must be an array of rows");
@@ -162,9 +171,9 @@ IntGrid GridFromJson(const json& j, const char* what) {
         for (int c = 0; c < cols; ++c) {
             const json& v = row[static_cast<std::size_t>(c)];
             if (!v.is_number_integer()) throw std::invalid_argument(std::string(what) + ": cells are whole numbers");
-            const long long n = v.get<long long>();
-            if (n < -4 || n > 99) throw std::invalid_argument(std::string(what) + ": cell value out of range");
-            g.Set(r, c, static_cast<int>(n));
+            const std::optional<long long> n = WholeNumber(v);
+            if (!n || *n < -4 || *n > 99) throw std::invalid_argument(std::string(what) + ": cell value out of range");
+            g.Set(r, c, static_cast<int>(*n));
         }
     }
     return g;
@@ -182,9 +191,9 @@ double NumberOr(const json& c, const char* key, double fallback) {
 int IntArg(const json& c, const char* key) {
     auto it = c.find(key);
     if (it == c.end() || !it->is_number_integer()) throw std::invalid_argument(std::string(key) + " must be a whole number");
-    const long long v = it->get<long long>();
-    if (v < -1000 || v > 1000) throw std::invalid_argument(std::string(key) + " is out of range");
-    return static_cast<int>(v);
+    const std::optional<long long> v = WholeNumber(*it);
+    if (!v || *v < -1000 || *v > 1000) throw std::invalid_argument(std::string(key) + " is out of range");
+    return static_cast<int>(*v);
 }
 
 const char* DifficultyTypeName(DifficultyType t) {
@@ -308,6 +317,10 @@ std::string SimServer::Handle(std::string_view line) {
         answer = HandleJson(json::parse(line));
     } catch (const json::parse_error&) {
         answer = Fail("malformed JSON");
+    } catch (const json::out_of_range&) {
+        answer = Fail("a number is out of range");  // the parser's own: 1e400 fits no number
+    } catch (const std::exception& e) {
+        answer = Fail(e.what());  // no line ends the simulator
     }
     // An answer means the command's writes have landed: a simulator killed after it resumes there.
     Brackle::Engine::SerialWorker::Shared().WaitIdle(std::chrono::seconds(5));
@@ -372,8 +385,9 @@ json SimServer::Until(const json& c) {
             return false;
         };
     } else if (auto s = c.find("scene"); s != c.end()) {
-        if (!s->is_number_integer()) return Fail("scene must be a build index");
-        const int index = s->get<int>();
+        const std::optional<long long> scene = WholeNumber(*s);
+        if (!scene || *scene < 0 || *scene > 99) return Fail("scene must be a build index");
+        const int index = static_cast<int>(*scene);
         holds = [this, index] { return app->Runtime().Scenes().ActiveSceneIndex() == index; };
     } else {
         return Fail("until needs popup or scene");
@@ -619,9 +633,9 @@ json SimServer::Setup(const json& c) {
     }
     std::optional<int> score;
     if (c.contains("score")) {
-        if (!c["score"].is_number_integer() || c["score"].get<long long>() < 0 || c["score"].get<long long>() > 100000000)
-            return Fail("score must be a whole number of 0 or more");
-        score = c["score"].get<int>();
+        const std::optional<long long> n = WholeNumber(c["score"]);
+        if (!n || *n < 0 || *n > 100000000) return Fail("score must be a whole number of 0 or more");
+        score = static_cast<int>(*n);
     }
 
     if (hasBoard) {

@@ -263,6 +263,20 @@ TEST(SimProtocol, BadCommandsAnswerOkFalseAndTheGameGoesOn) {
         "{\"cmd\":\"setup\",\"tray\":[[[1.5]]]}",
         "{\"cmd\":\"setup\",\"score\":-3}",
         "{\"cmd\":\"setup\",\"score\":\"lots\"}",
+        // Numbers no field can hold: beyond a double, beyond 64 bits, or not numbers at all.
+        "{\"cmd\":\"state\",\"x\":1e400}",
+        "{\"cmd\":\"advance\",\"seconds\":1e400}",
+        "{\"cmd\":\"advance\",\"seconds\":-1e400}",
+        "{\"cmd\":\"advance\",\"seconds\":NaN}",
+        "{\"cmd\":\"advance\",\"seconds\":Infinity}",
+        "{\"cmd\":\"advance\",\"seconds\":\"NaN\"}",
+        "{\"cmd\":\"drop\",\"slot\":0,\"row\":18446744073709551615,\"col\":0}",
+        "{\"cmd\":\"drop\",\"slot\":0,\"row\":0,\"col\":99999999999999999999}",
+        "{\"cmd\":\"rotate\",\"slot\":-9223372036854775808}",
+        "{\"cmd\":\"until\",\"scene\":4294967297,\"timeout\":0.1}",
+        "{\"cmd\":\"until\",\"scene\":18446744073709551615,\"timeout\":0.1}",
+        "{\"cmd\":\"setup\",\"tray\":[[[18446744073709551615]]]}",
+        "{\"cmd\":\"setup\",\"score\":18446744073709551615}",
         std::string(100000, '['),
         "{\"cmd\":\"state\",\"x\":\"\xff\xfe\"}",
     };
@@ -276,6 +290,28 @@ TEST(SimProtocol, BadCommandsAnswerOkFalseAndTheGameGoesOn) {
     EXPECT_EQ(after.at("tray"), before.at("tray"));
     EXPECT_EQ(after.at("score"), before.at("score"));
     EXPECT_EQ(sim.Ok({{"cmd", "log"}}).at("lines").is_array(), true);
+}
+
+// The binary itself: a line the parser cannot hold a number of is answered like any bad line,
+// blank lines get no answer, and the simulator goes on.
+TEST(SimProtocol, TheBinaryAnswersBadNumbersAndSkipsBlankLines) {
+    SimProcess sim(ScratchDir(), 1);
+    ASSERT_TRUE(sim.Running());
+    for (const char* line : {"{\"cmd\":\"state\",\"x\":1e400}", "{\"cmd\":\"advance\",\"seconds\":-1e400}",
+                             "{\"cmd\":\"until\",\"scene\":4294967297,\"timeout\":0.1}"}) {
+        const json answer = sim.SendLine(line);
+        ASSERT_TRUE(answer.is_object()) << line << ": the simulator ended";
+        EXPECT_EQ(answer.value("ok", true), false) << line;
+    }
+    // The first answer after the blank lines is the state's own.
+    const json state = sim.SendLine("\n   \n\t\r\n{\"cmd\":\"state\"}");
+    ASSERT_TRUE(state.is_object());
+    EXPECT_EQ(state.value("ok", false), true) << state.dump();
+    EXPECT_TRUE(state.contains("scene")) << state.dump();
+    sim.Ok({{"cmd", "quit"}});
+    EXPECT_EQ(sim.CloseAndWait(), 0);
+    EXPECT_NE(std::string(Brackle::Quillory::Main::SIM_HELP).find("blank lines are skipped without an answer"),
+              std::string::npos);
 }
 
 // What the state command answers: every member, the profile by its field names.

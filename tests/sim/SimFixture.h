@@ -191,9 +191,11 @@ public:
     bool Running() const { return pid > 0 && toSim && fromSim; }
 
     // One command out, one answer line back; a dead simulator answers null.
-    json Send(const json& command) {
+    json Send(const json& command) { return SendLine(command.dump()); }
+    // `text` and a newline out, as it is; the next answer line back.
+    json SendLine(const std::string& text) {
         if (!Running()) return nullptr;
-        const std::string line = command.dump() + "\n";
+        const std::string line = text + "\n";
         if (fputs(line.c_str(), toSim) < 0 || fflush(toSim) != 0) return nullptr;
         std::string answer;
         for (int ch; (ch = fgetc(fromSim)) != EOF && ch != '\n';) answer.push_back(static_cast<char>(ch));
