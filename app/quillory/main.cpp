@@ -125,7 +125,8 @@ int main(int argc, char** argv) {
             GameApp app(*backend, o.game);
             app.Start();
             if (o.headless) {
-                for (int i = 0; i < o.frames && !app.Runtime().QuitRequested(); ++i) app.Runtime().Tick();
+                // Frames on the virtual clock: the remote fetch is waited for as in the simulator.
+                for (int i = 0; i < o.frames && !app.Runtime().QuitRequested(); ++i) app.TickVirtualFrame();
                 if (!o.screenshot.empty() && !backend->Renderer().SaveScreenshot(o.screenshot)) {
                     std::fprintf(stderr, "cannot write %s\n", o.screenshot.c_str());
                     status = 1;

@@ -85,4 +85,9 @@ GameApp::~GameApp() {
 
 void GameApp::Start() { runtime->Scenes().LoadScene(SCENE_SPLASH); }
 
+void GameApp::TickVirtualFrame() {
+    remoteService->WaitUntilFetchDelivered(FETCH_WAIT);
+    runtime->Tick();
+}
+
 }  // namespace Brackle::Quillory::Main

@@ -2,6 +2,7 @@
 // The composition root: the runtime on a backend, the three scenes (0 splash, 1 game, 2 the
 // long-lived managers), the outside services the managers talk to and the log sink. The apps
 // and the simulator make one GameApp, call Start and tick its runtime.
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -29,6 +30,13 @@ public:
 
     // Opens the splash scene; the splash leads to the game.
     void Start();
+
+    // One frame of a run on a virtual clock (the headless app, the simulator). A remote fetch
+    // still running is waited for first, at most FETCH_WAIT of real time, so that it lands in
+    // the frame it was due in and N frames mean the same on a slow machine as on a fast one.
+    // A window runs in real time and ticks the runtime itself.
+    static constexpr std::chrono::seconds FETCH_WAIT{15};
+    void TickVirtualFrame();
 
     Brackle::Engine::Runtime& Runtime() { return *runtime; }
     const GameOptions& Options() const { return options; }

@@ -304,10 +304,7 @@ void SimServer::SyncClock() {
 
 void SimServer::Step() {
     SyncClock();
-    // Background work finishes within the frame it was due in, so a run takes the same frames
-    // on a busy machine as on an idle one.
-    app->RemoteConfigService().WaitUntilFetchDelivered(std::chrono::seconds(15));
-    app->Runtime().Tick();
+    app->TickVirtualFrame();
     SyncClock();
 }
 

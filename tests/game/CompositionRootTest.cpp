@@ -4,6 +4,7 @@
 
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -21,6 +22,7 @@
 #include "platform/engine/Canvas.h"
 #include "platform/engine/FileOps.h"
 #include "platform/engine/Image.h"
+#include "platform/services/TestNet.h"
 
 namespace GameTests {
 namespace {
@@ -233,6 +235,24 @@ TEST(DesktopApp, OptionsAndAHeadlessRunWithAScreenshot) {
     EXPECT_GT(std::filesystem::file_size(png), 10'000u);
     EXPECT_TRUE(std::filesystem::exists(dir + "/data/userDataVer56.dat")) << "the profile lives in the data directory";
     EXPECT_EQ(run("--headless --frames 10 --data-dir " + dir + "/data --screenshot " + dir + "/no/such/dir.png"), 1);
+
+    // The default run ends in the game however slowly the remote values come: each frame waits
+    // for a running fetch, so the splash ends at the same frame on every machine. The values
+    // are those of the slow answer (the game started with its free rotations).
+    {
+        const auto slow = std::chrono::seconds(3);  // longer than the whole run takes without waiting
+        QuilloryTest::OneShotHttpServer server(
+            QuilloryTest::OneShotHttpServer::Reply(200, R"({"freeRotatePerMatch": 7})"), slow);
+        const std::string slowDir = dir + "/slow";
+        ASSERT_EQ(run("--headless --remote-config " + server.Url() + " --data-dir " + slowDir + " --screenshot " +
+                      dir + "/slow.png"),
+                  0);
+        const auto stored = E::FileOps::Get().ReadAll(slowDir + "/" + UserDataManager::FILE_NAME);
+        ASSERT_TRUE(stored.has_value());
+        const UserDataModel played = DecodeRecord<UserDataModel>(*stored);
+        EXPECT_FALSE(played.isNewMatch) << "the game scene dealt its first pieces";
+        EXPECT_EQ(played.thisMatchRotateAmount, 7) << "with the remote values";
+    }
 
     // The step is in the profile file a few frames in, long before the splash gives way.
     EXPECT_EQ(run("--tutorial-step 0 --help"), 0);

@@ -51,12 +51,14 @@ private:
     int port = 0;
 };
 
-// Answers one request with `response` (a full HTTP reply), then closes.
+// Answers one request with `response` (a full HTTP reply), `delay` after reading it (a slow
+// service), then closes.
 class OneShotHttpServer {
 public:
-    explicit OneShotHttpServer(std::string response) : response(std::move(response)) {
+    explicit OneShotHttpServer(std::string response, std::chrono::milliseconds delay = {})
+        : response(std::move(response)) {
         fd = ListenOnLoopback(port);
-        thread = std::thread([this] {
+        thread = std::thread([this, delay] {
             int client = ::accept(fd, nullptr, nullptr);
             if (client < 0) return;
             char buf[4096];
@@ -67,6 +69,7 @@ public:
                 request.append(buf, static_cast<std::size_t>(n));
             }
             received = request;
+            std::this_thread::sleep_for(delay);
             ::send(client, this->response.data(), this->response.size(), MSG_NOSIGNAL);
             ::shutdown(client, SHUT_RDWR);
             ::close(client);
