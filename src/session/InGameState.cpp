@@ -12,6 +12,7 @@
 #include "data/SaveGameManager.h"
 #include "data/UserDataManager.h"
 #include "platform/engine/Device.h"
+#include "platform/engine/Saturating.h"
 #include "data/remote/RemoteValues.h"
 #include "platform/engine/tween/TweenManager.h"
 #include "sound/SoundManager.h"
@@ -227,7 +228,6 @@ void InGameState::WaitToRestartGame(bool inIsReset) {
     ScoreManager::Instance().RestartGame();
     HolderBar::Instance().RestartGame();
     rotateAmountFree = MAX_ROTATE_PER_MATCH;
-    const UserDataModel& profile = UserDataManager::Instance().DataModel();
     onRotate.Invoke(SaturatingAdd(RotateAmountTotal(), -std::max(UserDataManager::Instance().tempRotateClaimed, -INT_MAX)));
     CreateGroupZone::Instance().RestartGame();
     rotateUsed = 0;
