@@ -2,6 +2,7 @@
 // migration, and saves that survive a crash at any step.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include "FaultyFileOps.h"
 #include "RecordTestUtil.h"
 #include "data/UserDataManager.h"
+#include "engine/BoundedChild.h"
 #include "platform/engine/Log.h"
 
 namespace Brackle::Quillory::Main {
@@ -86,6 +88,44 @@ TEST_F(RecordStoreTest, DamagedFilesLoadAsDefaultsAndAreOverwritten) {
         EXPECT_EQ(m->DataModel(), UserDataModel{});
         EXPECT_TRUE(m->IsGetDataDone());
         EXPECT_TRUE(log.Contains("Load Data failed: userDataVer56.dat"));
+        EXPECT_EQ(ReadBytes(ProfilePath()), ReadBytes(GoldenPath("profile_default.dat")));
+    }
+}
+
+// What can sit in a record's place is damaged like any other bad file: the start neither waits
+// for a FIFO's writer nor reads past the size limit, and a default record takes the profile's
+// place. In a child with a time limit: a FIFO hung the start.
+TEST_F(RecordStoreTest, FifosAndOversizedFilesAreDamaged) {
+    auto oversized = ReadBytes(GoldenPath("profile_full.dat"));  // trailing bytes are ignored, up to the limit
+    oversized.resize(Engine::MAX_READ_BYTES + 1);
+    const struct {
+        const char* name;
+        std::string path;
+        std::vector<std::uint8_t> bytes;  // empty: a FIFO
+        const char* logged;
+    } cases[] = {
+        {"a FIFO in the profile's place", ProfilePath(), {}, "Load Data failed: userDataVer56.dat"},
+        {"a FIFO in the earlier version's place", OldPath(), {}, "Can't migrate: userDataVer42.dat"},
+        {"a profile over the size limit", ProfilePath(), oversized, "Load Data failed: userDataVer56.dat"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(ProfilePath());
+        std::filesystem::remove(OldPath());
+        if (c.bytes.empty()) ASSERT_EQ(::mkfifo(c.path.c_str(), 0600), 0);
+        else WriteBytes(c.path, c.bytes);
+        const auto outcome = QuilloryTest::RunInChild([&] {
+            log.Clear();
+            auto m = StartManager();
+            if (!(m->DataModel() == UserDataModel{})) return 1;
+            return log.Contains(c.logged) ? 0 : 2;
+        });
+        EXPECT_TRUE(outcome.exited) << "hung at the start";
+        EXPECT_EQ(outcome.code, 0) << "1: not the defaults, 2: not logged";
+        if (!std::filesystem::is_regular_file(ProfilePath())) {
+            ADD_FAILURE() << "the profile was not replaced";
+            continue;
+        }
         EXPECT_EQ(ReadBytes(ProfilePath()), ReadBytes(GoldenPath("profile_default.dat")));
     }
 }

@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/BoundedChild.h"
 
 #include "platform/engine/Device.h"
 #include "platform/engine/FileOps.h"
+#include "platform/engine/JsonLimits.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Settings.h"
 
@@ -34,6 +41,10 @@ protected:
         FileOps::Set(nullptr);
         PlayerPrefs::Unload();
         std::filesystem::remove_all(dir);
+    }
+    static std::string ReadText(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
     }
 };
 
@@ -77,6 +88,69 @@ TEST_F(PlayerPrefsTest, DamagedFileReadsAsEmptyWithAWarning) {
     ASSERT_TRUE(PlayerPrefs::Save());
     PlayerPrefs::Unload();
     EXPECT_EQ(PlayerPrefs::GetInt("HighScore"), 8);
+}
+
+// Files that must not reach the writer: each reads as empty with a warning, the next save puts
+// a sound file in its place even with nothing set, and a pause's save (a value set, then saved)
+// writes only that value. In a child with a time limit: a deep file overflowed the stack when
+// written, and a FIFO hung the first read.
+TEST_F(PlayerPrefsTest, HostileFilesAreReplacedAtTheNextSave) {
+    const std::string deep(100'000, '[');
+    const struct {
+        const char* name;
+        std::string content;  // empty: a FIFO
+        const char* warning;
+    } cases[] = {
+        {"nested 100,000 deep", "{\"HighScore\": 12, \"a\": " + deep + std::string(deep.size(), ']') + "}",
+         "damaged settings file"},
+        {"one level past the limit",
+         "{\"HighScore\": 12, \"a\": " + std::string(MAX_REMOTE_JSON_DEPTH, '[') +
+             std::string(MAX_REMOTE_JSON_DEPTH, ']') + "}",
+         "damaged settings file"},
+        {"over the size limit", "{\"HighScore\": 12, \"a\": \"" + std::string(MAX_JSON_DOCUMENT_BYTES, 'x') + "\"}",
+         "larger than"},
+        {"a FIFO", "", "not a regular file"},
+    };
+    const std::string path = PlayerPrefs::FilePath();
+    const auto isRegularWith = [&](const std::string& text) {
+        return std::filesystem::is_regular_file(path) && ReadText(path) == text;
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(path);
+        if (c.content.empty()) ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        else std::ofstream(path, std::ios::binary) << c.content;
+        PlayerPrefs::Unload();
+        const auto outcome = QuilloryTest::RunInChild([&] {
+            LogCapture log;
+            const bool defaulted = PlayerPrefs::GetInt("HighScore", 7) == 7;
+            const bool warned = log.Contains(c.warning);
+            const bool replaced = PlayerPrefs::Save() && isRegularWith("{}");
+            PlayerPrefs::SetInt("HighScore", 8);
+            const bool saved = PlayerPrefs::Save();
+            return !defaulted ? 1 : !warned ? 2 : !replaced ? 3 : !saved ? 4 : 0;
+        });
+        EXPECT_TRUE(outcome.exited) << c.name << ": hung or crashed";
+        EXPECT_EQ(outcome.code, 0) << c.name << " (1: values read, 2: no warning, 3: not replaced, 4: not saved)";
+        EXPECT_TRUE(isRegularWith("{\n \"HighScore\": 8\n}")) << c.name;
+    }
+}
+
+// Only ints, floats and strings are settings; anything else in the file is dropped with a warning
+// and not written back, so the next save leaves a clean file even when nothing was set.
+TEST_F(PlayerPrefsTest, ValuesOfUnknownKindsAreDroppedAndNotWrittenBack) {
+    std::ofstream(PlayerPrefs::FilePath()) << R"({"HighScore": 5, "volume": 0.5, "name": "q", "flag": true,
+        "list": [1, 2], "object": {"a": 1}, "none": null, "wide": 4294967296})";
+    LogCapture log;
+    EXPECT_EQ(PlayerPrefs::GetInt("HighScore"), 5);
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("volume"), 0.5f);
+    EXPECT_EQ(PlayerPrefs::GetString("name"), "q");
+    for (const char* key : {"flag", "list", "object", "none", "wide"}) {
+        EXPECT_FALSE(PlayerPrefs::HasKey(key)) << key;
+        EXPECT_TRUE(log.Contains(std::string("setting of an unknown kind dropped: ") + key)) << key;
+    }
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(nlohmann::json::parse(ReadText(PlayerPrefs::FilePath())),
+              (nlohmann::json{{"HighScore", 5}, {"volume", 0.5}, {"name", "q"}}));
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/engine/Log.h"
+
 namespace Brackle::Engine {
 
 namespace {
@@ -28,27 +30,60 @@ bool PosixFileOps::Exists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0;
 }
 
-std::optional<std::vector<std::uint8_t>> PosixFileOps::ReadAll(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+FileRead ReadRegularFile(const std::string& path, std::size_t maxBytes) {
+    FileRead result;
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return result;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        result.status = ReadStatus::NotRegular;
+        return result;
+    }
     std::vector<std::uint8_t> out;
     std::uint8_t buf[16384];
     for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
+        // One byte past the limit tells a file of exactly maxBytes from a bigger one.
+        const std::size_t room = maxBytes - out.size() + 1;
+        ssize_t n = ::read(fd, buf, room < sizeof buf ? room : sizeof buf);
         if (n < 0) {
             if (errno == EINTR) continue;
             ::close(fd);
-            return std::nullopt;
+            result.status = ReadStatus::ReadError;
+            return result;
         }
         if (n == 0) break;
         out.insert(out.end(), buf, buf + n);
+        if (out.size() > maxBytes) {
+            ::close(fd);
+            result.status = ReadStatus::TooLarge;
+            return result;
+        }
     }
     ::close(fd);
-    return out;
+    result.status = ReadStatus::Ok;
+    result.bytes = std::move(out);
+    return result;
+}
+
+std::optional<std::vector<std::uint8_t>> PosixFileOps::ReadAll(const std::string& path) {
+    FileRead read = ReadRegularFile(path, MAX_READ_BYTES);
+    switch (read.status) {
+        case ReadStatus::Ok: return std::move(read.bytes);
+        case ReadStatus::NotRegular: Debug::LogWarning("not a regular file: " + path); break;
+        case ReadStatus::TooLarge:
+            Debug::LogWarning("larger than " + std::to_string(MAX_READ_BYTES) + " bytes: " + path);
+            break;
+        case ReadStatus::CannotOpen:
+        case ReadStatus::ReadError: break;
+    }
+    return std::nullopt;
 }
 
 bool PosixFileOps::WriteNew(const std::string& path, const std::uint8_t* data, std::size_t size) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Without blocking: a FIFO left in the temporary file's place fails the write instead of
+    // stalling it until a reader comes.
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd < 0) return false;
     std::size_t done = 0;
     while (done < size) {

@@ -14,7 +14,8 @@ class IFileOps {
 public:
     virtual ~IFileOps() = default;
     virtual bool Exists(const std::string& path) = 0;
-    // nullopt when the file cannot be read.
+    // nullopt when the file cannot be read, is not a regular file or holds more than
+    // MAX_READ_BYTES: such a file is damaged.
     virtual std::optional<std::vector<std::uint8_t>> ReadAll(const std::string& path) = 0;
     // The steps of a crash-safe write; each returns false on failure.
     virtual bool WriteNew(const std::string& path, const std::uint8_t* data, std::size_t size) = 0;  // create/truncate, write
@@ -37,6 +38,21 @@ public:
     bool Remove(const std::string& path) override;
     bool MakeDirectories(const std::string& dir) override;
 };
+
+// No file the game reads back (records, settings) comes near this.
+inline constexpr std::size_t MAX_READ_BYTES = 1 << 20;
+
+enum class ReadStatus { Ok, CannotOpen, NotRegular, TooLarge, ReadError };
+
+struct FileRead {
+    ReadStatus status = ReadStatus::CannotOpen;
+    std::vector<std::uint8_t> bytes;  // set when Ok
+};
+
+// Reads a whole regular file of at most `maxBytes`. Opened without blocking and checked before
+// the first read, so a FIFO or a device in the file's place can neither stall the caller nor
+// feed it without end; the read stops past `maxBytes` whatever size the file reports.
+FileRead ReadRegularFile(const std::string& path, std::size_t maxBytes);
 
 namespace FileOps {
 IFileOps& Get();

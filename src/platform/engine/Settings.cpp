@@ -1,46 +1,101 @@
 #include "platform/engine/Settings.h"
 
+#include <cmath>
+#include <limits>
+#include <map>
 #include <mutex>
+#include <optional>
+#include <string_view>
+#include <type_traits>
+#include <variant>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Device.h"
 #include "platform/engine/FileOps.h"
+#include "platform/engine/JsonLimits.h"
 #include "platform/engine/Log.h"
 
 namespace Brackle::Engine {
 
 namespace {
+// The only kinds a setting has; the store holds nothing else, so nothing else is written back.
+using Value = std::variant<int, float, std::string>;
+
 struct Store {
     std::recursive_mutex mutex;
     bool loaded = false;
     bool dirty = false;
-    nlohmann::json values = nlohmann::json::object();
+    std::map<std::string, Value> values;
 };
 Store& S() {
     static Store s;
     return s;
 }
 
+void Warn(const std::string& message) { Logger::Get().Log(LogType::Warning, "PlayerPrefs", message); }
+
+// The setting a stored JSON value is, or none for any other kind.
+std::optional<Value> ToValue(const nlohmann::json& v) {
+    if (v.is_number_integer()) {
+        // A wider number is no int: GetInt would read it cut short.
+        constexpr auto lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+        const bool fits = v.is_number_unsigned() ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(hi)
+                                                 : v.get<std::int64_t>() >= lo && v.get<std::int64_t>() <= hi;
+        if (!fits) return std::nullopt;
+        return v.get<int>();
+    }
+    if (v.is_number_float()) {
+        const double d = v.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return std::nullopt;
+        return static_cast<float>(d);
+    }
+    if (v.is_string()) return v.get<std::string>();
+    return std::nullopt;
+}
+
+nlohmann::json ToJson(const Value& v) {
+    // A float is stored as a JSON float even when whole, so it reads back as a float (as Unity).
+    return std::visit([](const auto& x) {
+        using T = std::decay_t<decltype(x)>;
+        if constexpr (std::is_same_v<T, float>) return nlohmann::json(static_cast<double>(x));
+        else return nlohmann::json(x);
+    }, v);
+}
+
+// A damaged file reads as empty and is marked for replacing at the next save.
 void EnsureLoaded(Store& s) {
     if (s.loaded) return;
     s.loaded = true;
-    s.values = nlohmann::json::object();
+    s.values.clear();
     const std::string path = PlayerPrefs::FilePath();
     IFileOps& ops = FileOps::Get();
     RemoveLeftoverTemp(path, ops);
     if (!ops.Exists(path)) return;
     auto bytes = ops.ReadAll(path);
     if (!bytes) {
-        Logger::Get().Log(LogType::Warning, "PlayerPrefs", "cannot read " + path);
+        Warn("cannot read " + path);
+        s.dirty = true;
         return;
     }
-    auto parsed = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
+    const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    nlohmann::json parsed = nlohmann::json::value_t::discarded;
+    // The same bounds as the remote documents: a deep file would overflow the stack when written.
+    if (text.size() <= MAX_JSON_DOCUMENT_BYTES && JsonDepthWithin(text))
+        parsed = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (parsed.is_discarded() || !parsed.is_object()) {
-        Logger::Get().Log(LogType::Warning, "PlayerPrefs", "damaged settings file ignored: " + path);
+        Warn("damaged settings file ignored: " + path);
+        s.dirty = true;
         return;
     }
-    s.values = std::move(parsed);
+    for (auto it = parsed.begin(); it != parsed.end(); ++it) {
+        if (auto value = ToValue(it.value())) {
+            s.values.emplace(it.key(), std::move(*value));
+        } else {
+            Warn("setting of an unknown kind dropped: " + it.key());
+            s.dirty = true;
+        }
+    }
 }
 
 template <class F>
@@ -50,46 +105,38 @@ auto Locked(F&& f) {
     EnsureLoaded(s);
     return f(s);
 }
+
+template <class T>
+T Get(const std::string& key, const T& def) {
+    return Locked([&](Store& s) {
+        auto it = s.values.find(key);
+        const T* v = it != s.values.end() ? std::get_if<T>(&it->second) : nullptr;
+        return v ? *v : def;
+    });
+}
+
+void Set(const std::string& key, Value value) {
+    Locked([&](Store& s) { s.values[key] = std::move(value); s.dirty = true; return 0; });
+}
 }  // namespace
 
 std::string PlayerPrefs::FilePath() { return JoinPath(Application::persistentDataPath, FILE_NAME); }
 
-int PlayerPrefs::GetInt(const std::string& key, int def) {
-    return Locked([&](Store& s) {
-        auto it = s.values.find(key);
-        return it != s.values.end() && it->is_number_integer() ? it->get<int>() : def;
-    });
-}
-void PlayerPrefs::SetInt(const std::string& key, int value) {
-    Locked([&](Store& s) { s.values[key] = value; s.dirty = true; return 0; });
-}
-float PlayerPrefs::GetFloat(const std::string& key, float def) {
-    return Locked([&](Store& s) {
-        auto it = s.values.find(key);
-        return it != s.values.end() && it->is_number_float() ? it->get<float>() : def;
-    });
-}
-void PlayerPrefs::SetFloat(const std::string& key, float value) {
-    // Stored as a float even when whole, so GetFloat finds it and GetInt does not (as Unity).
-    Locked([&](Store& s) { s.values[key] = static_cast<double>(value); s.dirty = true; return 0; });
-}
-std::string PlayerPrefs::GetString(const std::string& key, const std::string& def) {
-    return Locked([&](Store& s) {
-        auto it = s.values.find(key);
-        return it != s.values.end() && it->is_string() ? it->get<std::string>() : def;
-    });
-}
-void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
-    Locked([&](Store& s) { s.values[key] = value; s.dirty = true; return 0; });
-}
+// Wrong kind or missing key: the default, as in Unity.
+int PlayerPrefs::GetInt(const std::string& key, int def) { return Get<int>(key, def); }
+void PlayerPrefs::SetInt(const std::string& key, int value) { Set(key, value); }
+float PlayerPrefs::GetFloat(const std::string& key, float def) { return Get<float>(key, def); }
+void PlayerPrefs::SetFloat(const std::string& key, float value) { Set(key, value); }
+std::string PlayerPrefs::GetString(const std::string& key, const std::string& def) { return Get<std::string>(key, def); }
+void PlayerPrefs::SetString(const std::string& key, const std::string& value) { Set(key, value); }
 bool PlayerPrefs::HasKey(const std::string& key) {
-    return Locked([&](Store& s) { return s.values.contains(key); });
+    return Locked([&](Store& s) { return s.values.count(key) > 0; });
 }
 void PlayerPrefs::DeleteKey(const std::string& key) {
     Locked([&](Store& s) { s.dirty = s.values.erase(key) > 0 || s.dirty; return 0; });
 }
 void PlayerPrefs::DeleteAll() {
-    Locked([&](Store& s) { s.values = nlohmann::json::object(); s.dirty = true; return 0; });
+    Locked([&](Store& s) { s.values.clear(); s.dirty = true; return 0; });
 }
 
 bool PlayerPrefs::Save() {
@@ -97,8 +144,10 @@ bool PlayerPrefs::Save() {
     std::lock_guard lock(s.mutex);
     if (!s.loaded || !s.dirty) return true;
     const std::string path = FilePath();
+    nlohmann::json doc = nlohmann::json::object();
+    for (const auto& [key, value] : s.values) doc[key] = ToJson(value);
     FileOps::Get().MakeDirectories(ParentDirectory(path));
-    if (!AtomicWriteFile(path, s.values.dump(1))) {
+    if (!AtomicWriteFile(path, doc.dump(1))) {
         Logger::Get().Log(LogType::Error, "PlayerPrefs", "cannot write " + path);
         return false;
     }
@@ -111,7 +160,7 @@ void PlayerPrefs::Unload() {
     std::lock_guard lock(s.mutex);
     s.loaded = false;
     s.dirty = false;
-    s.values = nlohmann::json::object();
+    s.values.clear();
 }
 
 }  // namespace Brackle::Engine

@@ -1,8 +1,9 @@
 #pragma once
 // Unity's PlayerPrefs: key-value settings in "PlayerPrefs.json" in the data directory. Loaded
 // on first use; written crash-safely (AtomicWriteFile) by Save(), and by the runtime when the app
-// is paused or quits. A damaged file is logged and read as empty; it is kept on disk until the
-// next successful Save replaces it.
+// is paused or quits. A setting is an int, a float or a string. A damaged file (not JSON, not
+// an object, over the size or nesting limits of outside JSON, not a regular file) is logged and
+// read as empty, and the next Save replaces it; a value of any other kind is logged and dropped.
 #include <string>
 
 namespace Brackle::Engine {

@@ -1,32 +1,24 @@
 #include "platform/services/FileRemoteConfigService.h"
 
-#include <fstream>
-#include <iterator>
+#include "platform/engine/FileOps.h"
+#include "platform/engine/JsonLimits.h"
 
 namespace Brackle::Engine {
-
-namespace {
-// A key/value file is small; anything bigger is not one of ours.
-constexpr std::streamoff MAX_DOCUMENT_BYTES = 1 << 20;
-}  // namespace
 
 RemoteConfigServiceBase::FetchJob FileRemoteConfigService::MakeFetchJob(std::chrono::milliseconds) {
     return [path = path](const std::atomic<bool>&) {
         RemoteFetchOutcome outcome;
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
-            outcome.error = "the remote config file cannot be read";
-            return outcome;
+        FileRead read = ReadRegularFile(path, MAX_JSON_DOCUMENT_BYTES);
+        switch (read.status) {
+            case ReadStatus::Ok:
+                outcome.document.assign(read.bytes.begin(), read.bytes.end());
+                outcome.ok = true;
+                break;
+            case ReadStatus::NotRegular: outcome.error = "the remote config file is not a regular file"; break;
+            case ReadStatus::TooLarge: outcome.error = "the remote config file is too large"; break;
+            case ReadStatus::CannotOpen:
+            case ReadStatus::ReadError: outcome.error = "the remote config file cannot be read"; break;
         }
-        in.seekg(0, std::ios::end);
-        const std::streamoff size = in.tellg();
-        if (size < 0 || size > MAX_DOCUMENT_BYTES) {
-            outcome.error = "the remote config file is too large";
-            return outcome;
-        }
-        in.seekg(0);
-        outcome.document.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        outcome.ok = true;
         return outcome;
     };
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Remote values from a JSON file of key/value pairs (for desktop runs and tests). A missing or
-// unreadable file or a malformed document is a failed fetch.
+// unreadable file, anything but a regular file (a FIFO, a device), a file over the document
+// limit or a malformed document is a failed fetch.
 #include <string>
 
 #include "platform/services/RemoteConfigServiceBase.h"

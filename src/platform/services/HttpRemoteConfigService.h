@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/JsonLimits.h"
 #include "platform/services/RemoteConfigServiceBase.h"
 
 namespace Brackle::Engine {
@@ -16,7 +17,7 @@ namespace Brackle::Engine {
 struct HttpRemoteConfigOptions {
     std::string url;
     std::vector<std::string> headers;  // "Name: value" lines, e.g. an authorisation header
-    std::size_t maxBodyBytes = 1 << 20;
+    std::size_t maxBodyBytes = MAX_JSON_DOCUMENT_BYTES;
 };
 
 class HttpRemoteConfigService final : public RemoteConfigServiceBase {

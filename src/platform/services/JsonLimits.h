@@ -1,15 +1,4 @@
 #pragma once
-// Remote documents are outside input. The JSON parser itself copes with any nesting, but
-// writing a deeply nested value back out recurses, so such documents are refused up front.
-#include <cstddef>
-#include <string_view>
-
-namespace Brackle::Engine {
-
-inline constexpr std::size_t MAX_REMOTE_JSON_DEPTH = 64;
-
-// True when no array or object in `text` nests deeper than `maxDepth` (strings are skipped,
-// so brackets inside them do not count). Does not check that the text is valid JSON.
-bool JsonDepthWithin(std::string_view text, std::size_t maxDepth = MAX_REMOTE_JSON_DEPTH);
-
-}  // namespace Brackle::Engine
+// The JSON limits of the remote readers; they live in the engine, whose settings reader
+// shares them.
+#include "platform/engine/JsonLimits.h"

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
 #include <optional>
 
+#include "engine/BoundedChild.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Log.h"
 #include "platform/services/FileRemoteConfigService.h"
@@ -109,6 +111,39 @@ TEST_F(FileServiceTest, MissingOrMalformedFileFailsAndKeepsDefaults) {
         EXPECT_FALSE(r->activated);
         EXPECT_EQ(service.GetValue("a").Source(), ValueSource::Default);
     }
+}
+
+// What can sit in the file's place: each fails the fetch at once with its reason and keeps the
+// defaults. In a child with a time limit: a FIFO blocked the fetch and the start with it, and a
+// device fed the reader without end.
+TEST_F(FileServiceTest, AnythingButARegularFileWithinTheLimitIsRefused) {
+    Write(std::string(MAX_JSON_DOCUMENT_BYTES + 1, ' '));
+    const std::string fifo = path + ".fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        const char* name;
+        std::string source;
+        const char* error;
+    } cases[] = {
+        {"a FIFO with no writer", fifo, "the remote config file is not a regular file"},
+        {"an endless device", "/dev/zero", "the remote config file is not a regular file"},
+        {"a device of random bytes", "/dev/urandom", "the remote config file is not a regular file"},
+        {"a file over the limit", path, "the remote config file is too large"},
+    };
+    for (const auto& c : cases) {
+        const auto outcome = QuilloryTest::RunInChild([&] {
+            LogCapture log;
+            FileRemoteConfigService service(c.source);
+            service.SetDefaults({{"a", std::int64_t{1}}});
+            const auto r = Fetch(service);
+            if (!r || r->status != LastFetchStatus::Failure) return 1;
+            if (service.GetValue("a").Source() != ValueSource::Default) return 2;
+            return log.Contains(std::string("Remote config fetch failed: ") + c.error) ? 0 : 3;
+        });
+        EXPECT_TRUE(outcome.exited) << c.name << ": still reading at the time limit";
+        EXPECT_EQ(outcome.code, 0) << c.name << " (1: not a failed fetch, 2: defaults lost, 3: no reason logged)";
+    }
+    std::remove(fifo.c_str());
 }
 
 TEST(RemoteConfigService, SecondFetchWhileOneRunsCannotStart) {

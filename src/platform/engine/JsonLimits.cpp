@@ -1,4 +1,4 @@
-#include "platform/services/JsonLimits.h"
+#include "platform/engine/JsonLimits.h"
 
 namespace Brackle::Engine {
 
