@@ -89,10 +89,18 @@ protected:
     }
 
     // Reads and decodes a record file; throws on anything unreadable or of another class.
+    // Members a later release added are left out, and named in the log.
     B ReadRecordFile(const std::string& path) const {
         auto bytes = Ops().ReadAll(path);
         if (!bytes) throw Nrbf::NrbfError("cannot read " + path);
-        return DecodeRecord<B>(*bytes);
+        std::vector<std::string> unknown;
+        B record = DecodeRecord<B>(*bytes, &unknown);
+        if (!unknown.empty()) {
+            std::string names;
+            for (auto& name : unknown) names += (names.empty() ? "" : ", ") + name;
+            Engine::Debug::LogWarning(path.substr(path.find_last_of('/') + 1) + ": read without the members this build does not know: " + names);
+        }
+        return record;
     }
 
     std::optional<B> dataModel;

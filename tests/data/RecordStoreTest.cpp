@@ -12,6 +12,7 @@
 #include "FaultyFileOps.h"
 #include "RecordTestUtil.h"
 #include "data/UserDataManager.h"
+#include "data/nrbf/NrbfWriter.h"
 #include "platform/engine/Log.h"
 
 namespace Brackle::Quillory::Main {
@@ -90,20 +91,59 @@ TEST_F(RecordStoreTest, DamagedFilesLoadAsDefaultsAndAreOverwritten) {
     }
 }
 
+// Class, library and member names come from the file: the log gets them escaped, whole.
+TEST_F(RecordStoreTest, NamesFromTheFileAreLoggedEscaped) {
+    using namespace std::string_literals;
+    const auto withMember = [](const std::string& name) {
+        Nrbf::Value v = FullProfile().ToValue();
+        v.Add(name, Nrbf::PrimitiveMember(Nrbf::PrimitiveType::Int32), Nrbf::Value::Int32(1));
+        return v;
+    };
+    const struct {
+        const char* name;
+        Nrbf::Value record;
+        std::string expected;
+    } cases[] = {
+        {"class name", Nrbf::Value::Object("Evil\x1b]0;owned\x07\b\0tail"s, Nrbf::GAME_LIBRARY),
+         "is of class \"Evil\\x1b]0;owned\\x07\\x08\\x00tail\""},
+        {"library name", Nrbf::Value::Object("UserDataModel", "Lib\x1b[2J\xff"), "unknown library \"Lib\\x1b[2J\\xff\""},
+        {"unknown member name", withMember("gems\x1b[31m\xc3"), "does not know: gems\\x1b[31m\\xc3"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(ProfilePath(), Nrbf::Write(c.record));
+        log.Clear();
+        StartManager();
+        EXPECT_TRUE(log.Contains(c.expected));
+        for (auto& line : log.Lines())
+            for (const unsigned char ch : line) EXPECT_TRUE(ch >= 0x20 && ch < 0x7f) << line;  // these names are ASCII once escaped
+    }
+}
+
+TEST_F(RecordStoreTest, LaterReleaseProfileKeepsWhatThisBuildKnows) {
+    WriteBytes(ProfilePath(), Nrbf::Write(WithLaterMembers(FullProfile().ToValue())));
+    auto m = StartManager();
+    EXPECT_EQ(m->DataModel(), FullProfile());
+    EXPECT_FALSE(log.Contains("Load Data failed"));
+    EXPECT_TRUE(log.Contains("userDataVer56.dat: read without the members this build does not know: gems, nickname, seasonPass"));
+}
+
 TEST_F(RecordStoreTest, MigratesTheEarlierProfile) {
     struct Case {
         const char* name;
         int oldTutorialStep;
         bool damageNewFile;
         int expectedStep;
+        bool unknownMembers = false;  // the earlier file carries members this build does not know
     };
     for (const Case c : {Case{"finished tutorial", 6, false, 24}, Case{"tutorial underway", 3, false, 0},
-                         Case{"new file unreadable", 6, true, 24}}) {
+                         Case{"new file unreadable", 6, true, 24}, Case{"members unknown here", 6, false, 24, true}}) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(ProfilePath());
         UserDataModel old = FullProfile();
         old.tutorialStep = c.oldTutorialStep;
-        WriteBytes(OldPath(), EncodeRecord(old));
+        const auto oldBytes = c.unknownMembers ? Nrbf::Write(WithLaterMembers(old.ToValue())) : EncodeRecord(old);
+        WriteBytes(OldPath(), oldBytes);
         if (c.damageNewFile) WriteBytes(ProfilePath(), {0x00, 0x01});
         auto m = StartManager();
         const UserDataModel& now = m->DataModel();
@@ -129,7 +169,7 @@ TEST_F(RecordStoreTest, MigratesTheEarlierProfile) {
         EXPECT_EQ(now.thisMatchRotateAmount, 0);
         // Saved at once, and the earlier file is left alone.
         EXPECT_EQ(DecodeRecord<UserDataModel>(ReadBytes(ProfilePath())), now);
-        EXPECT_EQ(ReadBytes(OldPath()), EncodeRecord(old));
+        EXPECT_EQ(ReadBytes(OldPath()), oldBytes);
     }
 }
 
