@@ -71,6 +71,9 @@ public:
     // nullptr: the process-wide file operations.
     void SetFileOps(Engine::IFileOps* ops) { fileOps = ops; }
 
+    // An unreadable record is kept beside it under its name and this suffix.
+    static constexpr const char* DAMAGED_SUFFIX = ".damaged";
+
 protected:
     Engine::IFileOps& Ops() const { return fileOps ? *fileOps : Engine::FileOps::Get(); }
 
@@ -112,6 +115,21 @@ protected:
     std::string fullOldPath;
 
 private:
+    // The unreadable record moves aside (the latest one kept) before a fresh one is written in
+    // its place, so its bytes are there for whoever looks after the player's files. A rename
+    // is a single step: a crash leaves the file where it was or where it went.
+    void KeepDamagedFile() {
+        const std::string& path = LinkData();
+        if (!Ops().Exists(path)) return;
+        const std::string kept = linkData + DAMAGED_SUFFIX;
+        if (Ops().Rename(path, path + DAMAGED_SUFFIX)) {
+            Ops().SyncDirectory(Engine::ParentDirectory(path));
+            Engine::Debug::LogError(linkData + ": the unreadable file is kept as " + kept);
+        } else {
+            Engine::Debug::LogError(linkData + ": cannot keep the unreadable file as " + kept);
+        }
+    }
+
     void CreateFresh() {
         dataModel->OnInit();
         OnCreateData();
@@ -141,6 +159,7 @@ void BaseUserDataManager<T, B>::Load() {
         Engine::Debug::LogError("CreateData complete: " + linkData);
     } catch (const std::exception& e) {
         isGetDataDone = true;
+        KeepDamagedFile();
         if (!dataModel) OnInitData();
         CreateFresh();
         Engine::Debug::LogError("Load Data failed: " + linkData);

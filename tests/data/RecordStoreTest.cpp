@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <random>
 #include <thread>
 
 #include "FaultyFileOps.h"
 #include "RecordTestUtil.h"
+#include "data/SaveGameManager.h"
 #include "data/UserDataManager.h"
 #include "data/nrbf/NrbfWriter.h"
 #include "platform/engine/Log.h"
@@ -66,7 +68,7 @@ TEST_F(RecordStoreTest, LoadsAStoredProfileAndIgnoresTrailingBytes) {
     EXPECT_TRUE(log.Contains("Load Data complete: userDataVer56.dat"));
 }
 
-TEST_F(RecordStoreTest, DamagedFilesLoadAsDefaultsAndAreOverwritten) {
+TEST_F(RecordStoreTest, DamagedFilesLoadAsDefaultsAndAreKeptAside) {
     const auto good = ReadBytes(GoldenPath("profile_full.dat"));
     auto flipped = good;
     flipped[0x70] ^= 0x20;  // a letter of the class name
@@ -88,6 +90,51 @@ TEST_F(RecordStoreTest, DamagedFilesLoadAsDefaultsAndAreOverwritten) {
         EXPECT_TRUE(m->IsGetDataDone());
         EXPECT_TRUE(log.Contains("Load Data failed: userDataVer56.dat"));
         EXPECT_EQ(ReadBytes(ProfilePath()), ReadBytes(GoldenPath("profile_default.dat")));
+        // The latest damaged file, whole, beside the fresh one.
+        EXPECT_TRUE(log.Contains("userDataVer56.dat: the unreadable file is kept as userDataVer56.dat.damaged"));
+        EXPECT_TRUE(std::filesystem::exists(ProfilePath() + ".damaged"));
+        EXPECT_EQ(ReadBytes(ProfilePath() + ".damaged"), c.bytes);
+    }
+}
+
+// Both stores move an unreadable record aside; a crash at any step of that load leaves its
+// bytes in the record's place or beside it, and the next launch ends with them kept aside.
+TEST_F(RecordStoreTest, KeepingTheDamagedFileSurvivesACrashAtAnyStep) {
+    const struct {
+        const char* file;
+        std::function<void(Engine::IFileOps*)> start;
+    } stores[] = {
+        {UserDataManager::FILE_NAME, [this](Engine::IFileOps* ops) { StartManager(ops); }},
+        {SaveGameManager::FILE_NAME,
+         [this](Engine::IFileOps* ops) {
+             SaveGameManager m;
+             m.SetPersistentDataPath(dir.Dir());
+             m.SetFileOps(ops);
+             m.Awake();
+             m.Start();
+         }},
+    };
+    const std::vector<std::uint8_t> damaged = {0x00, 0x01, 0x00, 0x00, 0x00, 0xff, 0x13};
+    for (auto& store : stores) {
+        const std::string path = dir.File(store.file), kept = path + ".damaged";
+        for (int n = 0;; ++n) {
+            SCOPED_TRACE(testing::Message() << store.file << ", crash at step " << n);
+            std::filesystem::remove(path);
+            WriteBytes(kept, {0x42});  // an earlier damaged file: the latest one replaces it
+            WriteBytes(path, damaged);
+            FaultyFileOps ops(n);
+            store.start(&ops);
+            EXPECT_TRUE(ReadBytes(path) == damaged || ReadBytes(kept) == damaged);
+
+            log.Clear();
+            store.start(nullptr);
+            EXPECT_EQ(ReadBytes(kept), damaged);
+            EXPECT_TRUE(std::filesystem::exists(path));
+            if (!ops.Crashed()) {
+                EXPECT_FALSE(log.Contains("Load Data failed"));
+                break;
+            }
+        }
     }
 }
 
@@ -126,6 +173,7 @@ TEST_F(RecordStoreTest, LaterReleaseProfileKeepsWhatThisBuildKnows) {
     EXPECT_EQ(m->DataModel(), FullProfile());
     EXPECT_FALSE(log.Contains("Load Data failed"));
     EXPECT_TRUE(log.Contains("userDataVer56.dat: read without the members this build does not know: gems, nickname, seasonPass"));
+    EXPECT_FALSE(std::filesystem::exists(ProfilePath() + ".damaged"));
 }
 
 TEST_F(RecordStoreTest, MigratesTheEarlierProfile) {
