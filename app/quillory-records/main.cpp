@@ -10,6 +10,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/LocalNotificationModel.h"
@@ -18,6 +19,7 @@
 #include "data/UserDataModel.h"
 #include "data/nrbf/NrbfReader.h"
 #include "platform/engine/FileOps.h"
+#include "platform/engine/Log.h"
 
 namespace {
 
@@ -39,6 +41,11 @@ std::vector<std::uint8_t> ReadFile(const std::string& path) {
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
     if (in.bad()) throw Failure{"cannot read " + path};
     return bytes;
+}
+
+// Messages may quote names read from the file.
+void Complain(std::string_view message) {
+    std::cerr << "quillory-records: " << Brackle::Engine::PrintableText(message) << "\n";
 }
 
 int Dump(const std::string& path) {
@@ -97,11 +104,11 @@ int main(int argc, char** argv) {
         std::cerr << USAGE;
         return 2;
     } catch (const Failure& f) {
-        std::cerr << "quillory-records: " << f.message << "\n";
+        Complain(f.message);
     } catch (const Nrbf::NrbfError& e) {
-        std::cerr << "quillory-records: " << e.what() << "\n";
+        Complain(e.what());
     } catch (const std::exception& e) {
-        std::cerr << "quillory-records: " << e.what() << "\n";
+        Complain(e.what());
     }
     return 1;
 }

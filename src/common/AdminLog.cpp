@@ -1,9 +1,12 @@
 #include "common/AdminLog.h"
 
+#include "common/StringUtils.h"
+
 namespace Brackle::Log {
 
 void HSLogContext::Write(Brackle::Engine::LogType type, const std::string& line) {
-    Brackle::Engine::Logger::Get().DefaultHandler().Write(type, line);
+    // A terminal does not draw rich text: the tags would only be noise there.
+    Brackle::Engine::Logger::Get().DefaultHandler().Write(type, Brackle::Quillory::Main::StringUtils::StripHTML(line));
 }
 
 const std::string& AdminLog::Tag() {

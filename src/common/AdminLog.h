@@ -8,7 +8,8 @@
 
 namespace Brackle::Log {
 
-// Forwards to the engine's default log handler.
+// The console sink: forwards to the engine's default log handler with the rich-text tags
+// taken out (StringUtils::StripHTML); listeners of the logger still get each line as written.
 class HSLogContext final : public Brackle::Engine::ILogHandler {
 public:
     void Write(Brackle::Engine::LogType type, const std::string& line) override;

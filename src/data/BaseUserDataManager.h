@@ -71,6 +71,9 @@ public:
     // nullptr: the process-wide file operations.
     void SetFileOps(Engine::IFileOps* ops) { fileOps = ops; }
 
+    // An unreadable record is kept beside it under its name and this suffix.
+    static constexpr const char* DAMAGED_SUFFIX = ".damaged";
+
 protected:
     Engine::IFileOps& Ops() const { return fileOps ? *fileOps : Engine::FileOps::Get(); }
 
@@ -89,10 +92,18 @@ protected:
     }
 
     // Reads and decodes a record file; throws on anything unreadable or of another class.
+    // Members a later release added are left out, and named in the log.
     B ReadRecordFile(const std::string& path) const {
         auto bytes = Ops().ReadAll(path);
         if (!bytes) throw Nrbf::NrbfError("cannot read " + path);
-        return DecodeRecord<B>(*bytes);
+        std::vector<std::string> unknown;
+        B record = DecodeRecord<B>(*bytes, &unknown);
+        if (!unknown.empty()) {
+            std::string names;
+            for (auto& name : unknown) names += (names.empty() ? "" : ", ") + name;
+            Engine::Debug::LogWarning(path.substr(path.find_last_of('/') + 1) + ": read without the members this build does not know: " + names);
+        }
+        return record;
     }
 
     std::optional<B> dataModel;
@@ -104,6 +115,21 @@ protected:
     std::string fullOldPath;
 
 private:
+    // The unreadable record moves aside (the latest one kept) before a fresh one is written in
+    // its place, so its bytes are there for whoever looks after the player's files. A rename
+    // is a single step: a crash leaves the file where it was or where it went.
+    void KeepDamagedFile() {
+        const std::string& path = LinkData();
+        if (!Ops().Exists(path)) return;
+        const std::string kept = linkData + DAMAGED_SUFFIX;
+        if (Ops().Rename(path, path + DAMAGED_SUFFIX)) {
+            Ops().SyncDirectory(Engine::ParentDirectory(path));
+            Engine::Debug::LogError(linkData + ": the unreadable file is kept as " + kept);
+        } else {
+            Engine::Debug::LogError(linkData + ": cannot keep the unreadable file as " + kept);
+        }
+    }
+
     void CreateFresh() {
         dataModel->OnInit();
         OnCreateData();
@@ -133,6 +159,7 @@ void BaseUserDataManager<T, B>::Load() {
         Engine::Debug::LogError("CreateData complete: " + linkData);
     } catch (const std::exception& e) {
         isGetDataDone = true;
+        KeepDamagedFile();
         if (!dataModel) OnInitData();
         CreateFresh();
         Engine::Debug::LogError("Load Data failed: " + linkData);

@@ -3,6 +3,7 @@
 // names its class (B::CLASS_NAME) and converts to and from a value tree.
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "data/RecordSchema.h"
@@ -25,10 +26,11 @@ std::vector<std::uint8_t> EncodeRecord(const B& record) {
     return Nrbf::Write(record.ToValue());
 }
 
-// Throws Nrbf::NrbfError for anything malformed or of another class.
+// Throws Nrbf::NrbfError for anything malformed or of another class. Members this build
+// does not know are left out, their paths appended to `unknown` when it is given.
 template <class B>
-B DecodeRecord(std::span<const std::uint8_t> bytes) {
-    return B::FromValue(RecordSchema::ReadRecord(bytes, B::CLASS_NAME));
+B DecodeRecord(std::span<const std::uint8_t> bytes, std::vector<std::string>* unknown = nullptr) {
+    return B::FromValue(RecordSchema::ReadRecord(bytes, B::CLASS_NAME, unknown));
 }
 
 }  // namespace Brackle::Quillory::Main

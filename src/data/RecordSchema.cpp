@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/nrbf/NrbfReader.h"
+#include "platform/engine/Log.h"
 
 namespace Brackle::Quillory::Main {
 
@@ -73,9 +74,12 @@ const FieldSchema* FindField(const ClassSchema& cls, std::string_view name) {
     throw NrbfError("member " + path + " is not " + expected);
 }
 
-void ValidateRecord(const Value& v, const ClassSchema& cls, const std::string& path, int depth);
+// Members the schema does not know, by path; null when the caller does not ask.
+using UnknownList = std::vector<std::string>*;
 
-void ValidateField(const Value& v, const FieldSchema& f, const std::string& path, int depth) {
+void ValidateRecord(const Value& v, const ClassSchema& cls, const std::string& path, int depth, UnknownList unknown);
+
+void ValidateField(const Value& v, const FieldSchema& f, const std::string& path, int depth, UnknownList unknown) {
     switch (f.kind) {
         case FieldKind::Bool:
         case FieldKind::Byte:
@@ -94,7 +98,7 @@ void ValidateField(const Value& v, const FieldSchema& f, const std::string& path
         case FieldKind::Record:
             if (v.IsNull()) return;
             if (v.GetKind() != Value::Kind::Object) Mismatch(path, "a record");
-            ValidateRecord(v, RecordSchema::Get(f.className), path, depth + 1);
+            ValidateRecord(v, RecordSchema::Get(f.className), path, depth + 1, unknown);
             return;
         case FieldKind::RecordArray: {
             if (v.IsNull()) return;
@@ -105,27 +109,34 @@ void ValidateField(const Value& v, const FieldSchema& f, const std::string& path
                 if (item.IsNull()) continue;
                 const std::string p = path + "[" + std::to_string(i) + "]";
                 if (item.GetKind() != Value::Kind::Object) Mismatch(p, "a record");
-                ValidateRecord(item, element, p, depth + 1);
+                ValidateRecord(item, element, p, depth + 1, unknown);
             }
             return;
         }
     }
 }
 
-void ValidateRecord(const Value& v, const ClassSchema& cls, const std::string& path, int depth) {
+void ValidateRecord(const Value& v, const ClassSchema& cls, const std::string& path, int depth, UnknownList unknown) {
     if (depth > Nrbf::MAX_NESTING) throw NrbfError("records nested too deeply");
+    // Names from the file end up in log lines and on terminals.
     if (v.ClassName() != cls.name)
-        throw NrbfError((path.empty() ? std::string("record") : path) + " is of class \"" + v.ClassName() +
-                        "\", expected \"" + std::string(cls.name) + "\"");
+        throw NrbfError((path.empty() ? std::string("record") : path) + " is of class \"" +
+                        Engine::PrintableText(v.ClassName()) + "\", expected \"" + std::string(cls.name) + "\"");
     if (v.Library() != Nrbf::GAME_LIBRARY)
-        throw NrbfError("class \"" + v.ClassName() + "\" is from unknown library \"" + v.Library() + "\"");
+        throw NrbfError("class \"" + Engine::PrintableText(v.ClassName()) + "\" is from unknown library \"" +
+                        Engine::PrintableText(v.Library()) + "\"");
     std::set<std::string_view> seen;
     for (auto& m : v.Members()) {
-        const std::string p = path.empty() ? m.name : path + "." + m.name;
         const FieldSchema* f = FindField(cls, m.name);
-        if (!f) throw NrbfError("class \"" + std::string(cls.name) + "\" has no member \"" + m.name + "\"");
+        if (!f) {
+            // A later release's member: the reader has already bounded it, and the members we
+            // know are read without it.
+            if (unknown) unknown->push_back(path.empty() ? Engine::PrintableText(m.name) : path + "." + Engine::PrintableText(m.name));
+            continue;
+        }
+        const std::string p = path.empty() ? m.name : path + "." + m.name;
         if (!seen.insert(f->name).second) throw NrbfError("member " + p + " appears twice");
-        ValidateField(m.value, *f, p, depth);
+        ValidateField(m.value, *f, p, depth, unknown);
     }
 }
 
@@ -233,21 +244,22 @@ MemberType MemberTypeOf(const FieldSchema& f) {
     }
 }
 
-void Validate(const Value& root, std::string_view className) {
+void Validate(const Value& root, std::string_view className, std::vector<std::string>* unknown) {
     if (root.GetKind() != Value::Kind::Object) throw NrbfError("the root object is not a record");
-    ValidateRecord(root, Get(className), "", 0);
+    ValidateRecord(root, Get(className), "", 0, unknown);
 }
 
-Value ReadRecord(std::span<const std::uint8_t> bytes, std::string_view className) {
+Value ReadRecord(std::span<const std::uint8_t> bytes, std::string_view className, std::vector<std::string>* unknown) {
     Value root = Nrbf::Read(bytes);
-    Validate(root, className);
+    Validate(root, className, unknown);
     return root;
 }
 
 nlohmann::ordered_json ToJson(const Value& v) {
     switch (v.GetKind()) {
         case Value::Kind::Null: return nullptr;
-        case Value::Kind::String: return v.AsString();
+        // Text and names from the file are shown printable: a dump goes to terminals.
+        case Value::Kind::String: return Engine::PrintableText(v.AsString());
         case Value::Kind::Primitive:
             switch (v.Primitive()) {
                 case PrimitiveType::Boolean: return v.AsBool();
@@ -260,7 +272,7 @@ nlohmann::ordered_json ToJson(const Value& v) {
             }
         case Value::Kind::Object: {
             nlohmann::ordered_json o = nlohmann::ordered_json::object();
-            for (auto& m : v.Members()) o[m.name] = ToJson(m.value);
+            for (auto& m : v.Members()) o[Engine::PrintableText(m.name)] = ToJson(m.value);
             return o;
         }
         case Value::Kind::Array: {

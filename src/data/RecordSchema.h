@@ -1,7 +1,8 @@
 #pragma once
 // The classes our record files may hold, with their members' names and kinds. Reading binds
-// a value tree to it (known library, class, member names and kinds; a missing member keeps
-// its default, anything else fails); the records tool turns JSON into value trees with it.
+// a value tree to it (known library, class, and kinds of the known members; a missing member
+// keeps its default, a member this build does not know, such as a later release's, is left
+// out, anything else fails); the records tool turns JSON into value trees with it.
 #include <nlohmann/json.hpp>
 #include <span>
 #include <string>
@@ -35,15 +36,18 @@ const ClassSchema& Get(std::string_view className);
 // The member type the formatter declares for a field.
 Nrbf::MemberType MemberTypeOf(const FieldSchema& field);
 
-// Fails with NrbfError unless `root` is a record of class `className` whose every member is
-// known and of its kind, recursively.
-void Validate(const Nrbf::Value& root, std::string_view className);
+// Fails with NrbfError unless `root` is a record of class `className` whose every known
+// member is of its kind, recursively. Members the schema does not know stay in the tree and
+// are ignored by the typed records; their paths ("holderArr.gems", printable) are appended
+// to `unknown` when it is given.
+void Validate(const Nrbf::Value& root, std::string_view className, std::vector<std::string>* unknown = nullptr);
 
 // Reads and validates; the root's class must be `className`.
-Nrbf::Value ReadRecord(std::span<const std::uint8_t> bytes, std::string_view className);
+Nrbf::Value ReadRecord(std::span<const std::uint8_t> bytes, std::string_view className,
+                       std::vector<std::string>* unknown = nullptr);
 
 // JSON that mirrors a (validated) tree: members by name in order, nested records as
-// objects, arrays as arrays, null as null.
+// objects, arrays as arrays, null as null; names and strings as Engine::PrintableText.
 nlohmann::ordered_json ToJson(const Nrbf::Value& value);
 // The reverse, checked against the schema; members absent from the JSON are absent from the
 // tree (they keep their defaults when bound). Throws NrbfError on anything malformed.

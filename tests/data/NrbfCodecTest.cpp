@@ -210,9 +210,6 @@ TEST(NrbfReader, RejectsHostileStreams) {
 TEST(RecordSchema, BindsToTheSchema) {
     const std::vector<HostileCase> cases = {
         {"another class", [](StreamBuilder& s) { s.B(5).I(1).S("SaveGameModel").I(0).I(2); }, "is of class \"SaveGameModel\""},
-        {"unknown member",
-         [](StreamBuilder& s) { s.B(5).I(1).S("UserDataModel").I(1).S("gems").B(0).B(8).I(2).I(5); },
-         "has no member \"gems\""},
         {"member of the wrong kind",
          [](StreamBuilder& s) { s.B(5).I(1).S("UserDataModel").I(1).S("coin").B(0).B(9).I(2).I(5).I(0); },
          "coin is not Int32"},
@@ -234,6 +231,47 @@ TEST(RecordSchema, BindsToTheSchema) {
     EXPECT_EQ(m.coin, 77);
     EXPECT_EQ(m.matchCount, 1);
     EXPECT_EQ(m.tutorialRotate, 3);
+}
+
+// A later release's members are left out and named; the members we know are read as usual.
+TEST(RecordSchema, ReadsTheKnownMembersPastUnknownOnes) {
+    Nrbf::Value save = SampleSaveGame().ToValue();
+    for (auto& m : save.MutableMembers())
+        if (m.name == "listGroup") m.value.Add("version", Nrbf::PrimitiveMember(Nrbf::PrimitiveType::Int32), Nrbf::Value::Int32(2));
+    const auto saveBytes = Nrbf::Write(WithLaterMembers(std::move(save)));
+    std::vector<std::string> unknown;
+    EXPECT_EQ(DecodeRecord<SaveGameModel>(saveBytes, &unknown), SampleSaveGame());
+    EXPECT_EQ(unknown, (std::vector<std::string>{"listGroup.version", "gems", "nickname", "seasonPass"}));
+
+    const auto profileBytes = Nrbf::Write(WithLaterMembers(FullProfile().ToValue()));
+    EXPECT_EQ(DecodeRecord<UserDataModel>(profileBytes), FullProfile());
+    EXPECT_EQ(DecodeRecord<LocalNotificationModel>(Nrbf::Write(WithLaterMembers(SampleReminders().ToValue()))),
+              SampleReminders());
+}
+
+// An unknown member is still read under the reader's limits, and a known one of the wrong
+// kind is still damage, whatever else the record carries.
+TEST(RecordSchema, UnknownMembersStayBounded) {
+    const std::vector<HostileCase> cases = {
+        {"unknown member nested too deeply",
+         [](StreamBuilder& s) {
+             s.B(5).I(1).S("UserDataModel").I(1).S("gems").B(2).I(2);
+             for (int i = 0; i < 40; ++i) s.B(5).I(100 + i).S("Gem").I(1).S("inner").B(2).I(2);
+         },
+         "nested too deeply"},
+        {"unknown member with a huge array",
+         [](StreamBuilder& s) { s.B(5).I(1).S("UserDataModel").I(1).S("gems").B(7).B(8).I(2).B(15).I(3).I(0x7fffffff).B(8); },
+         "exceeds the bytes left"},
+        {"known member of the wrong kind after an unknown one",
+         [](StreamBuilder& s) {
+             s.B(5).I(1).S("UserDataModel").I(2).S("gems").S("coin").B(0).B(0).B(8).B(9).I(2).I(5).I(5).I(0);
+         },
+         "coin is not Int32"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectRejected(c.body, c.expectedFragment, [](const std::vector<std::uint8_t>& b) { DecodeRecord<UserDataModel>(b); });
+    }
 }
 
 TEST(RecordSchema, JsonRoundTripsEveryRecord) {

@@ -7,12 +7,15 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <random>
 #include <thread>
 
 #include "FaultyFileOps.h"
 #include "RecordTestUtil.h"
+#include "data/SaveGameManager.h"
 #include "data/UserDataManager.h"
+#include "data/nrbf/NrbfWriter.h"
 #include "engine/BoundedChild.h"
 #include "platform/engine/Log.h"
 
@@ -67,7 +70,7 @@ TEST_F(RecordStoreTest, LoadsAStoredProfileAndIgnoresTrailingBytes) {
     EXPECT_TRUE(log.Contains("Load Data complete: userDataVer56.dat"));
 }
 
-TEST_F(RecordStoreTest, DamagedFilesLoadAsDefaultsAndAreOverwritten) {
+TEST_F(RecordStoreTest, DamagedFilesLoadAsDefaultsAndAreKeptAside) {
     const auto good = ReadBytes(GoldenPath("profile_full.dat"));
     auto flipped = good;
     flipped[0x70] ^= 0x20;  // a letter of the class name
@@ -89,6 +92,10 @@ TEST_F(RecordStoreTest, DamagedFilesLoadAsDefaultsAndAreOverwritten) {
         EXPECT_TRUE(m->IsGetDataDone());
         EXPECT_TRUE(log.Contains("Load Data failed: userDataVer56.dat"));
         EXPECT_EQ(ReadBytes(ProfilePath()), ReadBytes(GoldenPath("profile_default.dat")));
+        // The latest damaged file, whole, beside the fresh one.
+        EXPECT_TRUE(log.Contains("userDataVer56.dat: the unreadable file is kept as userDataVer56.dat.damaged"));
+        EXPECT_TRUE(std::filesystem::exists(ProfilePath() + ".damaged"));
+        EXPECT_EQ(ReadBytes(ProfilePath() + ".damaged"), c.bytes);
     }
 }
 
@@ -130,20 +137,101 @@ TEST_F(RecordStoreTest, FifosAndOversizedFilesAreDamaged) {
     }
 }
 
+// Both stores move an unreadable record aside; a crash at any step of that load leaves its
+// bytes in the record's place or beside it, and the next launch ends with them kept aside.
+TEST_F(RecordStoreTest, KeepingTheDamagedFileSurvivesACrashAtAnyStep) {
+    const struct {
+        const char* file;
+        std::function<void(Engine::IFileOps*)> start;
+    } stores[] = {
+        {UserDataManager::FILE_NAME, [this](Engine::IFileOps* ops) { StartManager(ops); }},
+        {SaveGameManager::FILE_NAME,
+         [this](Engine::IFileOps* ops) {
+             SaveGameManager m;
+             m.SetPersistentDataPath(dir.Dir());
+             m.SetFileOps(ops);
+             m.Awake();
+             m.Start();
+         }},
+    };
+    const std::vector<std::uint8_t> damaged = {0x00, 0x01, 0x00, 0x00, 0x00, 0xff, 0x13};
+    for (auto& store : stores) {
+        const std::string path = dir.File(store.file), kept = path + ".damaged";
+        for (int n = 0;; ++n) {
+            SCOPED_TRACE(testing::Message() << store.file << ", crash at step " << n);
+            std::filesystem::remove(path);
+            WriteBytes(kept, {0x42});  // an earlier damaged file: the latest one replaces it
+            WriteBytes(path, damaged);
+            FaultyFileOps ops(n);
+            store.start(&ops);
+            EXPECT_TRUE(ReadBytes(path) == damaged || ReadBytes(kept) == damaged);
+
+            log.Clear();
+            store.start(nullptr);
+            EXPECT_EQ(ReadBytes(kept), damaged);
+            EXPECT_TRUE(std::filesystem::exists(path));
+            if (!ops.Crashed()) {
+                EXPECT_FALSE(log.Contains("Load Data failed"));
+                break;
+            }
+        }
+    }
+}
+
+// Class, library and member names come from the file: the log gets them escaped, whole.
+TEST_F(RecordStoreTest, NamesFromTheFileAreLoggedEscaped) {
+    using namespace std::string_literals;
+    const auto withMember = [](const std::string& name) {
+        Nrbf::Value v = FullProfile().ToValue();
+        v.Add(name, Nrbf::PrimitiveMember(Nrbf::PrimitiveType::Int32), Nrbf::Value::Int32(1));
+        return v;
+    };
+    const struct {
+        const char* name;
+        Nrbf::Value record;
+        std::string expected;
+    } cases[] = {
+        {"class name", Nrbf::Value::Object("Evil\x1b]0;owned\x07\b\0tail"s, Nrbf::GAME_LIBRARY),
+         "is of class \"Evil\\x1b]0;owned\\x07\\x08\\x00tail\""},
+        {"library name", Nrbf::Value::Object("UserDataModel", "Lib\x1b[2J\xff"), "unknown library \"Lib\\x1b[2J\\xff\""},
+        {"unknown member name", withMember("gems\x1b[31m\xc3"), "does not know: gems\\x1b[31m\\xc3"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(ProfilePath(), Nrbf::Write(c.record));
+        log.Clear();
+        StartManager();
+        EXPECT_TRUE(log.Contains(c.expected));
+        for (auto& line : log.Lines())
+            for (const unsigned char ch : line) EXPECT_TRUE(ch >= 0x20 && ch < 0x7f) << line;  // these names are ASCII once escaped
+    }
+}
+
+TEST_F(RecordStoreTest, LaterReleaseProfileKeepsWhatThisBuildKnows) {
+    WriteBytes(ProfilePath(), Nrbf::Write(WithLaterMembers(FullProfile().ToValue())));
+    auto m = StartManager();
+    EXPECT_EQ(m->DataModel(), FullProfile());
+    EXPECT_FALSE(log.Contains("Load Data failed"));
+    EXPECT_TRUE(log.Contains("userDataVer56.dat: read without the members this build does not know: gems, nickname, seasonPass"));
+    EXPECT_FALSE(std::filesystem::exists(ProfilePath() + ".damaged"));
+}
+
 TEST_F(RecordStoreTest, MigratesTheEarlierProfile) {
     struct Case {
         const char* name;
         int oldTutorialStep;
         bool damageNewFile;
         int expectedStep;
+        bool unknownMembers = false;  // the earlier file carries members this build does not know
     };
     for (const Case c : {Case{"finished tutorial", 6, false, 24}, Case{"tutorial underway", 3, false, 0},
-                         Case{"new file unreadable", 6, true, 24}}) {
+                         Case{"new file unreadable", 6, true, 24}, Case{"members unknown here", 6, false, 24, true}}) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(ProfilePath());
         UserDataModel old = FullProfile();
         old.tutorialStep = c.oldTutorialStep;
-        WriteBytes(OldPath(), EncodeRecord(old));
+        const auto oldBytes = c.unknownMembers ? Nrbf::Write(WithLaterMembers(old.ToValue())) : EncodeRecord(old);
+        WriteBytes(OldPath(), oldBytes);
         if (c.damageNewFile) WriteBytes(ProfilePath(), {0x00, 0x01});
         auto m = StartManager();
         const UserDataModel& now = m->DataModel();
@@ -169,7 +257,7 @@ TEST_F(RecordStoreTest, MigratesTheEarlierProfile) {
         EXPECT_EQ(now.thisMatchRotateAmount, 0);
         // Saved at once, and the earlier file is left alone.
         EXPECT_EQ(DecodeRecord<UserDataModel>(ReadBytes(ProfilePath())), now);
-        EXPECT_EQ(ReadBytes(OldPath()), EncodeRecord(old));
+        EXPECT_EQ(ReadBytes(OldPath()), oldBytes);
     }
 }
 

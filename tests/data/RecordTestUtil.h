@@ -11,6 +11,7 @@
 #include "data/LocalNotificationModel.h"
 #include "data/SaveGameModel.h"
 #include "data/UserDataModel.h"
+#include "data/nrbf/NrbfValue.h"
 
 namespace Brackle::Quillory::Main::Testing {
 
@@ -97,6 +98,17 @@ inline LocalNotificationModel SampleReminders() {
     m.hourOffCount[21] = 4;
     m.hourOffCount[23] = 1;
     return m;
+}
+
+// The record as a later release might write it: ours with members this build does not know
+// (a number, a text, a record of a class of its own) added at the end.
+inline Nrbf::Value WithLaterMembers(Nrbf::Value record) {
+    record.Add("gems", Nrbf::PrimitiveMember(Nrbf::PrimitiveType::Int32), Nrbf::Value::Int32(40));
+    record.Add("nickname", Nrbf::MemberType{Nrbf::BinaryType::String, {}, {}}, Nrbf::Value::String("Wren"));
+    Nrbf::Value pass = Nrbf::Value::Object("SeasonPass", Nrbf::GAME_LIBRARY);
+    pass.Add("level", Nrbf::PrimitiveMember(Nrbf::PrimitiveType::Int32), Nrbf::Value::Int32(3));
+    record.Add("seasonPass", Nrbf::ClassMember("SeasonPass"), std::move(pass));
+    return record;
 }
 
 // A fresh, empty directory per test.

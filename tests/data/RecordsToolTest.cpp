@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "RecordTestUtil.h"
+#include "data/nrbf/NrbfWriter.h"
 
 namespace Brackle::Quillory::Main {
 namespace {
@@ -53,6 +54,40 @@ TEST_F(RecordsTool, MalformedInputExitsWithOne) {
     EXPECT_EQ(RunTool("write profile " + dir.File("wrong.json") + " " + dir.File("o.dat")), 1);
     EXPECT_EQ(RunTool("write gems " + dir.File("wrong.json") + " " + dir.File("o.dat")), 1);  // valid JSON, unknown kind
     EXPECT_FALSE(std::filesystem::exists(dir.File("o.dat")));
+}
+
+// Names and text read from a file reach the terminal escaped, on standard output (the JSON)
+// and standard error (the complaint) alike.
+TEST_F(RecordsTool, DumpEscapesWhatTheFileSays) {
+    Nrbf::Value later = FullProfile().ToValue();
+    later.Add("gems\x1b[31m\xff", Nrbf::PrimitiveMember(Nrbf::PrimitiveType::Int32), Nrbf::Value::Int32(4));
+    later.Add("note", Nrbf::MemberType{Nrbf::BinaryType::String, {}, {}}, Nrbf::Value::String("hi\x07\xc2\x9b"));
+    WriteBytes(dir.File("later.dat"), Nrbf::Write(later));
+    WriteBytes(dir.File("evil.dat"), Nrbf::Write(Nrbf::Value::Object("Evil\x1b]0;owned\x07", Nrbf::GAME_LIBRARY)));
+    const struct {
+        const char* file;
+        int status;
+        std::string expectedOut, expectedErr;
+    } cases[] = {
+        {"later.dat", 0, "\"gems\\\\x1b[31m\\\\xff\":4,\"note\":\"hi\\\\x07\\\\xc2\\\\x9b\"}", ""},
+        {"evil.dat", 1, "", "class \"Evil\\x1b]0;owned\\x07\" is not one of the game's records"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string out = dir.File("out.txt"), err = dir.File("err.txt");
+        const int status = std::system((TOOL + " dump " + dir.File(c.file) + " >" + out + " 2>" + err).c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.status);
+        const auto outBytes = ReadBytes(out), errBytes = ReadBytes(err);
+        const std::string shown(outBytes.begin(), outBytes.end()), complaint(errBytes.begin(), errBytes.end());
+        EXPECT_NE(shown.find(c.expectedOut), std::string::npos) << shown;
+        EXPECT_NE(complaint.find(c.expectedErr), std::string::npos) << complaint;
+        for (const std::string* text : {&shown, &complaint})
+            for (std::size_t i = 0; i + 1 < text->size(); ++i) {  // all but the closing line break
+                const auto ch = static_cast<unsigned char>((*text)[i]);
+                EXPECT_TRUE(ch >= 0x20 && ch < 0x7f) << *text;
+            }
+    }
 }
 
 }  // namespace

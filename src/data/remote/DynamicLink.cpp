@@ -38,30 +38,11 @@ LinkParams ReadLink(std::string url) {
     return p;
 }
 
-std::string StripControlCharacters(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x20 || c == 0x7F) continue;
-        // U+0080..U+009F arrive as C2 80..C2 9F in UTF-8.
-        if (c == 0xC2 && i + 1 < text.size()) {
-            const auto n = static_cast<unsigned char>(text[i + 1]);
-            if (n >= 0x80 && n <= 0x9F) {
-                ++i;
-                continue;
-            }
-        }
-        out.push_back(static_cast<char>(c));
-    }
-    return out;
-}
-
 void ProcessDynamicLink(std::string url, IAnalyticsSink& analytics) {
     LinkParams p = ReadLink(std::move(url));
-    Brackle::Engine::Debug::Log("-------------------------- Received dynamic link " + StripControlCharacters(p.link));
+    Brackle::Engine::Debug::Log("-------------------------- Received dynamic link " + Brackle::Engine::PrintableText(p.link));
     if (p.type.empty() && !p.campaign.empty())
-        Brackle::Engine::Debug::Log("ProcessDynamicLink campain = " + StripControlCharacters(p.campaign));
+        Brackle::Engine::Debug::Log("ProcessDynamicLink campain = " + Brackle::Engine::PrintableText(p.campaign));
     analytics.LogDynamicLink(p.link, p.type, p.value, p.campaign, p.adGroup);
 }
 

@@ -29,9 +29,6 @@ std::string GetParamVal(std::string_view txt, std::string_view key);
 // "referFriend", "campaign" for "ads"; empty for any other type.
 LinkParams ReadLink(std::string url);
 
-// `text` without ASCII and C1 control characters, for the log.
-std::string StripControlCharacters(std::string_view text);
-
 // Reads the link, writes its log lines and reports it to analytics.
 void ProcessDynamicLink(std::string url, IAnalyticsSink& analytics);
 

@@ -20,7 +20,14 @@ public:
     virtual void Write(LogType type, const std::string& line) = 0;
 };
 
-// Writes to standard error; the handler in force when nothing else is set.
+// Text from outside (files, links) made safe for a log line or a terminal: printable UTF-8
+// stays as it is; every byte of a control character (C0, DEL, C1, bidirectional and line
+// separators) or of an invalid or overlong UTF-8 sequence becomes "\xNN". The result is
+// printable, so escaping it again changes nothing.
+std::string PrintableText(std::string_view text);
+
+// Writes to standard error, each line printable (PrintableText); the handler in force when
+// nothing else is set.
 class StderrLogHandler final : public ILogHandler {
 public:
     void Write(LogType type, const std::string& line) override;

@@ -65,15 +65,16 @@ TEST(DynamicLink, ValueFollowsTheType) {
     }
 }
 
-TEST(DynamicLink, LogLinesCarryTheLinkWithoutControlCharacters) {
+TEST(DynamicLink, LogLinesCarryTheLinkWithControlCharactersEscaped) {
     Brackle::Engine::LogCapture log;
     RecordingSink sink;
-    ProcessDynamicLink("https://x.app/?utm_campaign=w\n[Error] fake\x1b[31m\xC2\x85?x={0}", sink);
+    ProcessDynamicLink("https://x.app/?utm_campaign=w\n[Error] fake\x1b[31m\xC2\x85?x={0}\xC3\xA9", sink);
     const auto lines = log.Lines();
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0], "-------------------------- Received dynamic link https://x.app/?utm_campaign=w[Error] fake[31m?x={0}");
-    EXPECT_EQ(lines[1], "ProcessDynamicLink campain = w[Error] fake[31m");
-    EXPECT_EQ(StripControlCharacters("a\tb\x7F" "c\xC3\xA9"), "abc\xC3\xA9");  // é stays
+    EXPECT_EQ(lines[0],
+              "-------------------------- Received dynamic link https://x.app/?utm_campaign=w\\x0a[Error] "
+              "fake\\x1b[31m\\xc2\\x85?x={0}\xC3\xA9");  // é stays
+    EXPECT_EQ(lines[1], "ProcessDynamicLink campain = w\\x0a[Error] fake\\x1b[31m\\xc2\\x85");
 }
 
 }  // namespace
