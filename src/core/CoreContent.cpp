@@ -152,13 +152,45 @@ PiecesContent LoadPiecesContent(const std::string& path) {
             c.slotPicture = ValueOr<std::string>(*tray, "slotPicture", "");
             c.slotSpacing = ValueOr(*tray, "slotSpacing", c.slotSpacing);
             c.waitToShowRotateTut = ValueOr(*tray, "waitToShowRotateTut", c.waitToShowRotateTut);
+            c.rotatedBadge = ValueOr<std::string>(*tray, "rotatedBadge", "");
+            c.rotatedBadgeSize = ValueOr(*tray, "rotatedBadgeSize", c.rotatedBadgeSize);
         }
         if (c.slots < 1) throw std::runtime_error("tray.slots must be at least 1");
         return c;
     });
 }
 
+Brackle::Engine::AnimationClip PiecesContent::SpinClip(float seconds) {
+    Brackle::Engine::AnimationClip clip;
+    clip.length = seconds;
+    clip.loop = true;
+    clip.tracks.push_back({Brackle::Engine::AnimProperty::RotationZ, "", {{0.0f, 0.0f}, {seconds, -360.0f}}});
+    return clip;
+}
+
+Brackle::Engine::AnimationClip LoadRotatedClip(const std::string& timingsPath) {
+    return ParseFile(timingsPath, [](const json& j) {
+        const json* anim = nullptr;
+        if (auto rb = j.find("rotateBtn"); rb != j.end())
+            if (auto a = rb->find("rotateAnim"); a != rb->end()) anim = &*a;
+        if (!anim) return PiecesContent::SpinClip(PiecesContent::SPIN_SECONDS);
+        Brackle::Engine::AnimationClip clip;
+        clip.length = ValueOr(*anim, "length", PiecesContent::SPIN_SECONDS);
+        clip.loop = ValueOr(*anim, "loop", true);
+        Brackle::Engine::AnimationTrack spin{Brackle::Engine::AnimProperty::RotationZ, "", {}};
+        for (const auto& k : anim->value("keys", json::array()))
+            spin.keys.push_back({ValueOr(k, "t", 0.0f), ValueOr(k, "rotation", 0.0f)});
+        if (spin.keys.empty()) throw std::runtime_error("rotateBtn.rotateAnim has no keys");
+        clip.tracks.push_back(std::move(spin));
+        return clip;
+    });
+}
+
 BoardContent LoadBoardContent() { return LoadBoardContent(AssetPath("data/board.json")); }
-PiecesContent LoadPiecesContent() { return LoadPiecesContent(AssetPath("data/pieces.json")); }
+PiecesContent LoadPiecesContent() {
+    PiecesContent c = LoadPiecesContent(AssetPath("data/pieces.json"));
+    c.rotatedClip = LoadRotatedClip(AssetPath("data/timings.json"));
+    return c;
+}
 
 }  // namespace Brackle::Quillory::Main

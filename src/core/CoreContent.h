@@ -1,11 +1,13 @@
 #pragma once
 // The authored content of the board and the tray, read from assets/data/board.json and
-// pieces.json (paths inside are relative to the assets root).
+// pieces.json (paths inside are relative to the assets root), and the turned piece's badge
+// clip, authored with the rotate button's timings in timings.json.
 #include <string>
 #include <vector>
 
 #include "core/rules/BoardLayout.h"
 #include "core/rules/TilesShape.h"
+#include "platform/engine/Animation.h"
 #include "platform/engine/Backend.h"
 
 namespace Brackle::Quillory::Main {
@@ -33,12 +35,23 @@ struct PiecesContent {
     std::string slotPicture;
     float slotSpacing = 340.0f;
     float waitToShowRotateTut = 6.0f;
+    // The badge a turned piece wears at its slot's top-right corner, spinning with `rotatedClip`.
+    std::string rotatedBadge;
+    float rotatedBadgeSize = 64.0f;
+    static constexpr float SPIN_SECONDS = 1.2f;
+    Brackle::Engine::AnimationClip rotatedClip = SpinClip(SPIN_SECONDS);
+
+    // One clockwise turn every `seconds`, looping.
+    static Brackle::Engine::AnimationClip SpinClip(float seconds);
 };
 
 // Throws std::runtime_error with the file name when a file is missing or malformed.
 BoardContent LoadBoardContent(const std::string& path);
 PiecesContent LoadPiecesContent(const std::string& path);
-// From the assets root (AssetRoot()).
+// The "rotateBtn" section's "rotateAnim" clip (channel "rotation", degrees) of a timings file;
+// the built-in spin when the file has none.
+Brackle::Engine::AnimationClip LoadRotatedClip(const std::string& timingsPath);
+// From the assets root (AssetRoot()); the pieces with the badge clip of timings.json.
 BoardContent LoadBoardContent();
 PiecesContent LoadPiecesContent();
 

@@ -7,12 +7,14 @@
 #include "core/HolderBar.h"
 #include "core/HolderTile.h"
 #include "core/SingleTile.h"
+#include "platform/engine/Animation.h"
 #include "platform/engine/CanvasGroup.h"
 #include "platform/engine/Image.h"
 #include "widgets/ViewKit.h"
 
 namespace Brackle::Quillory::Main {
 
+using Brackle::Engine::Animation;
 using Brackle::Engine::CanvasGroup;
 using Brackle::Engine::GameObject;
 using Brackle::Engine::Image;
@@ -41,6 +43,22 @@ SingleTile* BuildTileTree(GameObject* root, const BoardContent& content, const C
     tile->imgBlack = Picture(root, "Black", Art(content.darkOverlay), {s, s});
     tile->imgBlack->gameObject()->SetActive(false);
     return tile;
+}
+
+// The badge a turned piece wears in the top-right corner of its frame (`frameSize`), hidden
+// until the piece is turned; drawn above the tiles.
+Animation* BuildRotatedBadge(GameObject* frame, Vector2 frameSize, const PiecesContent& pieces,
+                             const std::string& clipName) {
+    constexpr float INSET = 12.0f;  // from the frame's edges
+    const float size = pieces.rotatedBadgeSize;
+    const Vector2 corner{0.5f * (frameSize.x - size) - INSET, 0.5f * (frameSize.y - size) - INSET};
+    GameObject* badge = Picture(frame, "Rotated", Art(pieces.rotatedBadge), {size, size}, corner)->gameObject();
+    auto* spin = badge->AddComponent<Animation>();
+    Brackle::Engine::AnimationClip clip = pieces.rotatedClip;
+    clip.name = clipName;
+    spin->AddClip(std::move(clip));
+    badge->SetActive(false);
+    return spin;
 }
 
 }  // namespace
@@ -148,6 +166,8 @@ CreateGroupZone* BuildCreateGroupZone(GameObject* parent, const BoardContent& bo
         piece->contentGroup = content;
         piece->canvasGroup = canvas;
         piece->tilePrefab = tileTemplate;
+        if (!pieces.rotatedBadge.empty())
+            piece->rotateAnim = BuildRotatedBadge(frame, {spacing - 20, slotHeight}, pieces, piece->rotateAnimClip);
         piece->isActive = false;
         canvas->alpha = 0;
         canvas->blocksRaycasts = false;

@@ -203,8 +203,10 @@ void GroupTiles::RotateClockwise() {
     std::swap(tileArrDataInt, rotateWork);
     std::swap(tileArrDataCom, rotateWorkCom);
 
+    // Counted before the look is refreshed, so the turned badge shows this turn, not the last.
+    const TurnCost cost = AfterQuarterTurn(countRotate);
     PreCheckOnBoard(HolderBar::Instance().CheckCanPutGroupOnBoard(*this));
-    switch (AfterQuarterTurn(countRotate)) {
+    switch (cost) {
         case TurnCost::Refund: state.IncreaseRotateOnRotate(); break;
         case TurnCost::Spend: state.DecreaseRotateOnRotate(); break;
         case TurnCost::None: break;
@@ -250,7 +252,10 @@ void GroupTiles::SetActiveBtnRotate() {
 void GroupTiles::ActiveRotate(bool isActiveRotate) {
     if (btnRotate) btnRotate->SetActive(isActiveRotate);
     if (!rotateAnim) return;
-    if (isActiveRotate && countRotate != 0) {
+    // Only a turned piece wears the badge, and not while it is lifted or cannot turn.
+    const bool turned = isActiveRotate && countRotate != 0;
+    rotateAnim->gameObject()->SetActive(turned);
+    if (turned) {
         if (!rotateAnim->IsPlaying(rotateAnimClip)) rotateAnim->Play(rotateAnimClip);
         return;
     }

@@ -15,17 +15,39 @@ bool SaveGameManager::TakeSnapshot() {
     return snapshotProvider(*dataModel);
 }
 
+void SaveGameManager::WriteAndReport(const std::string& path, const std::string& name,
+                                     const std::vector<std::uint8_t>& bytes, std::weak_ptr<bool> alive) {
+    const bool ok = WriteFile(path, bytes);
+    FinishWrite(ok, name);
+    Engine::MainLoopQueue::Shared().Post([this, alive = std::move(alive), ok] {
+        if (alive.lock()) HearWrite(ok);
+    });
+}
+
+void SaveGameManager::HearWrite(bool ok) {
+    if (ok) {
+        saveWorking = true;
+        if (!failureTold) return;
+        failureTold = false;
+        onSaveWorking.Invoke(true);
+        return;
+    }
+    saveWorking = false;
+    if (failureTold) return;
+    failureTold = onSaveWorking.Count() > 0;
+    onSaveWorking.Invoke(false);
+}
+
 std::uint64_t SaveGameManager::PostWrite(std::vector<std::uint8_t> bytes) {
     // The job owns its path, name and bytes: nothing it touches changes after this point.
-    return Worker().Post([this, path = LinkData(), name = linkData, bytes = std::move(bytes)] {
-        FinishWrite(WriteFile(path, bytes), name);
-    });
+    return Worker().Post([this, path = LinkData(), name = linkData, bytes = std::move(bytes),
+                          weak = std::weak_ptr<bool>(alive)] { WriteAndReport(path, name, bytes, weak); });
 }
 
 void SaveGameManager::Commit(std::vector<std::uint8_t> bytes) {
     Engine::SerialWorker& w = Worker();
     if (w.OnWorkerThread()) {
-        FinishWrite(WriteFile(LinkData(), bytes), linkData);
+        WriteAndReport(LinkData(), linkData, bytes, alive);
         return;
     }
     const std::uint64_t ticket = PostWrite(std::move(bytes));

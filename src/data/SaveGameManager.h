@@ -7,10 +7,12 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "common/MonoSingleton.h"
 #include "data/BaseUserDataManager.h"
 #include "data/SaveGameModel.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Threads.h"
 
 namespace Brackle::Quillory::Main {
@@ -55,16 +57,32 @@ public:
     // nullptr: the process-wide record writer.
     void SetWorker(Engine::SerialWorker* w) { worker = w; }
 
+    // Fired on the main loop with false when the writes begin to fail and with true when one
+    // lands again after a failure it told of, so the player can be told once per stretch of
+    // failures rather than on every move. A stretch that began while nobody listened (the load's first write)
+    // is told at its next failed write.
+    Engine::Signal<SaveGameManager, bool> onSaveWorking;
+    // False from a failed write heard on the main loop until a write lands again.
+    bool IsSaveWorking() const { return saveWorking; }
+
 protected:
     void Commit(std::vector<std::uint8_t> bytes) override;
 
 private:
     bool TakeSnapshot();
     std::uint64_t PostWrite(std::vector<std::uint8_t> bytes);
+    // Writes on the writer's thread and sends the outcome to the main loop.
+    void WriteAndReport(const std::string& path, const std::string& name, const std::vector<std::uint8_t>& bytes,
+                        std::weak_ptr<bool> alive);
+    void HearWrite(bool ok);
     Engine::SerialWorker& Worker() const { return worker ? *worker : Engine::SerialWorker::Shared(); }
 
     SnapshotProvider snapshotProvider;
     Engine::SerialWorker* worker = nullptr;
+    bool saveWorking = true;
+    bool failureTold = false;
+    // Outcomes reach the main loop after the writer ran; this says whether the store still exists then.
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 
 }  // namespace Brackle::Quillory::Main

@@ -6,6 +6,7 @@
 #include "core/CoreViews.h"
 #include "core/CreateGroupZone.h"
 #include "core/HolderBar.h"
+#include "data/Stores.h"
 #include "game/GamePopupHost.h"
 #include "game/GameWiring.h"
 #include "platform/engine/Text.h"
@@ -87,6 +88,7 @@ GameScreen BuildGameScreen(GameObject* root, const BoardContent& board, const Pi
     screen.board = BuildHolderBar(root, board, layout.boardTop, links);
     screen.tray = BuildCreateGroupZone(root, board, pieces, layout.tray, links, MakeRotateBtnBuilder(session, links));
     ConnectMatchStart(wiring, *screen.tray);
+    if (SaveGameManager* store = FindSaveGameStore()) ConnectSaveNotice(wiring, *store);
 
     if (layout.effects) {
         EffectDestinations destinations;

@@ -2,6 +2,7 @@
 
 #include "ads/policy/AdManager.h"
 #include "core/CreateGroupZone.h"
+#include "data/SaveGameManager.h"
 #include "platform/engine/GameObject.h"
 #include "services/AnalyticManager.h"
 #include "session/InGameState.h"
@@ -37,6 +38,15 @@ void LinkEffects(GameWiring& wiring, EffectManager& effects) {
 void ConnectMatchStart(GameWiring& wiring, CreateGroupZone& tray) {
     wiring.connections.push_back(tray.onMatchStart.Connect([](int matchCount) {
         if (AnalyticManager::IsAlive()) AnalyticManager::Instance().LogMatchStart(matchCount);
+    }));
+}
+
+void ConnectSaveNotice(GameWiring& wiring, SaveGameManager& store) {
+    const std::weak_ptr<SessionLinks> links = wiring.links;
+    wiring.connections.push_back(store.onSaveWorking.Connect([links](bool working) {
+        if (working) return;
+        const SessionLinksPtr l = links.lock();
+        if (ISessionScreens* screens = l ? l->screens.Get() : nullptr) screens->ShowToast(SAVE_FAILED_NOTICE);
     }));
 }
 

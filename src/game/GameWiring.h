@@ -1,7 +1,7 @@
 #pragma once
 // How one game screen's parts are linked to one another: the links the board, the tray and the
 // session components share (tutorial, controller, score, themes, effects, screens, ad policy),
-// the effects' arrivals, and the match start reported to analytics. The game scene and the
+// the effects' arrivals, the match start reported to analytics and the notice of failing saves. The game scene and the
 // scene tests wire through these same functions.
 #include <vector>
 
@@ -13,6 +13,10 @@ namespace Brackle::Quillory::Main {
 
 class CreateGroupZone;
 class EffectManager;
+class SaveGameManager;
+
+// The toast shown when the saved game stops being written.
+inline constexpr const char* SAVE_FAILED_NOTICE = "Progress can't be saved right now";
 
 // Lives on the game screen's root and holds what its parts share: the links and the
 // connections made between them, which end with the screen.
@@ -35,5 +39,7 @@ void ConnectArrivals(GameWiring& wiring, EffectManager& effects);
 void LinkEffects(GameWiring& wiring, EffectManager& effects);
 // A new match is reported to analytics.
 void ConnectMatchStart(GameWiring& wiring, CreateGroupZone& tray);
+// The player is told, by a toast, when the saved game's writes begin to fail.
+void ConnectSaveNotice(GameWiring& wiring, SaveGameManager& store);
 
 }  // namespace Brackle::Quillory::Main

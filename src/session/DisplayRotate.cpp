@@ -25,7 +25,9 @@ void DisplayRotate::OnCloned(const Brackle::Engine::CloneMap& map) {
 
 void DisplayRotate::Start() {
     if (InGameState::IsAlive() && !onRotate.Connected()) {
-        onRotate = InGameState::Instance().onRotate.Connect([this](int total) { RotateUpdate(total); });
+        InGameState& game = InGameState::Instance();
+        onRotate = game.onRotate.Connect([this](int total) { RotateUpdate(total); });
+        onEffect = game.onRotateEffectAdd.Connect([this](int amount) { PlayFXRotate(amount); });
         onImmediate = UserDataManager::Instance().OnChangeRotateImmediate.Connect([this] { OnChangeRotateImmediate(); });
         OnChangeRotateImmediate();
     }
@@ -33,6 +35,7 @@ void DisplayRotate::Start() {
 
 void DisplayRotate::OnDestroy() {
     onRotate.Disconnect();
+    onEffect.Disconnect();
     onImmediate.Disconnect();
     countUp.Kill();
 }
@@ -45,6 +48,7 @@ void DisplayRotate::Show(int amount) {
 }
 
 void DisplayRotate::RotateUpdate(int amount) {
+    if (countUp.IsActive()) countUp.Kill(true);
     Show(amount);
     if (auto* text = txtAmount.Get()) text->color = amount <= 0 ? txtDeactiveColor : txtActiveColor;
 }
@@ -69,7 +73,9 @@ void DisplayRotate::PlayFXRotate(int rotatedClaimed) {
     if (!text) return;
     const ButtonRotateAnimConfig& c = IncreaseFxconfig;
     const int start = ShownAmount();
-    const int end = start + rotatedClaimed;
+    // A count-up still running is cut short: its rotations are counted on, not lost.
+    const int end = (countUp.IsActive() ? countUpEnd : start) + rotatedClaimed;
+    countUpEnd = end;
     const float countDuration = std::clamp(c.minTimePerRotateAmountAnim * static_cast<float>(rotatedClaimed),
                                            c.minTimePerRotateAmountAnim, c.maxTimeRotateAnim);
     countUp.Kill();

@@ -40,8 +40,11 @@ public:
     Brackle::Engine::ObjectRef<Brackle::Engine::ParticleEmitter> doneParticle;
     ButtonRotateAnimConfig IncreaseFxconfig;
 
+    // Shows the total at once; a count-up still running ends first, so it cannot overwrite it.
     void RotateUpdate(int amount);
     void OnChangeRotateImmediate();
+    // Counts up by the rotations of one landed reward, on from where a count-up still running
+    // was heading.
     void PlayFXRotate(int rotatedClaimed);
     int ShownAmount() const;
 
@@ -52,8 +55,9 @@ public:
 private:
     void Show(int amount);
     std::string amountText;
-    Brackle::Engine::ScopedConnection onRotate, onImmediate;
+    Brackle::Engine::ScopedConnection onRotate, onEffect, onImmediate;
     Brackle::Engine::Tween countUp;
+    int countUpEnd = 0;
 };
 
 }  // namespace Brackle::Quillory::Main

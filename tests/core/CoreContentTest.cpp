@@ -33,6 +33,11 @@ TEST(CoreContent, AuthoredPiecesHoldEachSizeInItsEntry) {
         for (const TilesShape& s : c.tileShapes[k].tilesShapes) EXPECT_EQ(s.TileCount(), static_cast<int>(k) + 1);
     }
     EXPECT_EQ(c.slots, 3);
+    EXPECT_TRUE(std::filesystem::exists(AssetPath(c.rotatedBadge)));
+    // The turned badge spins with the clip authored in timings.json, one clockwise turn a loop.
+    ASSERT_EQ(c.rotatedClip.tracks.size(), 1u);
+    EXPECT_TRUE(c.rotatedClip.loop);
+    EXPECT_FLOAT_EQ(c.rotatedClip.tracks[0].Sample(c.rotatedClip.length), -360.0f);
 }
 
 TEST(CoreContent, BadFilesFailNamingTheFile) {
@@ -57,12 +62,14 @@ TEST(CoreContent, BadFilesFailNamingTheFile) {
          "a 1-tile shape among the 2-tile ones"},
         {"pieces.json", "{\"tileShapes\": [" + one + ", {\"tilesShapes\": []}, " + one + ", " + one + "]}",
          "an entry without shapes"},
+        {"timings.json", "{\"rotateBtn\": {\"rotateAnim\": {\"length\": 1}}}", "a badge clip without keys"},
     };
     for (const Case& c : cases) {
         const std::string path = dir + "/" + c.file;
         std::ofstream(path) << c.text;
         try {
             if (std::string(c.file) == "board.json") LoadBoardContent(path);
+            else if (std::string(c.file) == "timings.json") LoadRotatedClip(path);
             else LoadPiecesContent(path);
             ADD_FAILURE() << c.why << ": accepted";
         } catch (const std::runtime_error& e) {

@@ -215,6 +215,39 @@ TEST_F(TrayScene, FourTurnsRestoreThePieceAndTheRotationBalance) {
     EXPECT_EQ(state->RotateAmountFree(), balance);
 }
 
+// A turned piece wears a spinning badge from its first turn on; the fourth turn, which gives the
+// rotation back, takes it off, as does lifting the piece.
+TEST_F(TrayScene, TheTurnedBadgeFollowsEveryTurnAndTheLift) {
+    Build();
+    SetTray({MakeIntGrid({{1, 2, 3}}), MakeIntGrid({{2}}), MakeIntGrid({{3}})});
+    GroupTiles& piece = Slot(0);
+    ASSERT_NE(piece.rotateAnim, nullptr) << "the piece builder makes the badge";
+    auto worn = [&] {
+        return piece.rotateAnim->gameObject()->activeInHierarchy() && piece.rotateAnim->IsPlaying(piece.rotateAnimClip);
+    };
+    EXPECT_FALSE(worn()) << "an unturned piece";
+    EXPECT_FALSE(Slot(1).rotateAnim->gameObject()->activeSelf()) << "a piece that cannot turn";
+
+    const bool wornAfterTurn[] = {true, true, true, false};
+    for (int turn = 1; turn <= 4; ++turn) {
+        piece.RotateClockwise();
+        EXPECT_EQ(worn(), wornAfterTurn[turn - 1]) << "right after turn " << turn;
+        Frames(20);
+        EXPECT_EQ(worn(), wornAfterTurn[turn - 1]) << "after turn " << turn << " has settled";
+    }
+
+    piece.RotateClockwise();
+    Frames(18);  // a quarter of the authored 1.2 s turn
+    EXPECT_NEAR(piece.rotateAnim->transform()->localEulerAngles.z, -90.0f, 6.0f) << "it spins clockwise";
+    Press(piece);
+    MoveBy({0, -150});  // below the board, lifted piece and all
+    EXPECT_FALSE(worn()) << "not while lifted";
+    Release();
+    Frames(30);
+    ASSERT_TRUE(piece.IsActive()) << "dropped off the board: back in its slot";
+    EXPECT_TRUE(worn()) << "back in its slot, still turned";
+}
+
 TEST_F(TrayScene, NoTurnWithoutRotationsLeftAndNeverForASingleTile) {
     Build();
     SetTray({MakeIntGrid({{1, 2}}), MakeIntGrid({{2}}), MakeIntGrid({{3}})});
@@ -313,6 +346,7 @@ TEST_F(TrayScene, ResumesTheStoredBoardAndTrayCutToTheBoard) {
     EXPECT_TRUE(Slot(0).IsActive());
     EXPECT_EQ(Slot(0).TileArrDataInt(), MakeIntGrid({{1}, {2}}));
     EXPECT_EQ(Slot(0).CountRotate(), 1);
+    EXPECT_TRUE(Slot(0).rotateAnim->gameObject()->activeSelf()) << "a resumed turned piece wears its badge";
     EXPECT_FALSE(Slot(1).IsActive());
     EXPECT_FLOAT_EQ(Slot(1).canvasGroup->alpha, 0.0f);
     EXPECT_TRUE(Slot(2).IsActive());

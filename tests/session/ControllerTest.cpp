@@ -107,6 +107,29 @@ TEST_F(Controller, RotationsReceivedUnderAPopupArriveWhenTheLastPopupCloses) {
     EXPECT_EQ(landed, (std::vector<int>{5, 5, 5, 6}));
     for (int i = 0; i < 3; ++i) EXPECT_EQ(RotateButtonOf(i).ShownAmount(), shown + 21) << "slot " << i;
     EXPECT_EQ(state->RotateAmountTotal(), shown + 21);
+    Seconds(3);  // the header's count-up of the last arrival
+    EXPECT_EQ(rotateCounter->ShownAmount(), shown + 21) << "the header's counter counts every arrival";
+}
+
+// A turn while the header still counts a landed reward up: the counter ends on the new total.
+TEST_F(Controller, ATurnDuringTheCounterCountUpLeavesItOnTheTotal) {
+    withEffects = true;
+    Build();
+    SetTray({MakeIntGrid({{1, 2}}), MakeIntGrid({{3}}), MakeIntGrid({{4}})});
+    ASSERT_EQ(rotateCounter->ShownAmount(), state->RotateAmountTotal());
+    bool landed = false;
+    state->onRotateEffectAdd.Subscribe([&](int) { landed = true; });
+    popups->ShowPopup(PUType::STAR_BOX);
+    Seconds(0.5f);
+    profile->RotateChangeAmount(3, true);
+    popups->ClosePopupByType(PUType::STAR_BOX);
+    for (int i = 0; i < 600 && !landed; ++i) Frames(1);
+    ASSERT_TRUE(landed);
+    ClickRotate(0);
+    ASSERT_EQ(Slot(0).CountRotate(), 1);
+    Seconds(4);
+    EXPECT_EQ(rotateCounter->ShownAmount(), state->RotateAmountTotal());
+    EXPECT_EQ(RotateButtonOf(1).ShownAmount(), state->RotateAmountTotal());
 }
 
 // A free-rotation grant at the int limit (set on the manager, as a scene may) plus rotation

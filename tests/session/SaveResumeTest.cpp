@@ -1,7 +1,11 @@
 // Save after each move and resume at launch, through the real components: a killed app comes
 // back to the board, the tray (a turned piece and an empty slot), the score, the free rotations
 // (borrowed ones too) and the move count; the streak starts again at 0.
+#include <atomic>
+
 #include "SessionSceneFixture.h"
+
+#include "ui/popups/NotiToast.h"
 
 namespace SessionTests {
 namespace {
@@ -143,6 +147,67 @@ INSTANTIATE_TEST_SUITE_P(
                                  m.listGroup->groupsInfo->at(1).groupArr->rows->at(0).cols.at(0) = 99999;
                              }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A data directory that cannot be written (full or read-only): the game plays on, and the
+// player is told once that progress is not kept, again only after saving worked and failed anew.
+class FailingWrites : public E::PosixFileOps {
+public:
+    std::atomic<bool> failing{true};
+    bool WriteNew(const std::string& path, const std::uint8_t* data, std::size_t size) override {
+        return !failing && PosixFileOps::WriteNew(path, data, size);
+    }
+};
+
+class SaveFailure : public SessionScene {
+protected:
+    ~SaveFailure() override { saved->SetFileOps(nullptr); }
+
+    // One move, its write landed and its outcome heard on the main loop.
+    void MoveAndSave(int slot, int col) {
+        DragTo(Slot(slot), 0, col);
+        ASSERT_EQ(state->moveCount, ++moves);
+        E::SerialWorker::Shared().WaitIdle(std::chrono::seconds(10));
+        Frames(2);
+    }
+    bool NoticeShown() {
+        auto* toast = dynamic_cast<NotiToast*>(popups->GetCreated(PUType::NOTI_TOAST));
+        return IsOpen(PUType::NOTI_TOAST) && toast && toast->txtNotiInfo->text == SAVE_FAILED_NOTICE;
+    }
+
+    FailingWrites ops;
+    int moves = 0;
+};
+
+TEST_F(SaveFailure, ThePlayerIsToldOncePerStretchOfFailedSaves) {
+    E::LogCapture log;
+    // The directory fails from the start: the first write, before any screen, goes untold.
+    saved->SetFileOps(&ops);
+    saved->Save();
+    Frames(2);
+    EXPECT_FALSE(saved->IsSaveWorking());
+    Build();
+    const auto singles = std::vector<IntGrid>{MakeIntGrid({{1}}), MakeIntGrid({{2}}), MakeIntGrid({{3}})};
+    SetTray(singles);
+
+    MoveAndSave(0, 0);
+    EXPECT_TRUE(NoticeShown()) << "the first failed move tells the player";
+    EXPECT_TRUE(log.Contains("Can's save: " + std::string(SaveGameManager::FILE_NAME)));
+    Seconds(3);
+    ASSERT_FALSE(IsOpen(PUType::NOTI_TOAST));
+
+    MoveAndSave(1, 2);
+    EXPECT_FALSE(IsOpen(PUType::NOTI_TOAST)) << "told once, not on every move";
+
+    ops.failing = false;
+    MoveAndSave(2, 4);
+    EXPECT_TRUE(saved->IsSaveWorking());
+    EXPECT_FALSE(IsOpen(PUType::NOTI_TOAST)) << "a save that works is not announced";
+
+    ops.failing = true;
+    SetTray(singles);
+    MoveAndSave(0, 6);
+    EXPECT_TRUE(NoticeShown()) << "failing anew after it worked tells the player again";
+}
 
 }  // namespace
 }  // namespace SessionTests

@@ -475,6 +475,10 @@ def main():
     write("rotate_button.svg", round_button("#ff9f1c", rotate_arrow(64, 66, 28, sw=10)))
     write("rotate_button_off.svg", round_button("#9aa3b5", rotate_arrow(64, 66, 28, sw=10)))
     write("rotate_button_mask.svg", svg(128, 128, circle(64, 64, 58, fill="#ffffff")))
+    # the badge a turned piece wears; it spins about its centre, so nothing in it is off-centre
+    write("rotated_badge.svg", svg(64, 64, circle(32, 32, 28, fill="url(#rb)", stroke="#ffffff", sw=4) +
+                                   rotate_arrow(32, 32, 13, sw=5),
+                                   rad("rb", [(0, shade("#ff9f1c", 0.35), 1), (1, shade("#ff9f1c", -0.15), 1)])))
     write("amount_badge.svg", svg(64, 64, circle(32, 34, 26, fill="#000000", op=0.25) +
                                   circle(32, 32, 26, fill="#ff4d6d", stroke="#ffffff", sw=5)))
     write("rotate_card.svg", svg(240, 300, rect(10, 14, 220, 276, 30, fill="#000000", op=0.2) +

@@ -88,7 +88,7 @@ for k, group in enumerate(SHAPES):
     assert len({json.dumps(s) for s in shapes}) == len(shapes), "duplicate shape in size %d" % (k + 1)
     pieces["tileShapes"].append({"tilesShapes": shapes})
 pieces["tray"] = {"slots": 3, "slotPicture": art("tray_slot.svg"), "slotSpacing": 340, "waitToShowRotateTut": 6,
-                  "obstacleInterval": 10}
+                  "obstacleInterval": 10, "rotatedBadge": art("rotated_badge.svg"), "rotatedBadgeSize": 64}
 
 # ---------------------------------------------------------------- difficulty bands
 
