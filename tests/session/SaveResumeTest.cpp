@@ -3,6 +3,10 @@
 // (borrowed ones too) and the move count; the streak starts again at 0.
 #include "SessionSceneFixture.h"
 
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
 namespace SessionTests {
 namespace {
 
@@ -107,6 +111,83 @@ TEST_F(SaveResume, TheMoveThatEndsTheGameCountsAndStoresAFinishedGame) {
     EXPECT_TRUE(state->IsGameOver()) << "no pair fits the one cell left";
     EXPECT_TRUE(IsOpen(PUType::OUT_OF_SPACE));
     EXPECT_FALSE(StoredGame().isSave) << "relaunching starts a new game";
+}
+
+// The best score as the settings file on disk holds it; -1 when it holds none.
+int StoredBest(const std::string& dataDir) {
+    std::ifstream in(dataDir + "/" + E::PlayerPrefs::FILE_NAME);
+    const auto prefs = nlohmann::json::parse(in, nullptr, false);
+    if (!prefs.is_object() || !prefs.contains(ScoreManager::HIGH_SCORE_KEY)) return -1;
+    return prefs[ScoreManager::HIGH_SCORE_KEY].get<int>();
+}
+
+// A new best (40 stored, 41 with the game-ending single) is on disk at once, and however the
+// run ends after it the relaunch shows it.
+enum class RunEnd { Kill, Quit, KillTwoMovesIntoTheNextGame };
+
+class BestScoreKept : public SessionScene, public ::testing::WithParamInterface<RunEnd> {
+protected:
+    // The back key closes the popups of the game over (the new best's first), which starts the next game.
+    void CloseGameOver() {
+        Seconds(3);
+        ASSERT_TRUE(IsOpen(PUType::GAME_OVER));
+        for (int i = 0; i < 4 && !popups->activePUs.empty(); ++i) {
+            backend->InjectBack();
+            Seconds(1.5f);
+        }
+        ASSERT_FALSE(state->IsGameOver());
+    }
+};
+
+TEST_P(BestScoreKept, TheRelaunchShowsTheBest) {
+    StoreNearlyFullBoard(saved->DataModel());
+    Build();
+    DragTo(Slot(0), 0, 0);
+    ASSERT_TRUE(state->IsGameOver());
+    ASSERT_EQ(score->HighScore(), 41);
+    EXPECT_EQ(StoredBest(currentDir()), 41) << "written as it rose";
+    switch (GetParam()) {
+        case RunEnd::Kill: break;
+        case RunEnd::Quit:
+            backend->InjectQuit();
+            Frames(1);
+            break;
+        case RunEnd::KillTwoMovesIntoTheNextGame:
+            CloseGameOver();
+            SetTray({MakeIntGrid({{1}}), MakeIntGrid({{2}}), MakeIntGrid({{3}})});
+            DragTo(Slot(0), 0, 0);
+            DragTo(Slot(1), 0, 2);
+            ASSERT_EQ(score->Score(), 2);
+            break;
+    }
+    Relaunch();
+    EXPECT_EQ(score->HighScore(), 41);
+    EXPECT_EQ(StoredBest(currentDir()), 41);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, BestScoreKept,
+                         ::testing::Values(RunEnd::Kill, RunEnd::Quit, RunEnd::KillTwoMovesIntoTheNextGame),
+                         [](const auto& info) {
+                             switch (info.param) {
+                                 case RunEnd::Kill: return std::string("Kill");
+                                 case RunEnd::Quit: return std::string("Quit");
+                                 case RunEnd::KillTwoMovesIntoTheNextGame: return std::string("KillTwoMovesIntoTheNextGame");
+                             }
+                             return std::string();
+                         });
+
+// A settings file cut off mid-write reads as empty; it is rewritten with the best the launch
+// holds (here the stored game's score), not with 0, and a quit keeps it.
+TEST_F(SaveResume, ADamagedSettingsFileIsRewrittenWithTheBestHeld) {
+    std::ofstream(dir + "/" + E::PlayerPrefs::FILE_NAME) << "{\"HighScore\": 9";
+    E::PlayerPrefs::Unload();
+    StoreNearlyFullBoard(saved->DataModel());
+    Build();
+    EXPECT_EQ(score->HighScore(), 40);
+    EXPECT_EQ(StoredBest(dir), 40);
+    backend->InjectQuit();
+    Frames(1);
+    EXPECT_EQ(StoredBest(dir), 40);
 }
 
 // A damaged file can hold numbers no game reaches; the next moves would overflow on them.
