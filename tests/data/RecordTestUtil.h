@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,19 @@ inline LocalNotificationModel SampleReminders() {
     m.hourOffCount[21] = 4;
     m.hourOffCount[23] = 1;
     return m;
+}
+
+// A profile and a saved game as a launch reads them from disk.
+struct Records {
+    UserDataModel profile;
+    SaveGameModel game;
+    friend bool operator==(const Records&, const Records&) = default;
+};
+
+inline void PrintTo(const Records& r, std::ostream* os) {
+    *os << "{profile: rotateItem " << r.profile.rotateItem << ", matchCount " << r.profile.matchCount << ", coin "
+        << r.profile.coin << ", isNewMatch " << r.profile.isNewMatch << "; game: isSave " << r.game.isSave << ", score "
+        << r.game.score << ", freeRotate " << r.game.freeRotate << ", moveCount " << r.game.moveCount << "}";
 }
 
 // A fresh, empty directory per test.

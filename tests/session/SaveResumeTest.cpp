@@ -3,6 +3,9 @@
 // (borrowed ones too) and the move count; the streak starts again at 0.
 #include "SessionSceneFixture.h"
 
+#include "data/FaultyFileOps.h"
+#include "data/RecordTestUtil.h"
+
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -189,6 +192,99 @@ TEST_F(SaveResume, ADamagedSettingsFileIsRewrittenWithTheBestHeld) {
     Frames(1);
     EXPECT_EQ(StoredBest(dir), 40);
 }
+
+// A kill at any step of a move's writes: the next launch finds the profile and the saved game
+// both as they were before the move or both as after it. The moves: the second drop of two
+// borrowed rotations, which charges one to the items while the stored game still shows it
+// borrowed; and the game-ending drop, which counts the finished match while the stored game
+// is still the running one.
+enum class TornMove { ChargesABorrowedRotation, EndsTheGame };
+
+class KilledMidMove : public SessionScene, public ::testing::WithParamInterface<TornMove> {
+protected:
+    void Prepare() {
+        if (GetParam() == TornMove::EndsTheGame) {
+            StoreNearlyFullBoard(saved->DataModel());
+            saved->Save();
+            Build();
+            return;
+        }
+        Build();
+        SetTray({MakeIntGrid({{1, 2}}), MakeIntGrid({{2, 1}}), MakeIntGrid({{3, 1}})});
+        profile->DataModel().rotateItem = 2;
+        profile->Save();
+        state->SetRotateAmountFree(0);
+        ClickRotate(0);
+        ClickRotate(1);
+        DragTo(Slot(0), 0, 0);
+        ASSERT_EQ(state->rotateAmountFree, -1);
+        ASSERT_EQ(profile->DataModel().rotateItem, 1);
+    }
+    void Move() {
+        DragTo(Slot(GetParam() == TornMove::EndsTheGame ? 0 : 1), 0, GetParam() == TornMove::EndsTheGame ? 0 : 4);
+    }
+    void UseFileOps(E::IFileOps* ops) {
+        profile->SetFileOps(ops);
+        saved->SetFileOps(ops);
+    }
+    // What the next launch reads, from a copy of the directory (the reading may finish a cut-off write).
+    Testing::Records OnDisk() {
+        E::SerialWorker::Shared().WaitIdle(std::chrono::seconds(10));
+        const std::string copy = ScratchDir("_read" + std::to_string(++reads));
+        for (const auto& f : std::filesystem::directory_iterator(currentDir()))
+            std::filesystem::copy(f.path(), copy + "/" + f.path().filename().string());
+        UserDataManager profileReader;
+        profileReader.SetPersistentDataPath(copy);
+        profileReader.Start();
+        SaveGameManager gameReader;
+        gameReader.SetPersistentDataPath(copy);
+        gameReader.Start();
+        return Testing::Records{profileReader.DataModel(), gameReader.DataModel()};
+    }
+    // A first launch on a new directory.
+    void Restart(int run) {
+        Stop();
+        dir = ScratchDir("_run" + std::to_string(run));
+        relaunchDir.clear();
+        launches = 0;
+        Start(dir);
+    }
+    int reads = 0;
+};
+
+TEST_P(KilledMidMove, TheNextLaunchFindsBothRecordsBeforeOrBothAfter) {
+    Prepare();
+    const Testing::Records before = OnDisk();
+    Testing::FaultyFileOps counting;
+    UseFileOps(&counting);
+    Move();
+    const Testing::Records after = OnDisk();
+    UseFileOps(nullptr);
+    ASSERT_NE(before, after);
+    ASSERT_GT(counting.Steps(), 0);
+
+    for (int cut = 0; cut < counting.Steps(); ++cut) {
+        SCOPED_TRACE(testing::Message() << "killed at step " << cut << " of " << counting.Steps());
+        Restart(cut);
+        Prepare();
+        ASSERT_EQ(OnDisk(), before);
+        Testing::FaultyFileOps killed(cut);
+        UseFileOps(&killed);
+        Move();
+        const Testing::Records got = OnDisk();
+        UseFileOps(nullptr);
+        EXPECT_TRUE(got == before || got == after) << testing::PrintToString(got) << "\nbefore "
+                                                   << testing::PrintToString(before) << "\nafter "
+                                                   << testing::PrintToString(after);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, KilledMidMove,
+                         ::testing::Values(TornMove::ChargesABorrowedRotation, TornMove::EndsTheGame),
+                         [](const auto& info) {
+                             return std::string(info.param == TornMove::EndsTheGame ? "EndsTheGame"
+                                                                                    : "ChargesABorrowedRotation");
+                         });
 
 // A damaged file can hold numbers no game reaches; the next moves would overflow on them.
 struct Damage {
