@@ -3,7 +3,8 @@
 // directory, writes it back whole, and carries data over from an earlier version's file.
 // Every write is crash-safe (temporary file, flush, rename, flush the directory), so a crash
 // in the middle of a save leaves the previous record or the new one; a temporary file left
-// by such a crash is removed at load.
+// by such a crash is removed at load, after a records journal left by a cut-off joint write
+// (RecordJournal) has been played forward.
 //
 // T is the concrete manager (the singleton's type argument); B the record type.
 #include <atomic>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "data/BaseUserDataModel.h"
+#include "data/RecordJournal.h"
 #include "platform/engine/FileOps.h"
 #include "platform/engine/Log.h"
 
@@ -146,6 +148,7 @@ void BaseUserDataManager<T, B>::Load() {
     Engine::Debug::LogError("Load Data starting: " + linkData);
     OnInitData();
     try {
+        RecordJournal::Replay(Engine::ParentDirectory(LinkData()), Ops());
         Engine::RemoveLeftoverTemp(LinkData(), Ops());
         if (Ops().Exists(LinkData())) {
             B loaded = ReadRecordFile(LinkData());

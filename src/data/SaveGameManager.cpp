@@ -1,5 +1,8 @@
 #include "data/SaveGameManager.h"
 
+#include "data/RecordJournal.h"
+#include "data/UserDataManager.h"
+
 namespace Brackle::Quillory::Main {
 
 SaveGameManager::~SaveGameManager() { Worker().WaitIdle(std::chrono::hours(1)); }
@@ -58,6 +61,26 @@ void SaveGameManager::Commit(std::vector<std::uint8_t> bytes) {
 void SaveGameManager::SaveGame() {
     if (!TakeSnapshot() || linkData.empty()) return;
     PostWrite(EncodeRecord(*dataModel));
+}
+
+void SaveGameManager::SaveMove(UserDataManager* profile) {
+    const bool snapshot = TakeSnapshot() && !linkData.empty();
+    std::optional<std::vector<std::uint8_t>> held = profile ? profile->TakeHeldSave() : std::nullopt;
+    const std::string dir = Engine::ParentDirectory(LinkData());
+    // Without a game to save, or with the profile elsewhere, there is no unit to make.
+    if (!snapshot || !held || Engine::ParentDirectory(profile->LinkData()) != dir) {
+        if (held) profile->Save();
+        if (snapshot) PostWrite(EncodeRecord(*dataModel));
+        return;
+    }
+    std::vector<RecordJournal::Entry> entries{{RecordJournal::FileNameOf(profile->LinkData()), std::move(*held)},
+                                              {linkData, EncodeRecord(*dataModel)}};
+    const std::uint64_t ticket = Worker().Post([this, dir, entries = std::move(entries)] {
+        const bool ok = RecordJournal::WriteTogether(dir, entries, Ops());
+        if (!ok) Engine::Debug::LogError("Can's save: " + entries.front().name);
+        FinishWrite(ok, entries.back().name);
+    });
+    profile->WriteAfter(Worker(), ticket);
 }
 
 void SaveGameManager::RealSaveGame() {

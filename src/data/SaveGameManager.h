@@ -17,6 +17,8 @@
 
 namespace Brackle::Quillory::Main {
 
+class UserDataManager;
+
 // A scene singleton of the long-lived managers' scene; outside a scene (tools, store tests) it
 // works as a plain store.
 class SaveGameManager : public Brackle::Singleton::MonoSingleton<SaveGameManager>,
@@ -44,6 +46,9 @@ public:
 
     // Snapshot now, write in the background.
     void SaveGame();
+    // A move's save: as SaveGame, and the profile changes it held during the move (if any) are
+    // written with the saved game as one unit, so a kill leaves both before the move or both after.
+    void SaveMove(UserDataManager* profile);
     // Snapshot now and write, waiting for the write's turn.
     void RealSaveGame();
     // isSave false, then a synchronous save.

@@ -4,6 +4,47 @@
 
 namespace Brackle::Quillory::Main {
 
+UserDataManager::~UserDataManager() {
+    if (queuedOn) queuedOn->WaitFor(queuedTicket, std::chrono::hours(1));
+}
+
+void UserDataManager::Save() {
+    if (holding) {
+        held = true;
+        return;
+    }
+    BaseUserDataManager::Save();
+}
+
+std::optional<std::vector<std::uint8_t>> UserDataManager::TakeHeldSave() {
+    const bool changed = holding && held;
+    holding = held = false;
+    if (!changed || !dataModel || linkData.empty()) return std::nullopt;
+    return EncodeRecord(*dataModel);
+}
+
+void UserDataManager::ReleaseHeldSaves() {
+    const bool changed = holding && held;
+    holding = held = false;
+    if (changed) Save();
+}
+
+void UserDataManager::WriteAfter(Engine::SerialWorker& worker, std::uint64_t ticket) {
+    queuedOn = &worker;
+    queuedTicket = ticket;
+}
+
+void UserDataManager::Commit(std::vector<std::uint8_t> bytes) {
+    if (queuedOn && !queuedOn->WaitFor(queuedTicket, std::chrono::milliseconds(0))) {
+        queuedTicket = queuedOn->Post([this, path = LinkData(), name = linkData, bytes = std::move(bytes)] {
+            FinishWrite(WriteFile(path, bytes), name);
+        });
+        return;
+    }
+    queuedOn = nullptr;
+    BaseUserDataManager::Commit(std::move(bytes));
+}
+
 void UserDataManager::OnInitData() {
     dataModel = UserDataModel();
     linkData = FILE_NAME;

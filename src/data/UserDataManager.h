@@ -1,11 +1,15 @@
 #pragma once
 // The player profile's store and every operation that changes the profile.
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "common/MonoSingleton.h"
 #include "data/BaseUserDataManager.h"
 #include "data/UserDataModel.h"
 #include "platform/engine/Event.h"
+#include "platform/engine/Threads.h"
 
 namespace Brackle::Quillory::Main {
 
@@ -19,6 +23,8 @@ public:
         BaseUserDataManager::Awake();
     }
     void Start() override { BaseUserDataManager::Start(); }
+    // Waits for the writes it queued: they refer to this store.
+    ~UserDataManager() override;
 
     static constexpr const char* FILE_NAME = "userDataVer56.dat";
     static constexpr const char* OLD_FILE_NAME = "userDataVer42.dat";
@@ -34,6 +40,17 @@ public:
 
     void OnInitData() override;
     void MigrateData() override;
+    void Save() override;
+
+    // A move's profile changes become one unit on disk with the move's saved game: from
+    // HoldSaves on, a save only marks the record changed, until the saved-game store takes the
+    // record (TakeHeldSave: its bytes when anything changed) or ReleaseHeldSaves writes it.
+    void HoldSaves() { holding = true; }
+    std::optional<std::vector<std::uint8_t>> TakeHeldSave();
+    void ReleaseHeldSaves();
+    // The record writer's job `ticket` writes an older profile: until it has run, the profile's
+    // own writes queue behind it, so they land after it.
+    void WriteAfter(Engine::SerialWorker& worker, std::uint64_t ticket);
 
     void RotateChangeAmount(int rotate, bool isNeedToShowAnim);
     void CoinAmountChange(int amount);
@@ -57,6 +74,15 @@ public:
     void SetPrevScore(int inPrevScore);
     void SetRotateThisMatch(int inTotalRotateThisMatch);
     void addRotateTest();
+
+protected:
+    void Commit(std::vector<std::uint8_t> bytes) override;
+
+private:
+    bool holding = false;
+    bool held = false;
+    Engine::SerialWorker* queuedOn = nullptr;
+    std::uint64_t queuedTicket = 0;
 };
 
 }  // namespace Brackle::Quillory::Main

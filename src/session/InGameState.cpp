@@ -57,6 +57,21 @@ bool SavedGamePlausible(const SaveGameModel& m) {
     return true;
 }
 
+// Holds the profile's saves for one move; what is still held when it goes (no saved game was
+// written with it) is written as usual.
+class HeldProfileSaves {
+public:
+    explicit HeldProfileSaves(UserDataManager* profile) : profile(profile) {
+        if (profile) profile->HoldSaves();
+    }
+    ~HeldProfileSaves() {
+        if (profile) profile->ReleaseHeldSaves();
+    }
+    HeldProfileSaves(const HeldProfileSaves&) = delete;
+    HeldProfileSaves& operator=(const HeldProfileSaves&) = delete;
+    UserDataManager* const profile;
+};
+
 RotationBalance BalanceOf(const InGameState& s) {
     const UserDataModel& profile = UserDataManager::Instance().DataModel();
     return RotationBalance{s.rotateAmountFree, profile.rotateItem, s.rotateUsed, profile.tutorialRotate};
@@ -158,6 +173,9 @@ void InGameState::SetIsDrag(bool value) {
 void InGameState::SetIsEndDrag(bool value) {
     isEndDrag = value;
     if (value) {
+        // The move's profile changes (a borrowed rotation charged, a finished match counted)
+        // reach the disk with the move's saved game, as one unit.
+        const HeldProfileSaves move(isDropSuccess && UserDataManager::IsAlive() ? &UserDataManager::Instance() : nullptr);
         HolderBar::Instance().TurnOffHolders();
         if (links && links->lesson) links->lesson->OnEndDragGroup();
         if (isDropSuccess) CarryOutMove();
@@ -177,7 +195,7 @@ void InGameState::SetIsEndDrag(bool value) {
             tray.RefreshGroups();
             tray.CheckIsGameOver();
             moveCount += 1;
-            if (!IsScriptedMatch() && SaveGameManager::IsAlive()) SaveGameManager::Instance().SaveGame();
+            if (!IsScriptedMatch() && SaveGameManager::IsAlive()) SaveGameManager::Instance().SaveMove(move.profile);
             if (!isGameOver) CompleteIfWaiting(NextStepCondition::IS_NOT_GAMEOVER);
         }
         onApplicationPauseEvent.Clear();

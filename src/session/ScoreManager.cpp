@@ -42,15 +42,13 @@ void ScoreManager::Start() {
             liftCount = saved.liftCount;
         }
     }
-    if (PlayerPrefs::HasKey(HIGH_SCORE_KEY)) {
-        state.highScore = PlayerPrefs::GetInt(HIGH_SCORE_KEY);
-    } else {
-        state.highScore = 0;
-        PlayerPrefs::SetInt(HIGH_SCORE_KEY, 0);
-    }
+    const bool stored = PlayerPrefs::HasKey(HIGH_SCORE_KEY);
+    const int storedBest = PlayerPrefs::GetInt(HIGH_SCORE_KEY);
     // A killed app may not have written the best of the game it resumes: the best is never below
     // the score of a stored game.
-    state.highScore = std::max(state.highScore, state.score);
+    state.highScore = std::max(stored ? storedBest : 0, state.score);
+    // A missing or damaged settings file gets the best held here at once, not 0 at the next save.
+    if (!stored || storedBest != state.highScore) StoreHighScore();
     SetHighScoreUI(state.highScore);
     SetDiffIndex();
     if (!difficulties.empty()) curDifficultyIndex = FirstHoldingBandFrom(difficulties, curDifficultyIndex, state.score);
@@ -64,7 +62,15 @@ void ScoreManager::OnDestroy() {
 }
 
 void ScoreManager::OnApplicationPause(bool paused) {
-    if (!paused) return;
+    if (paused) StoreHighScore();
+}
+
+void ScoreManager::OnApplicationQuit() {
+    StoreHighScore();
+    MonoSingleton::OnApplicationQuit();
+}
+
+void ScoreManager::StoreHighScore() {
     PlayerPrefs::SetInt(HIGH_SCORE_KEY, state.highScore);
     PlayerPrefs::Save();
 }
@@ -80,6 +86,8 @@ void ScoreManager::PutOnBoardScore() {
 }
 
 void ScoreManager::OnNewBest() {
+    // Written as it rises: a kill at any later moment keeps it.
+    StoreHighScore();
     if (!isShowNewBest) SetIsShowNewBest(true);
 }
 

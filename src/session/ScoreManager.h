@@ -113,12 +113,15 @@ public:
     void Start() override;
     void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
 
 private:
     bool IsScriptedMatch() const { return links && links->IsScriptedMatch(); }
     ISessionEffects* Effects() const { return links ? links->sessionEffects.Get() : nullptr; }
     void ShowScoreUI();
     void OnNewBest();
+    // The best score into the settings, written durably now.
+    void StoreHighScore();
     StreakTiming Timing() const;
     void KillStreakTweens();
     Brackle::Engine::Tween streakCountdown;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,19 @@ inline Nrbf::Value WithLaterMembers(Nrbf::Value record) {
     pass.Add("level", Nrbf::PrimitiveMember(Nrbf::PrimitiveType::Int32), Nrbf::Value::Int32(3));
     record.Add("seasonPass", Nrbf::ClassMember("SeasonPass"), std::move(pass));
     return record;
+}
+
+// A profile and a saved game as a launch reads them from disk.
+struct Records {
+    UserDataModel profile;
+    SaveGameModel game;
+    friend bool operator==(const Records&, const Records&) = default;
+};
+
+inline void PrintTo(const Records& r, std::ostream* os) {
+    *os << "{profile: rotateItem " << r.profile.rotateItem << ", matchCount " << r.profile.matchCount << ", coin "
+        << r.profile.coin << ", isNewMatch " << r.profile.isNewMatch << "; game: isSave " << r.game.isSave << ", score "
+        << r.game.score << ", freeRotate " << r.game.freeRotate << ", moveCount " << r.game.moveCount << "}";
 }
 
 // A fresh, empty directory per test.

@@ -5,7 +5,13 @@
 
 #include "SessionSceneFixture.h"
 
+#include "data/FaultyFileOps.h"
+#include "data/RecordTestUtil.h"
 #include "ui/popups/NotiToast.h"
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
 
 namespace SessionTests {
 namespace {
@@ -112,6 +118,176 @@ TEST_F(SaveResume, TheMoveThatEndsTheGameCountsAndStoresAFinishedGame) {
     EXPECT_TRUE(IsOpen(PUType::OUT_OF_SPACE));
     EXPECT_FALSE(StoredGame().isSave) << "relaunching starts a new game";
 }
+
+// The best score as the settings file on disk holds it; -1 when it holds none.
+int StoredBest(const std::string& dataDir) {
+    std::ifstream in(dataDir + "/" + E::PlayerPrefs::FILE_NAME);
+    const auto prefs = nlohmann::json::parse(in, nullptr, false);
+    if (!prefs.is_object() || !prefs.contains(ScoreManager::HIGH_SCORE_KEY)) return -1;
+    return prefs[ScoreManager::HIGH_SCORE_KEY].get<int>();
+}
+
+// A new best (40 stored, 41 with the game-ending single) is on disk at once, and however the
+// run ends after it the relaunch shows it.
+enum class RunEnd { Kill, Quit, KillTwoMovesIntoTheNextGame };
+
+class BestScoreKept : public SessionScene, public ::testing::WithParamInterface<RunEnd> {
+protected:
+    // The back key closes the popups of the game over (the new best's first), which starts the next game.
+    void CloseGameOver() {
+        Seconds(3);
+        ASSERT_TRUE(IsOpen(PUType::GAME_OVER));
+        for (int i = 0; i < 4 && !popups->activePUs.empty(); ++i) {
+            backend->InjectBack();
+            Seconds(1.5f);
+        }
+        ASSERT_FALSE(state->IsGameOver());
+    }
+};
+
+TEST_P(BestScoreKept, TheRelaunchShowsTheBest) {
+    StoreNearlyFullBoard(saved->DataModel());
+    Build();
+    DragTo(Slot(0), 0, 0);
+    ASSERT_TRUE(state->IsGameOver());
+    ASSERT_EQ(score->HighScore(), 41);
+    EXPECT_EQ(StoredBest(currentDir()), 41) << "written as it rose";
+    switch (GetParam()) {
+        case RunEnd::Kill: break;
+        case RunEnd::Quit:
+            backend->InjectQuit();
+            Frames(1);
+            break;
+        case RunEnd::KillTwoMovesIntoTheNextGame:
+            CloseGameOver();
+            SetTray({MakeIntGrid({{1}}), MakeIntGrid({{2}}), MakeIntGrid({{3}})});
+            DragTo(Slot(0), 0, 0);
+            DragTo(Slot(1), 0, 2);
+            ASSERT_EQ(score->Score(), 2);
+            break;
+    }
+    Relaunch();
+    EXPECT_EQ(score->HighScore(), 41);
+    EXPECT_EQ(StoredBest(currentDir()), 41);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, BestScoreKept,
+                         ::testing::Values(RunEnd::Kill, RunEnd::Quit, RunEnd::KillTwoMovesIntoTheNextGame),
+                         [](const auto& info) {
+                             switch (info.param) {
+                                 case RunEnd::Kill: return std::string("Kill");
+                                 case RunEnd::Quit: return std::string("Quit");
+                                 case RunEnd::KillTwoMovesIntoTheNextGame: return std::string("KillTwoMovesIntoTheNextGame");
+                             }
+                             return std::string();
+                         });
+
+// A settings file cut off mid-write reads as empty; it is rewritten with the best the launch
+// holds (here the stored game's score), not with 0, and a quit keeps it.
+TEST_F(SaveResume, ADamagedSettingsFileIsRewrittenWithTheBestHeld) {
+    std::ofstream(dir + "/" + E::PlayerPrefs::FILE_NAME) << "{\"HighScore\": 9";
+    E::PlayerPrefs::Unload();
+    StoreNearlyFullBoard(saved->DataModel());
+    Build();
+    EXPECT_EQ(score->HighScore(), 40);
+    EXPECT_EQ(StoredBest(dir), 40);
+    backend->InjectQuit();
+    Frames(1);
+    EXPECT_EQ(StoredBest(dir), 40);
+}
+
+// A kill at any step of a move's writes: the next launch finds the profile and the saved game
+// both as they were before the move or both as after it. The moves: the second drop of two
+// borrowed rotations, which charges one to the items while the stored game still shows it
+// borrowed; and the game-ending drop, which counts the finished match while the stored game
+// is still the running one.
+enum class TornMove { ChargesABorrowedRotation, EndsTheGame };
+
+class KilledMidMove : public SessionScene, public ::testing::WithParamInterface<TornMove> {
+protected:
+    void Prepare() {
+        if (GetParam() == TornMove::EndsTheGame) {
+            StoreNearlyFullBoard(saved->DataModel());
+            saved->Save();
+            Build();
+            return;
+        }
+        Build();
+        SetTray({MakeIntGrid({{1, 2}}), MakeIntGrid({{2, 1}}), MakeIntGrid({{3, 1}})});
+        profile->DataModel().rotateItem = 2;
+        profile->Save();
+        state->SetRotateAmountFree(0);
+        ClickRotate(0);
+        ClickRotate(1);
+        DragTo(Slot(0), 0, 0);
+        ASSERT_EQ(state->rotateAmountFree, -1);
+        ASSERT_EQ(profile->DataModel().rotateItem, 1);
+    }
+    void Move() {
+        DragTo(Slot(GetParam() == TornMove::EndsTheGame ? 0 : 1), 0, GetParam() == TornMove::EndsTheGame ? 0 : 4);
+    }
+    void UseFileOps(E::IFileOps* ops) {
+        profile->SetFileOps(ops);
+        saved->SetFileOps(ops);
+    }
+    // What the next launch reads, from a copy of the directory (the reading may finish a cut-off write).
+    Testing::Records OnDisk() {
+        E::SerialWorker::Shared().WaitIdle(std::chrono::seconds(10));
+        const std::string copy = ScratchDir("_read" + std::to_string(++reads));
+        for (const auto& f : std::filesystem::directory_iterator(currentDir()))
+            std::filesystem::copy(f.path(), copy + "/" + f.path().filename().string());
+        UserDataManager profileReader;
+        profileReader.SetPersistentDataPath(copy);
+        profileReader.Start();
+        SaveGameManager gameReader;
+        gameReader.SetPersistentDataPath(copy);
+        gameReader.Start();
+        return Testing::Records{profileReader.DataModel(), gameReader.DataModel()};
+    }
+    // A first launch on a new directory.
+    void Restart(int run) {
+        Stop();
+        dir = ScratchDir("_run" + std::to_string(run));
+        relaunchDir.clear();
+        launches = 0;
+        Start(dir);
+    }
+    int reads = 0;
+};
+
+TEST_P(KilledMidMove, TheNextLaunchFindsBothRecordsBeforeOrBothAfter) {
+    Prepare();
+    const Testing::Records before = OnDisk();
+    Testing::FaultyFileOps counting;
+    UseFileOps(&counting);
+    Move();
+    const Testing::Records after = OnDisk();
+    UseFileOps(nullptr);
+    ASSERT_NE(before, after);
+    ASSERT_GT(counting.Steps(), 0);
+
+    for (int cut = 0; cut < counting.Steps(); ++cut) {
+        SCOPED_TRACE(testing::Message() << "killed at step " << cut << " of " << counting.Steps());
+        Restart(cut);
+        Prepare();
+        ASSERT_EQ(OnDisk(), before);
+        Testing::FaultyFileOps killed(cut);
+        UseFileOps(&killed);
+        Move();
+        const Testing::Records got = OnDisk();
+        UseFileOps(nullptr);
+        EXPECT_TRUE(got == before || got == after) << testing::PrintToString(got) << "\nbefore "
+                                                   << testing::PrintToString(before) << "\nafter "
+                                                   << testing::PrintToString(after);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, KilledMidMove,
+                         ::testing::Values(TornMove::ChargesABorrowedRotation, TornMove::EndsTheGame),
+                         [](const auto& info) {
+                             return std::string(info.param == TornMove::EndsTheGame ? "EndsTheGame"
+                                                                                    : "ChargesABorrowedRotation");
+                         });
 
 // A damaged file can hold numbers no game reaches; the next moves would overflow on them.
 struct Damage {

@@ -4,15 +4,6 @@
 namespace SimTests {
 namespace {
 
-// A board of creatures 1..4 where no two neighbours are equal, with the given cells empty.
-Grid NoMatchBoard(const std::vector<std::pair<int, int>>& holes) {
-    Grid board(8, std::vector<int>(8));
-    for (int r = 0; r < 8; ++r)
-        for (int c = 0; c < 8; ++c) board[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = (r + 2 * c) % 4 + 1;
-    for (auto [r, c] : holes) board[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = 0;
-    return board;
-}
-
 // Drops until a popup shows; returns the drops made.
 int PlayUntilAPopup(InProcessSim& sim, bool avoidMatches, int limit) {
     int drops = 0;

@@ -68,6 +68,60 @@ TEST(SimRelaunch, AKilledSimulatorResumesTheGameMidWay) {
     EXPECT_EQ(again.CloseAndWait(), 0);
 }
 
+// A new best (251 from a set-up score of 250 and the game-ending single), then the run ends
+// on the game-over popup by a quit or a kill, or by a kill two moves into the next game: the
+// relaunch shows the best.
+TEST(SimRelaunch, TheBestScoreSurvivesAQuitOrAKillAfterIt) {
+    enum class End { Quit, Kill, KillTwoMovesIntoTheNextGame };
+    for (const End end : {End::Quit, End::Kill, End::KillTwoMovesIntoTheNextGame}) {
+        SCOPED_TRACE(static_cast<int>(end));
+        const std::string dir = ScratchDir("_" + std::to_string(static_cast<int>(end)));
+        {
+            SimProcess sim(dir, 1);
+            ASSERT_TRUE(sim.Running());
+            sim.Ok({{"cmd", "until"}, {"scene", 1}, {"timeout", 20}});
+            sim.Ok({{"cmd", "advance"}, {"seconds", 1}});
+            sim.Ok({{"cmd", "setup"}, {"board", NoMatchBoard({{7, 7}})},
+                    {"tray", {Grid{{(7 + 14) % 4 + 1}}, Grid{{1}, {2}}, Grid{{3, 4}}}}, {"score", 250}});
+            ASSERT_TRUE(sim.Ok(DropCommand({0, 7, 7})).value("accepted", false));
+            sim.Ok({{"cmd", "until"}, {"popup", "GAME_OVER"}, {"timeout", 10}});
+            ASSERT_EQ(sim.Ok({{"cmd", "state"}}).at("highScore"), 251);
+            switch (end) {
+                case End::Quit:
+                    sim.Ok({{"cmd", "quit"}});
+                    EXPECT_EQ(sim.CloseAndWait(), 0);
+                    break;
+                case End::Kill: sim.Kill(); break;
+                case End::KillTwoMovesIntoTheNextGame: {
+                    // The back key closes the new best's popup, then the game over.
+                    for (int i = 0; i < 4 && !sim.Ok({{"cmd", "state"}}).at("popups").empty(); ++i) {
+                        sim.Ok({{"cmd", "advance"}, {"seconds", 1}});
+                        sim.Ok({{"cmd", "back"}});
+                        sim.Ok({{"cmd", "advance"}, {"seconds", 1}});
+                    }
+                    for (int move = 0; move < 2; ++move) {
+                        const std::optional<Drop> drop = ChooseDrop(sim.Ok({{"cmd", "state"}}));
+                        ASSERT_TRUE(drop.has_value());
+                        ASSERT_TRUE(sim.Ok(DropCommand(*drop)).value("accepted", false));
+                    }
+                    const json next = sim.Ok({{"cmd", "state"}});
+                    ASSERT_EQ(next.at("moveCount"), 2);
+                    ASSERT_LT(next.at("score").get<int>(), 251);
+                    sim.Kill();
+                    break;
+                }
+            }
+        }
+        SimProcess again(dir, 2);
+        ASSERT_TRUE(again.Running());
+        again.Ok({{"cmd", "until"}, {"scene", 1}, {"timeout", 20}});
+        again.Ok({{"cmd", "advance"}, {"seconds", 1}});
+        EXPECT_EQ(again.Ok({{"cmd", "state"}}).at("highScore"), 251);
+        again.Ok({{"cmd", "quit"}});
+        EXPECT_EQ(again.CloseAndWait(), 0);
+    }
+}
+
 TEST(SimRelaunch, CommandLineErrorsExitWithAUsageStatus) {
     const std::string binary = std::string(QUILLORY_BINARY_DIR) + "/app/quillory-sim";
     struct Case {

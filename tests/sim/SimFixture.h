@@ -47,6 +47,15 @@ struct Drop {
     int slot = 0, row = 0, col = 0;
 };
 
+// A board of creatures 1..4 where no two neighbours are equal, with the given cells empty.
+inline Grid NoMatchBoard(const std::vector<std::pair<int, int>>& holes) {
+    Grid board(8, std::vector<int>(8));
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 8; ++c) board[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = (r + 2 * c) % 4 + 1;
+    for (auto [r, c] : holes) board[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = 0;
+    return board;
+}
+
 inline bool Fits(const Grid& board, const Grid& piece, int row, int col) {
     for (std::size_t i = 0; i < piece.size(); ++i)
         for (std::size_t j = 0; j < piece[i].size(); ++j) {
