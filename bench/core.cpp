@@ -3,6 +3,7 @@
 // runs after every move and rotation, and a whole move (drop, matching, release, refill,
 // game-over test). The drag check, the drag step and the fit test must not allocate
 // (allocs_per_op 0).
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -171,13 +172,17 @@ void BM_FitTestThreePieces(benchmark::State& st) {
 }
 BENCHMARK(BM_FitTestThreePieces);
 
+// The set-up of each move (a fresh board and the last piece of a set) stays out of the figure
+// without pausing the timer: a pause and resume per iteration cost more than a fifth of the
+// move itself. Only the move is clocked, by hand (two steady-clock reads per iteration).
 void BM_WholeMove(benchmark::State& st) {
+    using Clock = std::chrono::steady_clock;
     CoreWorld& w = World();
     // Allocations of the whole move, and of its three phases: the drop with its matching, the
     // release animations queued for the end of the drag, the refill with the game-over test.
     long long allocs = 0, drop = 0, release = 0, refill = 0;
     for (auto _ : st) {
-        st.PauseTiming();
+        w.state->SetIsDropSuccess(false);
         w.board->RestartGame();
         w.board->CreateTile(3, 0, 2, 0, 0);
         w.board->CreateTile(3, 1, 2, 0, 0);
@@ -185,7 +190,7 @@ void BM_WholeMove(benchmark::State& st) {
         // The last piece of its set: the drop refills the tray.
         w.tray->CreateGroup({MakeIntGrid({{2}})});
         const long long before = BenchAllocations::count.load();
-        st.ResumeTiming();
+        const Clock::time_point start = Clock::now();
 
         w.board->CheckHoldersBoard(w.Aim(3, 2), w.Slot(0));
         w.board->SetTilesAndScore();
@@ -196,15 +201,15 @@ void BM_WholeMove(benchmark::State& st) {
         w.tray->RefreshGroups();
         benchmark::DoNotOptimize(w.tray->CheckIsGameOver());
 
-        st.PauseTiming();
+        const Clock::time_point end = Clock::now();
         const long long after = BenchAllocations::count.load();
+        st.SetIterationTime(std::chrono::duration<double>(end - start).count());
         allocs += after - before;
         drop += afterDrop - before;
         release += afterRelease - afterDrop;
         refill += after - afterRelease;
-        w.state->SetIsDropSuccess(false);
-        st.ResumeTiming();
     }
+    w.state->SetIsDropSuccess(false);
     const auto perOp = [&](long long n) {
         return benchmark::Counter(static_cast<double>(n) / static_cast<double>(st.iterations()));
     };
@@ -213,7 +218,7 @@ void BM_WholeMove(benchmark::State& st) {
     st.counters["allocs_release"] = perOp(release);
     st.counters["allocs_refill"] = perOp(refill);
 }
-BENCHMARK(BM_WholeMove);
+BENCHMARK(BM_WholeMove)->UseManualTime();
 
 }  // namespace
 
