@@ -106,10 +106,13 @@ double Quantile(std::vector<double> v, double q) {
 
 // One scripted game per iteration: a player who avoids matches fills the board, the game over
 // and the new-best popups open and are clicked away, and the next game's first pieces are dealt.
+// The counters: p50, p99 and max of every frame; play_p99 and play_max of the frames up to the
+// last drop (without the game over and its popups).
 void BM_SimScriptedGameFrameTimes(benchmark::State& st) {
     SimBench::Silence();
     std::vector<double> intervals;
     intervals.reserve(1 << 16);  // no growth inside a stamped frame
+    std::vector<double> playing;
     double moves = 0;
     for (auto _ : st) {
         const std::string dir = SimBench::FreshDir("frames");
@@ -125,12 +128,15 @@ void BM_SimScriptedGameFrameTimes(benchmark::State& st) {
         FrameProbe* probe = holder->AddComponent<FrameProbe>();
         probe->intervalsUs = &intervals;
         bot.beforeCommand = [probe] { probe->fresh = true; };
+        const std::size_t firstOfGame = intervals.size();
         const Clock::time_point start = Clock::now();
         bool moved = true;
         for (int i = 0; i < 200 && moved; ++i) {
             moved = bot.Move();
             if (moved) ++moves;
         }
+        // Play alone, apart from the game over: its popups' frames are another kind of cost.
+        playing.insert(playing.end(), intervals.begin() + static_cast<std::ptrdiff_t>(firstOfGame), intervals.end());
         if (!bot.CloseGameOver()) st.SkipWithError("the game over did not close");
         bot.Send({{"cmd", "advance"}, {"seconds", 1}});
         st.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
@@ -143,7 +149,9 @@ void BM_SimScriptedGameFrameTimes(benchmark::State& st) {
     st.counters["moves"] = moves / iters;
     st.counters["p50_us"] = Quantile(intervals, 0.50);
     st.counters["p99_us"] = Quantile(intervals, 0.99);
-    st.counters["max_us"] = intervals.empty() ? 0 : *std::max_element(intervals.begin(), intervals.end());
+    st.counters["max_us"] = Quantile(intervals, 1.0);
+    st.counters["play_p99_us"] = Quantile(playing, 0.99);
+    st.counters["play_max_us"] = Quantile(playing, 1.0);
 }
 BENCHMARK(BM_SimScriptedGameFrameTimes)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
