@@ -131,7 +131,8 @@ bool CreateGroupZone::CheckIsGameOver() {
     activePieces.clear();
     for (GroupTiles* slot : groupTilesInfo)
         if (slot->IsActive()) activePieces.push_back(&slot->tileArrDataInt);
-    if (!IsGameOver(HolderBar::Instance().HoldersDataInt(), activePieces, scripted)) {
+    const HolderBar& board = HolderBar::Instance();
+    if (!IsGameOver(board.HoldersDataInt(), board.HoldersBits(), activePieces, scripted)) {
         if (waitingTutRotateTween.IsActive()) waitingTutRotateTween.Play();
         return false;
     }

@@ -69,6 +69,7 @@ void HolderBar::CreateBar() {
             holdersDataCom.Set(i, j, cell);
         }
     }
+    holdersBits = BoardBits::From(holdersDataInt);
     curLocalPos = transform()->LocalPosition();
     LoadSaveGame();
 }
@@ -99,7 +100,7 @@ void HolderBar::CheckHoldersBoard(Vector3 groupPos, GroupTiles& groupTilesData) 
     const Vector3 p = parent ? parent->InverseTransformPoint(groupPos) : groupPos;
     const DropTarget target = ComputeDropTarget({p.x, p.y}, {curLocalPos.x, curLocalPos.y}, layout);
     IMatchFlow& state = links->Match();
-    if (!CheckDrop(holdersDataInt, groupTilesData.tileArrDataInt, target, litCells)) {
+    if (!CheckDrop(holdersDataInt, holdersBits, groupTilesData.tileArrDataInt, target, litCells)) {
         curInput.clear();
         state.SetIsDropSuccess(false);
         curGroupTiles = nullptr;
@@ -122,7 +123,7 @@ void HolderBar::CheckHoldersBoard(Vector3 groupPos, GroupTiles& groupTilesData) 
 }
 
 bool HolderBar::CheckCanPutGroupOnBoard(const GroupTiles& groupTilesData) const {
-    return Main::CheckCanPutGroupOnBoard(holdersDataInt, groupTilesData.tileArrDataInt);
+    return Main::CheckCanPutGroupOnBoard(holdersDataInt, holdersBits, groupTilesData.tileArrDataInt);
 }
 
 DropOutcome HolderBar::SetTilesAndScore() {
@@ -149,6 +150,7 @@ DropOutcome HolderBar::SetTilesAndScore() {
     }
 
     ResolveDrop(holdersDataInt, placedCells, CountEffect(), work);
+    holdersBits = BoardBits::From(holdersDataInt);
     for (const ReleasedCell& released : work.released)
         holdersDataCom.Get(released.cell.x, released.cell.y)->ReleaseTile(released.multiplyEffect, 0);
 
@@ -164,6 +166,7 @@ DropOutcome HolderBar::SetTilesAndScore() {
 
 void HolderBar::CreateTile(int row, int col, int value, float duration, float delay) {
     holdersDataInt.At(row, col) = value;
+    holdersBits.Set(row, col, value);
     HolderTile* cell = holdersDataCom.At(row, col);
     if (!cell) throw std::out_of_range("HolderBar: no cell at that position");
     cell->SetTileHold(value);
@@ -181,6 +184,7 @@ void HolderBar::ResetTile(int inRow, int inCol) {
     HolderTile* cell = holdersDataCom.At(inRow, inCol);
     if (cell) cell->ResetTile();
     holdersDataInt.At(inRow, inCol) = 0;
+    holdersBits.Set(inRow, inCol, 0);
 }
 
 Vector3 HolderBar::HolderComPos(int row, int col) const {
@@ -205,6 +209,7 @@ void HolderBar::RestartGame() {
             if (HolderTile* cell = holdersDataCom.Get(r, c)) cell->ResetTile();
         }
     }
+    holdersBits = BoardBits::From(holdersDataInt);
 }
 
 int HolderBar::CountNeighborhood(int value, int row, int col, BoolGrid& isCheck,

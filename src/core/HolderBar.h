@@ -53,6 +53,9 @@ public:
     int rowNumber = 0;
     int colNumber = 0;
     IntGrid holdersDataInt;
+    // Open cells of holdersDataInt as a bitboard for the drag check and the fit test; every
+    // write to the grid below keeps it in step.
+    BoardBits holdersBits;
     Grid<HolderTile*> holdersDataCom;
     float startingOffsetX = 0.0f;
     float startingOffsetY = 0.0f;
@@ -97,6 +100,7 @@ public:
     float TileXOffset() const { return settings.tileXOffset; }
     float TileYOffset() const { return settings.tileYOffset; }
     const IntGrid& HoldersDataInt() const { return holdersDataInt; }
+    const BoardBits& HoldersBits() const { return holdersBits; }
     float CountEffect() const;
 
 protected:

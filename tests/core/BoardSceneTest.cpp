@@ -125,6 +125,32 @@ TEST_F(BoardScene, DropCompletingAGroupOfThreeReleasesItAndScores) {
     EXPECT_TRUE(board->matches.empty());
 }
 
+// The drag check and the fit test read the board's bitboard: every way the grid changes must
+// carry over to it, or a piece would be lit or refused on a stale board.
+TEST_F(BoardScene, BitboardFollowsEveryChangeOfTheGrid) {
+    Build();
+    auto inStep = [&](const char* after) {
+        const BoardBits fresh = BoardBits::From(board->HoldersDataInt());
+        EXPECT_TRUE(board->HoldersBits().usable) << after;
+        EXPECT_EQ(board->HoldersBits().open, fresh.open) << after;
+    };
+    inStep("building");
+    board->CreateTile(3, 0, 2, 0, 0);
+    board->CreateTile(3, 1, 2, 0, 0);
+    board->CreateTile(5, 5, -2, 0, 0);
+    inStep("tiles made");
+    SetTray({MakeIntGrid({{2}}), MakeIntGrid({{1, 1}}), MakeIntGrid({{3}})});
+    DragTo(Slot(0), 3, 2);
+    ASSERT_EQ(board->HoldersDataInt().Get(3, 0), 0) << "the drop released its group";
+    inStep("a drop with a release");
+    DragTo(Slot(1), 0, 0);
+    inStep("a drop without one");
+    board->ResetTile(0, 0);
+    inStep("a tile reset");
+    board->RestartGame();
+    inStep("a restart");
+}
+
 TEST_F(BoardScene, DropJoiningTwoGroupsReleasesBothWithStaggeredOrder) {
     Build();
     // Kind 1 to the left of (4, 3), kind 2 below (4, 4): a horizontal pair completes both.

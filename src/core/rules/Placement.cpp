@@ -1,6 +1,7 @@
 // Drop target, fit tests, placing and matching.
 #include "core/rules/Placement.h"
 
+#include <bit>
 #include <cmath>
 #include <stdexcept>
 
@@ -11,6 +12,11 @@ namespace {
 // Targets this far off the board can only come from a broken position; refusing them keeps the
 // float-to-int conversion and the cell arithmetic defined.
 constexpr float MAX_TARGET_MAGNITUDE = 1.0e6f;
+
+// Bits taken from this very board: same size, and a size the bitboard can hold.
+bool BitsServe(const IntGrid& board, const BoardBits& bits) {
+    return bits.usable && bits.rows == board.Rows() && bits.cols == board.Cols();
+}
 
 bool ToCellIndex(float v, int& out) {
     const float r = std::nearbyint(v);  // default rounding mode: half to even
@@ -67,6 +73,20 @@ bool CheckDrop(const IntGrid& board, const IntGrid& piece, DropTarget target, st
     return !litCells.empty();
 }
 
+bool CheckDrop(const IntGrid& board, const BoardBits& bits, const IntGrid& piece, DropTarget target,
+               std::vector<Cell>& litCells) {
+    std::uint64_t mask = 0;
+    if (!BitsServe(board, bits) || !PieceMask(piece, mask)) return CheckDrop(board, piece, target, litCells);
+    litCells.clear();
+    if (!target.valid || !PieceFitsAtBits(bits, mask, target.row, target.col)) return false;
+    // Ascending bits are the piece's row-major order.
+    for (std::uint64_t m = mask; m != 0; m &= m - 1) {
+        const int b = std::countr_zero(m);
+        litCells.push_back({target.row + b / BITBOARD_SIDE, target.col + b % BITBOARD_SIDE});
+    }
+    return true;
+}
+
 bool TutorialAccepts(std::span<const Cell> indexAccept, int row, int col) {
     for (const Cell c : indexAccept)
         if (c.x == row && c.y == col) return true;
@@ -74,6 +94,14 @@ bool TutorialAccepts(std::span<const Cell> indexAccept, int row, int col) {
 }
 
 bool CheckCanPutGroupOnBoard(const IntGrid& board, const IntGrid& piece) {
+    return CheckCanPutGroupOnBoard(board, BoardBits::From(board), piece);
+}
+
+bool CheckCanPutGroupOnBoard(const IntGrid& board, const BoardBits& bits, const IntGrid& piece) {
+    return BitsServe(board, bits) ? PieceFitsSomewhere(bits, piece) : CheckCanPutGroupOnGrid(board, piece);
+}
+
+bool CheckCanPutGroupOnGrid(const IntGrid& board, const IntGrid& piece) {
     const int R = piece.Rows();
     const int C = piece.Cols();
     for (int i = 0; i <= board.Rows() - R; ++i)
@@ -83,9 +111,13 @@ bool CheckCanPutGroupOnBoard(const IntGrid& board, const IntGrid& piece) {
 }
 
 int FirstPieceThatFits(const IntGrid& board, std::span<const IntGrid* const> pieces) {
+    return FirstPieceThatFits(board, BoardBits::From(board), pieces);
+}
+
+int FirstPieceThatFits(const IntGrid& board, const BoardBits& bits, std::span<const IntGrid* const> pieces) {
     for (std::size_t k = 0; k < pieces.size(); ++k) {
         const IntGrid* p = pieces[k];
-        if (p != nullptr && !p->IsEmpty() && CheckCanPutGroupOnBoard(board, *p)) return static_cast<int>(k);
+        if (p != nullptr && !p->IsEmpty() && CheckCanPutGroupOnBoard(board, bits, *p)) return static_cast<int>(k);
     }
     return -1;
 }

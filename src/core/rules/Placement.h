@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "core/rules/BoardBits.h"
 #include "core/rules/BoardLayout.h"
 #include "core/rules/Grid.h"
 
@@ -28,20 +29,32 @@ bool PieceFitsAt(const IntGrid& board, const IntGrid& piece, int row, int col);
 
 // The drag check: refused targets leave `litCells` empty; accepted ones list the target cells
 // in the piece's row-major order. A piece without a tile is never accepted.
+// Walks the grid; the overload with the board's bits answers the same on the bitboard when the
+// bits are usable and the piece fits in 8 x 8, and falls back to the grid walk otherwise.
 bool CheckDrop(const IntGrid& board, const IntGrid& piece, DropTarget target, std::vector<Cell>& litCells);
+bool CheckDrop(const IntGrid& board, const BoardBits& bits, const IntGrid& piece, DropTarget target,
+               std::vector<Cell>& litCells);
 
 // A scripted tutorial move accepts only its listed target positions (x = row, y = column).
 bool TutorialAccepts(std::span<const Cell> indexAccept, int row, int col);
 
 // True if the piece, as currently turned, fits at some top-left position (rows first, then
-// columns, both ascending).
+// columns, both ascending). Runs on the bitboard when the board fits in 8 x 8: the overload
+// without bits reads them from the board first; `bits` must follow `board`.
 bool CheckCanPutGroupOnBoard(const IntGrid& board, const IntGrid& piece);
+bool CheckCanPutGroupOnBoard(const IntGrid& board, const BoardBits& bits, const IntGrid& piece);
+// The grid walk itself, for boards larger than 8 x 8.
+bool CheckCanPutGroupOnGrid(const IntGrid& board, const IntGrid& piece);
 
 // Index of the first piece (in slot order) that fits somewhere, or -1. Null entries and empty
 // grids are empty slots.
 int FirstPieceThatFits(const IntGrid& board, std::span<const IntGrid* const> pieces);
+int FirstPieceThatFits(const IntGrid& board, const BoardBits& bits, std::span<const IntGrid* const> pieces);
 inline bool AnyPieceFits(const IntGrid& board, std::span<const IntGrid* const> pieces) {
     return FirstPieceThatFits(board, pieces) >= 0;
+}
+inline bool AnyPieceFits(const IntGrid& board, const BoardBits& bits, std::span<const IntGrid* const> pieces) {
+    return FirstPieceThatFits(board, bits, pieces) >= 0;
 }
 
 // Writes the piece's non-zero cells at (row, col) and lists them, row by row, in `placed`.

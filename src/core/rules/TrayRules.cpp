@@ -92,4 +92,10 @@ bool IsGameOver(const IntGrid& board, std::span<const IntGrid* const> activePiec
     return !AnyPieceFits(board, activePieces);
 }
 
+bool IsGameOver(const IntGrid& board, const BoardBits& bits, std::span<const IntGrid* const> activePieces,
+                bool scriptedMatch) {
+    if (scriptedMatch) return false;
+    return !AnyPieceFits(board, bits, activePieces);
+}
+
 }  // namespace Brackle::Quillory::Main

@@ -4,6 +4,7 @@
 // refilled, and when the game is over.
 #include <span>
 
+#include "core/rules/BoardBits.h"
 #include "core/rules/Grid.h"
 
 namespace Brackle::Quillory::Main {
@@ -51,6 +52,9 @@ bool OnPiecePlaced(int& groupRemain, bool scriptedMatch);
 
 // No piece left in the tray fits anywhere in its current orientation (rotations do not save
 // a game). A scripted tutorial match never ends this way.
+// `bits`, when given, must follow `board` (the board component keeps them in step).
 bool IsGameOver(const IntGrid& board, std::span<const IntGrid* const> activePieces, bool scriptedMatch);
+bool IsGameOver(const IntGrid& board, const BoardBits& bits, std::span<const IntGrid* const> activePieces,
+                bool scriptedMatch);
 
 }  // namespace Brackle::Quillory::Main
