@@ -235,6 +235,140 @@ TEST(SdlRendererPictures, PngKeepsItsOwnSizeWhateverIsAsked) {
     EXPECT_EQ(r.GetTextureInfo(b).height, 3);
 }
 
+TEST(SdlRendererPictures, BucketsRoundUpByAtMostAQuarter) {
+    for (int size = 1; size <= 5000; ++size) {
+        const int bucket = PictureBucket(size);
+        ASSERT_GE(bucket, size) << "never drawn scaled up";
+        ASSERT_LE(bucket * 4, size * 5 + 3) << size;
+        ASSERT_EQ(PictureBucket(bucket), bucket) << size;
+    }
+    EXPECT_EQ(PictureBucket(7), 7);
+    EXPECT_EQ(PictureBucket(200), 224);
+    EXPECT_EQ(PictureBucket(257), 320);
+}
+
+// Frames that draw each picture in `sizes` at its asked size (like an Image that grows).
+struct PictureFrames {
+    SdlRenderer& r;
+    void Draw(const std::string& path, int w, int h, bool greyed = false, TextureHandle resident = 0) {
+        r.BeginFrame(BLACK);
+        if (resident) Quad(0, 0, 10, 10, WHITE).Draw(r, resident);
+        const TextureHandle t = r.LoadTexture(path, w, h);
+        ASSERT_NE(t, 0u);
+        Quad(0, 0, static_cast<float>(w), static_cast<float>(h), WHITE).Draw(r, t, greyed);
+        r.EndFrame();
+    }
+};
+
+TEST_P(ScreenshotTest, PictureAnimatedThroughManySizesIsRasterisedAFewTimes) {
+    ScratchDir dir("animated");
+    HeadlessBackend backend(dir.Str(), SmallScreen(GetParam()));
+    SdlRenderer& r = backend.Renderer();
+    const std::string badge = FIXTURES + "/badge.svg";
+    PictureFrames frames{r};
+    for (int w = 90; w <= 122; ++w) frames.Draw(badge, w, w, w % 2 == 0);
+    ASSERT_TRUE(r.SaveScreenshot(dir.File("last.png")));  // a replay draws what it needs, too
+    // 33 sizes fall into the buckets 96, 112 and 128, each with its greyed twin.
+    EXPECT_LE(r.PictureRasterisations(), 6u);
+    for (int w = 90; w <= 122; ++w) {
+        const TextureInfo info = r.GetTextureInfo(r.LoadTexture(badge, w, w));
+        EXPECT_EQ(info.width, w) << "the asked size is reported, not the raster's";
+        EXPECT_EQ(info.height, w);
+    }
+}
+
+TEST(SdlRendererPictures, CacheKeepsItsBudgetAndWhatTheFrameDraws) {
+    ScratchDir dir("picture-budget");
+    HeadlessBackend::Options options = SmallScreen(true);
+    constexpr std::size_t BUDGET = 96 * 1024;  // above one frame's 72 KiB
+    options.pictureCacheBytes = BUDGET;
+    HeadlessBackend backend(dir.Str(), options);
+    SdlRenderer& r = backend.Renderer();
+    const std::string badge = FIXTURES + "/badge.svg", halves = FIXTURES + "/halves.svg";
+
+    const TextureHandle resident = r.LoadTexture(halves, 60, 30);  // 64 x 32 pixels: 8 KiB
+    const TextureHandle firstOfStream = r.LoadTexture(badge, 20, 20);
+    PictureFrames frames{r};
+    for (int w = 20; w < 120; ++w) {
+        frames.Draw(badge, w, w / 2 + 5, w % 3 == 0, resident);
+        ASSERT_LE(r.CachedPictureBytes(), BUDGET) << w;
+    }
+    EXPECT_GT(r.CachedPictureBytes(), BUDGET / 2) << "the budget is used, not emptied";
+
+    // Drawn every frame: never evicted, so drawing it again rasterises nothing.
+    const std::size_t made = r.PictureRasterisations();
+    frames.Draw(halves, 60, 30);
+    EXPECT_EQ(r.PictureRasterisations(), made);
+    // Evicted long ago, yet its handle still draws: the raster is made again.
+    EXPECT_EQ(r.GetTextureInfo(firstOfStream).width, 20);
+    r.BeginFrame(BLACK);
+    Quad(0, 0, 120, 200, WHITE).Draw(r, firstOfStream);
+    r.EndFrame();
+    EXPECT_EQ(r.PictureRasterisations(), made + 1);
+    ASSERT_TRUE(r.SaveScreenshot(dir.File("again.png")));
+    ExpectNear(Picture(dir.File("again.png")).At(60, 100), {0x20, 0x60, 0xd0, 255}, 8, "the badge's triangle");
+}
+
+TEST(SdlRendererPictures, FrameLargerThanTheBudgetStillDrawsWhole) {
+    ScratchDir dir("over-budget");
+    HeadlessBackend::Options options = SmallScreen(false);
+    options.pictureCacheBytes = 1;
+    HeadlessBackend backend(dir.Str(), options);
+    SdlRenderer& r = backend.Renderer();
+    const std::string halves = FIXTURES + "/halves.svg";
+    r.BeginFrame(BLACK);
+    Quad(0, 0, 120, 100, WHITE).Draw(r, r.LoadTexture(halves, 120, 100));
+    Quad(0, 100, 120, 200, WHITE).Draw(r, r.LoadTexture(halves, 60, 50), true);
+    r.EndFrame();
+    const std::size_t made = r.PictureRasterisations();
+    ASSERT_TRUE(r.SaveScreenshot(dir.File("f.png")));
+    EXPECT_EQ(r.PictureRasterisations(), made + 1) << "replayed: only the greyed twin made, the frame's rasters kept";
+    Picture pic(dir.File("f.png"));
+    ExpectNear(pic.At(20, 50), {255, 0, 0, 255}, 2, "first picture");
+    const Rgba grey = pic.At(20, 150);
+    EXPECT_EQ(grey.r, grey.b) << "second picture, greyed";
+    EXPECT_NEAR(grey.r, 76, 3);
+}
+
+// The bucketed picture, drawn a little scaled down, looks like the one rasterised at the size.
+TEST(SdlRendererPictures, BucketedPictureLooksLikeTheExactOne) {
+    const struct {
+        int w, h;
+    } sizes[] = {{100, 100}, {70, 45}, {33, 90}, {118, 118}};
+    for (const auto& size : sizes) {
+        std::vector<std::string> shots;
+        for (bool buckets : {false, true}) {
+            ScratchDir dir(std::string("bucket-look-") + (buckets ? "b" : "x") + std::to_string(size.w));
+            HeadlessBackend::Options options = SmallScreen(true);
+            options.pictureBuckets = buckets;
+            HeadlessBackend backend(dir.Str(), options);
+            SdlRenderer& r = backend.Renderer();
+            r.BeginFrame(BLACK);
+            Quad(1, 2, 1.0f + size.w, 2.0f + size.h, WHITE).Draw(r, r.LoadTexture(FIXTURES + "/badge.svg", size.w, size.h));
+            r.EndFrame();
+            ASSERT_TRUE(r.SaveScreenshot(dir.File("f.png")));
+            shots.push_back(std::filesystem::temp_directory_path() / ("quillory-bucket-" + std::to_string(::getpid()) + (buckets ? "b.png" : "x.png")));
+            std::filesystem::copy_file(dir.File("f.png"), shots.back(), std::filesystem::copy_options::overwrite_existing);
+        }
+        Picture exact(shots[0]), bucketed(shots[1]);
+        ASSERT_EQ(exact.Width(), bucketed.Width());
+        long total = 0, far = 0;
+        for (int y = 2; y < 2 + size.h; ++y) {
+            for (int x = 1; x < 1 + size.w; ++x) {
+                const Rgba a = exact.At(x, y), b = bucketed.At(x, y);
+                const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+                total += d;
+                far += d > 48;
+            }
+        }
+        const double mean = double(total) / (size.w * size.h);
+        EXPECT_LT(mean, 5.0) << size.w << "x" << size.h;
+        // Only anti-aliased edges differ by much, by a fraction of a pixel's position.
+        EXPECT_LE(far * 100, long(size.w) * size.h) << size.w << "x" << size.h;
+        for (const std::string& shot : shots) std::filesystem::remove(shot);
+    }
+}
+
 TextStyle Style(int size = 32, bool bold = false, int wrap = 0) {
     TextStyle style;
     style.fontPath = FONT;

@@ -42,8 +42,9 @@ class IRenderer {
 public:
     virtual ~IRenderer() = default;
 
-    // Pictures are loaded once and cached by path. SVGs are rasterised at (width, height)
-    // when given (0 = the picture's own size); PNGs ignore the size. 0 when loading fails.
+    // Pictures are loaded once and cached by path. SVGs are drawn at (width, height) when
+    // given (0 = the picture's own size), which GetTextureInfo reports, though a backend may
+    // rasterise them a little larger; PNGs ignore the size. 0 when loading fails.
     virtual TextureHandle LoadTexture(const std::string& path, int width = 0, int height = 0) = 0;
     virtual TextureInfo GetTextureInfo(TextureHandle texture) const = 0;
 

@@ -25,6 +25,8 @@ HeadlessBackend::HeadlessBackend(std::string dataDir, Options opts)
     }
     SdlRenderer::Options rendererOptions;
     rendererOptions.textCacheCapacity = options.textCacheCapacity;
+    rendererOptions.pictureCacheBytes = options.pictureCacheBytes;
+    rendererOptions.pictureBuckets = options.pictureBuckets;
     rendererOptions.rasterise = options.renderFrames;
     renderer = std::make_unique<SdlRenderer>(sdlRenderer, SdlRenderer::Target::Surface, options.width,
                                              options.height, rendererOptions);

@@ -27,6 +27,8 @@ public:
         bool renderFrames = true;
         double frameStep = 1.0 / 60.0;
         std::size_t textCacheCapacity = 256;
+        std::size_t pictureCacheBytes = SdlRenderer::Options{}.pictureCacheBytes;
+        bool pictureBuckets = true;
     };
 
     // `dataDirectory` is created when missing. Throws std::runtime_error when the virtual

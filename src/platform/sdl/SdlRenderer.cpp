@@ -127,6 +127,13 @@ void SplitTriangles(const SDL_Vertex* vertices, int vertexCount, const int* indi
 }
 
 
+int PictureBucket(int size) {
+    if (size < 8) return size;
+    int step = 1;
+    while (size >= 8 * step) step *= 2;
+    return (size + step - 1) / step * step;
+}
+
 void DesaturateSurface(SDL_Surface* surface) {
     if (!surface || surface->format->format != SDL_PIXELFORMAT_ARGB8888) return;
     const bool lock = SDL_MUSTLOCK(surface);
@@ -169,9 +176,9 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Target target, int logicalWidth
 
 SdlRenderer::~SdlRenderer() {
     for (auto& [handle, entry] : textures) {
-        if (entry.greyed && entry.greyed != entry.texture) SDL_DestroyTexture(entry.greyed);
         if (entry.texture) SDL_DestroyTexture(entry.texture);
     }
+    for (auto& [key, raster] : rasters) DestroyRaster(raster);
     if (captureTarget) SDL_DestroyTexture(captureTarget);
     for (auto& [key, font] : fonts) {
         if (font) TTF_CloseFont(font);
@@ -215,37 +222,111 @@ SDL_Texture* SdlRenderer::MakeTexture(SDL_Surface* surface) const {
 
 TextureHandle SdlRenderer::LoadTexture(const std::string& path, int width, int height) {
     const bool svg = HasSvgExtension(path);
+    width = std::max(0, width);
+    height = std::max(0, height);
     // Only SVGs are rasterised at a size; a PNG asked for at two sizes is one texture. The key
     // is built in a reused buffer: pictures drawn at a changing size ask every frame.
-    keyBuffer.assign(path);
-    if (svg) {
+    auto sizeKey = [&](int w, int h) {
+        keyBuffer.assign(path);
+        if (!svg) return;
         char size[32];
-        const int n = std::snprintf(size, sizeof size, "\n%dx%d", std::max(0, width), std::max(0, height));
+        const int n = std::snprintf(size, sizeof size, "\n%dx%d", w, h);
         keyBuffer.append(size, static_cast<std::size_t>(std::max(0, n)));
+    };
+    sizeKey(width, height);
+    if (auto it = pictureCache.find(keyBuffer); it != pictureCache.end()) {
+        if (it->second != 0 && frameOpen) {
+            // Asked for while a frame is drawn: about to be drawn, so it stays.
+            if (auto raster = rasters.find(textures.at(it->second).rasterKey); raster != rasters.end()) UseRaster(raster->second);
+        }
+        return it->second;
     }
-    if (auto it = pictureCache.find(keyBuffer); it != pictureCache.end()) return it->second;
     std::string key = keyBuffer;
 
-    SDL_Surface* surface = LoadSurface(path, width, height);
-    SDL_Texture* texture = surface ? MakeTexture(surface) : nullptr;
-    if (!texture) {
-        if (surface) SDL_FreeSurface(surface);
+    // A box of both sides is filled exactly, so it may be rasterised larger and drawn scaled
+    // down; a side left to the picture (0) takes the picture's own proportions, exactly.
+    const bool bucketed = svg && options.pictureBuckets && width > 0 && height > 0;
+    const int rasterWidth = bucketed ? PictureBucket(width) : width;
+    const int rasterHeight = bucketed ? PictureBucket(height) : height;
+    sizeKey(rasterWidth, rasterHeight);
+    const std::string rasterKey = keyBuffer;
+    Raster* raster = EnsureRaster(rasterKey, path, rasterWidth, rasterHeight);
+    if (!raster) {
         Debug::LogError("SdlRenderer: cannot load picture " + path + ": " + SDL_GetError());
         pictureCache.emplace(key, 0);  // a missing picture is reported once, not every frame
         return 0;
     }
     TextureEntry entry;
-    entry.texture = texture;
-    entry.width = surface->w;
-    entry.height = surface->h;
+    entry.width = bucketed ? width : raster->width;
+    entry.height = bucketed ? height : raster->height;
+    entry.rasterKey = rasterKey;
     entry.path = path;
-    entry.requestWidth = width;
-    entry.requestHeight = height;
-    SDL_FreeSurface(surface);
+    entry.rasterWidth = rasterWidth;
+    entry.rasterHeight = rasterHeight;
     const TextureHandle handle = nextHandle++;
     textures.emplace(handle, std::move(entry));
     pictureCache.emplace(std::move(key), handle);
     return handle;
+}
+
+SdlRenderer::Raster* SdlRenderer::EnsureRaster(const std::string& key, const std::string& path, int width, int height) {
+    if (auto it = rasters.find(key); it != rasters.end()) {
+        if (frameOpen) UseRaster(it->second);
+        return &it->second;
+    }
+    SDL_Surface* surface = LoadSurface(path, width, height);
+    ++rasterisations;
+    SDL_Texture* texture = surface ? MakeTexture(surface) : nullptr;
+    if (!texture) {
+        if (surface) SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    Raster& raster = rasters[key];
+    raster.texture = texture;
+    raster.path = path;
+    raster.requestWidth = width;
+    raster.requestHeight = height;
+    raster.width = surface->w;
+    raster.height = surface->h;
+    raster.bytes = static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 4;
+    SDL_FreeSurface(surface);
+    rasterLru.push_front(key);
+    raster.lru = rasterLru.begin();
+    if (frameOpen) raster.lastFrame = frameNumber;
+    pictureBytes += raster.bytes;
+    KeepPictureBudget(raster);
+    return &raster;
+}
+
+void SdlRenderer::UseRaster(Raster& raster) {
+    rasterLru.splice(rasterLru.begin(), rasterLru, raster.lru);
+    raster.lastFrame = frameNumber;
+}
+
+void SdlRenderer::DestroyRaster(Raster& raster) {
+    if (raster.greyed) SDL_DestroyTexture(raster.greyed);
+    if (raster.texture) SDL_DestroyTexture(raster.texture);
+    raster.greyed = raster.texture = nullptr;
+}
+
+void SdlRenderer::KeepPictureBudget(const Raster& keep) {
+    // Oldest first; what the current frame draws and the raster just made are passed over,
+    // so a frame that alone needs more than the budget still draws whole.
+    auto it = rasterLru.end();
+    while (pictureBytes > options.pictureCacheBytes && it != rasterLru.begin()) {
+        --it;
+        auto found = rasters.find(*it);
+        if (found == rasters.end()) {
+            it = rasterLru.erase(it);
+            continue;
+        }
+        Raster& raster = found->second;
+        if (&raster == &keep || raster.lastFrame == frameNumber) continue;
+        pictureBytes -= raster.bytes;
+        DestroyRaster(raster);
+        rasters.erase(found);
+        it = rasterLru.erase(it);
+    }
 }
 
 TextureInfo SdlRenderer::GetTextureInfo(TextureHandle texture) const {
@@ -386,20 +467,35 @@ TextureInfo SdlRenderer::MeasureText(const TextStyle& style, const std::string& 
 SDL_Texture* SdlRenderer::Resolve(TextureHandle handle, bool greyed) {
     auto it = textures.find(handle);
     if (it == textures.end()) return nullptr;
-    TextureEntry& entry = it->second;
+    const TextureEntry& entry = it->second;
     if (entry.isText) return entry.texture;  // white text greys to itself
-    if (!greyed) return entry.texture;
-    if (!entry.greyTried) {
-        entry.greyTried = true;
-        SDL_Surface* surface = LoadSurface(entry.path, entry.requestWidth, entry.requestHeight);
+    Raster* raster = nullptr;
+    if (auto found = rasters.find(entry.rasterKey); found != rasters.end()) {
+        raster = &found->second;
+    } else {
+        // Evicted since it was loaded: made again.
+        raster = EnsureRaster(entry.rasterKey, entry.path, entry.rasterWidth, entry.rasterHeight);
+        if (!raster) return nullptr;
+    }
+    if (!greyed) return raster->texture;
+    if (!raster->greyTried) {
+        raster->greyTried = true;
+        SDL_Surface* surface = LoadSurface(raster->path, raster->requestWidth, raster->requestHeight);
+        ++rasterisations;
         if (surface) {
             DesaturateSurface(surface);
-            entry.greyed = MakeTexture(surface);
+            raster->greyed = MakeTexture(surface);
             SDL_FreeSurface(surface);
         }
-        if (!entry.greyed) LogOnce("grey:" + entry.path, "SdlRenderer: cannot make the greyed twin of " + entry.path);
+        if (raster->greyed) {
+            pictureBytes += raster->bytes;
+            raster->bytes *= 2;
+            KeepPictureBudget(*raster);
+        } else {
+            LogOnce("grey:" + raster->path, "SdlRenderer: cannot make the greyed twin of " + raster->path);
+        }
     }
-    return entry.greyed ? entry.greyed : entry.texture;
+    return raster->greyed ? raster->greyed : raster->texture;
 }
 
 void SdlRenderer::Clear(Color clear) {
@@ -422,6 +518,7 @@ void SdlRenderer::BeginFrame(Color clear) {
     current.Clear();
     current.clear = clear;
     frameOpen = true;
+    ++frameNumber;
     if (Rasterise()) Clear(clear);
 }
 
@@ -442,8 +539,14 @@ void SdlRenderer::DrawTriangles(TextureHandle texture, bool greyed, const Vertex
         }
     }
     if (texture != 0) {
-        // Text that is on screen stays cached, however many other texts come and go.
-        if (auto it = textures.find(texture); it != textures.end() && it->second.isText) TouchText(it->second);
+        // What is on screen stays cached, however many other texts and pictures come and go.
+        if (auto it = textures.find(texture); it != textures.end()) {
+            if (it->second.isText) {
+                TouchText(it->second);
+            } else if (auto raster = rasters.find(it->second.rasterKey); raster != rasters.end()) {
+                UseRaster(raster->second);
+            }
+        }
     }
     Command command;
     command.texture = texture;

@@ -9,6 +9,7 @@
 #include <SDL2/SDL.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <list>
 #include <string>
 #include <unordered_map>
@@ -31,6 +32,13 @@ public:
         // Distinct (font, size, bold, wrap, text) textures kept; the least recently used one
         // goes first, so a score that changes every move does not pile up textures.
         std::size_t textCacheCapacity = 256;
+        // Bytes of picture pixels (greyed twins included) kept; the least recently used
+        // picture goes first, but never one drawn in the current frame.
+        std::size_t pictureCacheBytes = std::size_t{64} << 20;
+        // True: an SVG is rasterised once per size bucket (see PictureBucket) and drawn scaled
+        // down a little, so a picture animated through many sizes is not rasterised at each.
+        // False: every asked size is rasterised exactly.
+        bool pictureBuckets = true;
         // False: BeginFrame and DrawTriangles only record; pixels are made when a screenshot
         // is asked for. Only meaningful for Target::Surface.
         bool rasterise = true;
@@ -66,19 +74,36 @@ public:
     // Live text textures (bounded by the cache capacity) and all live textures.
     std::size_t CachedTextCount() const { return textLru.size(); }
     std::size_t TextureCount() const { return textures.size(); }
+    // Bytes of the rasterised pictures held, and how many rasterisations were made so far.
+    std::size_t CachedPictureBytes() const { return pictureBytes; }
+    std::size_t PictureRasterisations() const { return rasterisations; }
 
     SDL_Renderer* Native() const { return renderer; }
 
 private:
+    // A handle: a text texture, or a picture asked for at a size, which names the raster that
+    // draws it. Picture handles stay valid when their raster is evicted; it is made again.
     struct TextureEntry {
+        SDL_Texture* texture = nullptr;  // text only
+        int width = 0, height = 0;
+        bool isText = false;             // white text greys to itself
+        std::string rasterKey;           // pictures only, with what makes the raster again:
+        std::string path;
+        int rasterWidth = 0, rasterHeight = 0;
+        std::list<std::string>::iterator lru;  // text only: its place in textLru
+    };
+
+    // The pixels of one picture at one rasterised size.
+    struct Raster {
         SDL_Texture* texture = nullptr;
         SDL_Texture* greyed = nullptr;  // made on first greyed draw
-        int width = 0, height = 0;
-        bool isText = false;            // white text greys to itself
         bool greyTried = false;
-        std::string path;               // pictures: reloaded to make the greyed twin
-        int requestWidth = 0, requestHeight = 0;
-        std::list<std::string>::iterator lru;  // text only: its place in textLru
+        std::string path;
+        int requestWidth = 0, requestHeight = 0;  // what LoadSurface is asked for
+        int width = 0, height = 0;
+        std::size_t bytes = 0;
+        std::uint64_t lastFrame = 0;             // the frame that last drew it
+        std::list<std::string>::iterator lru;    // its place in rasterLru
     };
 
     struct Command {
@@ -108,6 +133,11 @@ private:
     TextureHandle EmptyTextTexture(TTF_Font* font);
     void TouchText(TextureEntry& entry);
     void EvictOldestText();
+    // The raster under `key`, made (and the budget kept) when absent; nullptr when it fails.
+    Raster* EnsureRaster(const std::string& key, const std::string& path, int width, int height);
+    void UseRaster(Raster& raster);
+    void DestroyRaster(Raster& raster);
+    void KeepPictureBudget(const Raster& keep);
     SDL_Texture* Resolve(TextureHandle handle, bool greyed);
     void Clear(Color clear);
     void ApplyClip(const Command& command);
@@ -125,6 +155,11 @@ private:
     std::unordered_map<std::string, TextureHandle> pictureCache;  // failures cached as 0
     std::unordered_map<std::string, TextureHandle> textCache;
     std::list<std::string> textLru;                               // front = most recent
+    std::unordered_map<std::string, Raster> rasters;
+    std::list<std::string> rasterLru;                             // front = most recent
+    std::size_t pictureBytes = 0;
+    std::size_t rasterisations = 0;
+    std::uint64_t frameNumber = 1;                                // counts BeginFrame calls
     std::unordered_map<std::string, TTF_Font*> fonts;             // failures cached as nullptr
     std::unordered_map<std::string, bool> logged;
     std::string keyBuffer;
@@ -148,6 +183,11 @@ int SoftwareSplitFactor(const SDL_Vertex* vertices, int vertexCount, const int* 
 // as a plain triangle list in `out`.
 void SplitTriangles(const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount, int n,
                     std::vector<SDL_Vertex>& out);
+
+// The size an SVG asked for at `size` pixels (one side) is rasterised at: the next of
+// 4, 5, 6, 7 times a power of two, so a drawn picture is at most a quarter smaller than its
+// pixels and never scaled up. Sizes below 8 are kept.
+int PictureBucket(int size);
 
 // Luminance greyscale in place, alpha kept; the surface must be 32-bit ARGB8888.
 void DesaturateSurface(SDL_Surface* surface);
