@@ -133,6 +133,8 @@ int main(int argc, char** argv) {
                 }
             } else {
                 // Closing the window is a quit: the stores finish their writes on the way out.
+                // Unchanged frames are not drawn again, so an idle window leaves the CPU alone.
+                app.Runtime().skipUnchangedFrames = true;
                 app.Runtime().Run();
             }
         }

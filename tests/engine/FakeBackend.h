@@ -12,6 +12,7 @@ class FakeRenderer final : public IRenderer {
 public:
     int width = 1080, height = 1920;
     int drawCalls = 0;
+    int framesEnded = 0;
     std::vector<std::string> loaded;
     TextureHandle LoadTexture(const std::string& path, int, int) override {
         loaded.push_back(path);
@@ -23,7 +24,7 @@ public:
     void BeginFrame(Color) override { drawCalls = 0; }
     void DrawTriangles(TextureHandle, bool, const Vertex*, int, const int*, int) override { ++drawCalls; }
     void SetClip(float, float, float, float) override {}
-    void EndFrame() override {}
+    void EndFrame() override { ++framesEnded; }
     bool SaveScreenshot(const std::string&) override { return false; }
     int Width() const override { return width; }
     int Height() const override { return height; }

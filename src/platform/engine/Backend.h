@@ -108,6 +108,15 @@ public:
     virtual float Dpi() const = 0;
     // The persistent data directory (created when missing).
     virtual std::string DataDirectory() const = 0;
+    // Between real-time frames: sleeps `sleepSeconds` whatever arrives, then waits up to
+    // `eventWaitSeconds` more for an event. Backends on a virtual clock return at once.
+    virtual void Wait(double sleepSeconds, double eventWaitSeconds) {
+        (void)sleepSeconds;
+        (void)eventWaitSeconds;
+    }
+    // True once after the window's picture was lost (exposed, resized), so the next frame is
+    // drawn even when unchanged.
+    virtual bool TakeRepaintRequest() { return false; }
 };
 
 }  // namespace Brackle::Engine

@@ -1,6 +1,7 @@
 #include "platform/engine/Engine.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <typeinfo>
 
@@ -55,7 +56,8 @@ void Runtime::SafeCall(Component* c, F&& f) {
     }
 }
 
-Runtime::Runtime(IBackend& b) : backend(b), previous(current), scenes(std::make_unique<SceneManager>()), events(*this) {
+Runtime::Runtime(IBackend& b) : backend(b), previous(current), scenes(std::make_unique<SceneManager>()), events(*this),
+      recorder(b.Renderer()) {
     current = this;
     Time::Reset();
     Input::Reset();
@@ -629,7 +631,7 @@ const std::vector<Runtime::DrawItem>& Runtime::CollectDrawList() {
 }
 
 void Runtime::Draw() {
-    IRenderer& r = backend.Renderer();
+    IRenderer& r = skipUnchangedFrames ? static_cast<IRenderer&>(recorder) : backend.Renderer();
     CollectDrawList();
     r.BeginFrame(clearColor);
     const Affine2D flip{1, 0, 0, -1, 0, static_cast<float>(Screen::height)};
@@ -651,6 +653,45 @@ void Runtime::Draw() {
         }
     }
     r.EndFrame();
+    if (!skipUnchangedFrames) {
+        lastFrameDrawn = true;
+        return;
+    }
+    if (forceRedraw || backend.TakeRepaintRequest()) recorder.Invalidate();
+    forceRedraw = false;
+    lastFrameDrawn = !recorder.SameAsShown();
+    if (lastFrameDrawn) recorder.Show();
+    unchangedFrames = lastFrameDrawn ? 0 : unchangedFrames + 1;
+}
+
+double Runtime::IdleWaitSeconds() const {
+    if (!skipUnchangedFrames || unchangedFrames < SETTLE_FRAMES) return 0;
+    if (TweenManager::Shared().ActiveCount() > 0 || !startQueue.empty() || !destroyQueue.empty() ||
+        !scenes->pending.empty() || MainLoopQueue::Shared().Pending() > 0)
+        return 0;
+    double wait = MAX_IDLE_WAIT;
+    // Scaled deadlines come in real time stretched by the time scale; frozen time never brings them.
+    auto until = [&](double due, bool unscaled) {
+        if (unscaled) return due - Time::realtimeSinceStartup;
+        if (!(Time::timeScale > 0)) return MAX_IDLE_WAIT;
+        return (due - double(Time::time)) / double(Time::timeScale);
+    };
+    for (const Delayed& d : delayed)
+        if (d.action) wait = std::min(wait, until(d.due, d.unscaled));
+    for (const Delayed& d : delayedIncoming)
+        if (d.action) wait = std::min(wait, until(d.due, d.unscaled));
+    for (const Coroutine& co : coroutines) {
+        if (!co.root) continue;
+        Task::Handle leaf = co.root;
+        while (leaf.promise().wait == WaitKind::Child && leaf.promise().child) leaf = leaf.promise().child;
+        const auto& p = leaf.promise();
+        switch (p.wait) {
+            case WaitKind::ScaledSeconds: wait = std::min(wait, until(p.until, false)); break;
+            case WaitKind::RealSeconds: wait = std::min(wait, until(p.until, true)); break;
+            default: return 0;  // every frame: the next frame, a condition, the end of frame
+        }
+    }
+    return std::max(0.0, wait);
 }
 
 void Runtime::Tick() {
@@ -675,6 +716,8 @@ void Runtime::Tick() {
     inputEvents.clear();
     backend.PollEvents(inputEvents);
     for (std::size_t i = 0; i < inputEvents.size(); ++i) HandleEvent(inputEvents[i]);
+    // Input is when a stale picture would be noticed: draw it whatever the comparison says.
+    if (!inputEvents.empty()) forceRedraw = true;
 
     // 3-4. Start, Update, LateUpdate.
     RunStarts();
@@ -693,6 +736,7 @@ void Runtime::Tick() {
 
     // 8. Destruction, then scene loads.
     RunDestroyQueue();
+    if (!scenes->pending.empty()) forceRedraw = true;
     scenes->ProcessPending(true);
     Compact();
 
@@ -704,7 +748,18 @@ void Runtime::Tick() {
 }
 
 void Runtime::Run() {
-    while (!QuitRequested()) Tick();
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    auto seconds = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
+    while (!QuitRequested()) {
+        const double frameStart = seconds();
+        Tick();
+        if (QuitRequested()) break;
+        // Early frames sleep out their slot; a still picture waits longer, but input ends that wait.
+        const double pace = FrameSleepSeconds(seconds(), frameStart, Application::targetFrameRate);
+        const double idle = IdleWaitSeconds();
+        backend.Wait(pace, std::max(0.0, idle - pace));
+    }
 }
 
 }  // namespace Brackle::Engine

@@ -14,6 +14,10 @@
 //   8. deferred destruction, then pending scene loads
 //   9. draw: the tree in sibling order, raised canvases by sortingOrder, colours multiplied by
 //      CanvasGroup alphas; then WaitForEndOfFrame coroutines.
+// With skipUnchangedFrames (the desktop window) step 9 records the draw calls and hands them to
+// the backend only when they differ from the frame on screen; Run() then paces frames to
+// Application::targetFrameRate and, while the picture stays still, waits for input or the next
+// timer instead of ticking.
 // One Runtime is current at a time (the last one made); the static APIs (Time, Instantiate,
 // Destroy, FindObjectsOfType, SceneManager access) use it.
 #include <functional>
@@ -23,6 +27,7 @@
 #include "platform/engine/Backend.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/EventSystem.h"
+#include "platform/engine/FramePacing.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Task.h"
@@ -41,8 +46,23 @@ public:
     static Runtime* Current();
 
     void Tick();
-    // Ticks until Application::Quit() or a backend Quit event.
+    // Ticks until Application::Quit() or a backend Quit event, waiting between frames as the
+    // backend allows (IBackend::Wait).
     void Run();
+    // Off (every frame drawn) unless the loop owner turns it on; headless runs and the simulator
+    // keep it off, so their frames and screenshots are as before.
+    bool skipUnchangedFrames = false;
+    // Whether the last Tick handed a frame to the backend.
+    bool LastFrameDrawn() const { return lastFrameDrawn; }
+    // Longest the loop may wait for input before the next Tick without missing a change on
+    // screen: 0 while anything animates or runs every frame, else the time to the earliest
+    // delayed call or timed coroutine wait, at most MAX_IDLE_WAIT.
+    double IdleWaitSeconds() const;
+    // Caps the idle wait: what changes the picture from an Update that polls the clock, or work
+    // posted from another thread, shows at most this late.
+    static constexpr double MAX_IDLE_WAIT = 0.05;
+    // Unchanged frames in a row before the loop may idle (a change can take a frame to settle).
+    static constexpr int SETTLE_FRAMES = 2;
     bool QuitRequested() const;
     bool InFrame() const { return inFrame; }
 
@@ -146,6 +166,10 @@ private:
     std::vector<ObjectRef<Object>> destroyQueue;
     std::vector<InputEvent> inputEvents;
     std::vector<DrawItem> drawList;
+    FrameRecorder recorder;
+    bool lastFrameDrawn = false;
+    bool forceRedraw = true;
+    int unchangedFrames = 0;
     int drawSequence = 0;
     bool inFrame = false;
     bool quit = false;

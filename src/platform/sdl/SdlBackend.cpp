@@ -1,6 +1,9 @@
 #include "platform/sdl/SdlBackend.h"
 
+#include <chrono>
 #include <stdexcept>
+#include <thread>
+#include <utility>
 
 #include "platform/engine/FileOps.h"
 #include "platform/engine/Log.h"
@@ -78,8 +81,26 @@ SdlBackend::~SdlBackend() {
 
 void SdlBackend::PollEvents(std::vector<InputEvent>& out) {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) translator.Translate(event, out);
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_WINDOWEVENT &&
+            (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+             event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SHOWN))
+            repaint = true;
+        if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) repaint = true;
+        translator.Translate(event, out);
+    }
 }
+
+void SdlBackend::Wait(double sleepSeconds, double eventWaitSeconds) {
+    // A thread sleep is finer than SDL_Delay's milliseconds; the pacing sleep ignores input so
+    // a stream of mouse motion cannot run frames faster than the target rate.
+    if (sleepSeconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(sleepSeconds));
+    const int ms = static_cast<int>(eventWaitSeconds * 1000.0);
+    // Leaves the event in the queue for the next PollEvents.
+    if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);
+}
+
+bool SdlBackend::TakeRepaintRequest() { return std::exchange(repaint, false); }
 
 double SdlBackend::FrameDelta() {
     const Uint64 now = SDL_GetPerformanceCounter();

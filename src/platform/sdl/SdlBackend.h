@@ -40,6 +40,8 @@ public:
     double FrameDelta() override;
     float Dpi() const override { return dpi; }
     std::string DataDirectory() const override { return dataDirectory; }
+    void Wait(double sleepSeconds, double eventWaitSeconds) override;
+    bool TakeRepaintRequest() override;
 
     SDL_Window* Window() const { return window; }
 
@@ -53,6 +55,7 @@ private:
     SdlEventTranslator translator;
     Uint64 lastCounter = 0;
     float dpi = FALLBACK_DPI;
+    bool repaint = true;
     std::string dataDirectory;
 };
 

@@ -1,0 +1,74 @@
+#pragma once
+// Frame pacing for a real-time loop, and a renderer that records a frame's draw calls so an
+// unchanged frame need not be drawn again. Pure where it can be, so tests need no clock.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Backend.h"
+
+namespace Brackle::Engine {
+
+// Seconds to wait before the next frame is due: frames start 1/targetFrameRate apart, counted
+// from the start of the last one. 0 when it is already due, or when the rate is not positive
+// (no limit).
+double FrameSleepSeconds(double now, double lastFrameStart, int targetFrameRate);
+
+// Forwards loads and measurements to the real renderer and keeps the frame's draw calls, so the
+// loop can compare a frame with the last one shown and replay it only when it differs.
+class FrameRecorder final : public IRenderer {
+public:
+    explicit FrameRecorder(IRenderer& target) : target(target) {}
+
+    TextureHandle LoadTexture(const std::string& path, int width, int height) override {
+        return target.LoadTexture(path, width, height);
+    }
+    TextureInfo GetTextureInfo(TextureHandle texture) const override { return target.GetTextureInfo(texture); }
+    TextureHandle RenderText(const TextStyle& style, const std::string& utf8) override {
+        return target.RenderText(style, utf8);
+    }
+    TextureInfo MeasureText(const TextStyle& style, const std::string& utf8) override {
+        return target.MeasureText(style, utf8);
+    }
+    void BeginFrame(Color clear) override;
+    void DrawTriangles(TextureHandle texture, bool greyed, const Vertex* vertices, int vertexCount,
+                       const int* indices, int indexCount) override;
+    void SetClip(float x, float y, float w, float h) override;
+    void EndFrame() override {}
+    bool SaveScreenshot(const std::string& pngPath) override { return target.SaveScreenshot(pngPath); }
+    int Width() const override { return target.Width(); }
+    int Height() const override { return target.Height(); }
+
+    // True when the frame just recorded issues exactly the calls of the last one shown.
+    bool SameAsShown() const;
+    // Draws the recorded frame on the real renderer and remembers it as the one shown.
+    void Show();
+    // The next frame is shown whatever it holds (a lost window surface, a first frame).
+    void Invalidate() { shownValid = false; }
+
+private:
+    struct Command {
+        bool clip;
+        TextureHandle texture;
+        bool greyed;
+        float clipRect[4];
+        // Counts as the graphic passed them (the renderer judges bad ones); null pointers kept.
+        bool hasVertices, hasIndices;
+        int vertexCount, indexCount;
+        std::size_t vertexBegin, indexBegin;
+    };
+    struct Frame {
+        Color clear;
+        std::vector<Command> commands;
+        std::vector<Vertex> vertices;
+        std::vector<int> indices;
+        void Clear();
+        bool operator==(const Frame& o) const;
+    };
+
+    IRenderer& target;
+    Frame recording, shown;
+    bool shownValid = false;
+};
+
+}  // namespace Brackle::Engine
