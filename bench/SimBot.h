@@ -15,6 +15,7 @@
 #include "platform/engine/Device.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/tween/TweenManager.h"
+#include "sim/SimPlayer.h"
 #include "sim/SimServer.h"
 
 namespace SimBench {
@@ -22,7 +23,8 @@ namespace SimBench {
 using nlohmann::json;
 using Brackle::Quillory::Main::SimOptions;
 using Brackle::Quillory::Main::SimServer;
-using Grid = std::vector<std::vector<int>>;
+using SimPlayer::Drop;
+using SimPlayer::Grid;
 
 // The stores log every fresh profile at error level; a benchmark run has no reader for them.
 class QuietLog : public Brackle::Engine::ILogHandler {
@@ -58,10 +60,6 @@ inline void Close(std::unique_ptr<SimServer>& sim) {
     sim.reset();
     Brackle::Engine::TweenManager::Shared().KillAll();
 }
-
-struct Drop {
-    int slot = 0, row = 0, col = 0;
-};
 
 // Plays through the protocol, as a script on the simulator's standard input would.
 class Bot {
@@ -117,57 +115,7 @@ public:
     std::function<void()> beforeCommand;
 
 private:
-    static bool Fits(const Grid& board, const Grid& piece, int row, int col) {
-        for (std::size_t i = 0; i < piece.size(); ++i)
-            for (std::size_t j = 0; j < piece[i].size(); ++j) {
-                if (piece[i][j] == 0) continue;
-                const int r = row + static_cast<int>(i), c = col + static_cast<int>(j);
-                if (r < 0 || c < 0 || r >= static_cast<int>(board.size()) || c >= static_cast<int>(board[0].size()))
-                    return false;
-                if (board[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] != 0) return false;
-            }
-        return true;
-    }
-
-    static int EqualNeighbours(const Grid& board, const Grid& piece, int row, int col) {
-        int n = 0;
-        const int rows = static_cast<int>(board.size()), cols = static_cast<int>(board[0].size());
-        const int dr[4] = {1, -1, 0, 0}, dc[4] = {0, 0, 1, -1};
-        for (std::size_t i = 0; i < piece.size(); ++i)
-            for (std::size_t j = 0; j < piece[i].size(); ++j) {
-                const int v = piece[i][j];
-                if (v <= 0) continue;
-                for (int k = 0; k < 4; ++k) {
-                    const int r = row + static_cast<int>(i) + dr[k], c = col + static_cast<int>(j) + dc[k];
-                    if (r >= 0 && c >= 0 && r < rows && c < cols &&
-                        board[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] == v)
-                        ++n;
-                }
-            }
-        return n;
-    }
-
-    std::optional<Drop> Choose(const json& state) const {
-        const Grid board = state.at("board").get<Grid>();
-        if (board.empty()) return std::nullopt;
-        std::optional<Drop> best;
-        int bestScore = 0;
-        const json& tray = state.at("tray");
-        for (std::size_t s = 0; s < tray.size(); ++s) {
-            if (!tray[s].at("active").get<bool>()) continue;
-            const Grid piece = tray[s].at("cells").get<Grid>();
-            for (int r = -3; r < static_cast<int>(board.size()); ++r)
-                for (int c = -3; c < static_cast<int>(board[0].size()); ++c) {
-                    if (!Fits(board, piece, r, c)) continue;
-                    const int score = EqualNeighbours(board, piece, r, c) * (seekMatches ? -1 : 1);
-                    if (!best || score < bestScore) {
-                        best = Drop{static_cast<int>(s), r, c};
-                        bestScore = score;
-                    }
-                }
-        }
-        return best;
-    }
+    std::optional<Drop> Choose(const json& state) const { return SimPlayer::ChooseDrop(state, !seekMatches); }
 
     SimServer& sim;
 };
