@@ -203,10 +203,13 @@ void HolderBar::TurnOffHolders() {
 }
 
 void HolderBar::RestartGame() {
+    // Only the board's cells are emptied: a position the board's shape leaves out stays out.
     for (int r = 0; r < rowNumber; ++r) {
         for (int c = 0; c < colNumber; ++c) {
+            HolderTile* cell = holdersDataCom.Get(r, c);
+            if (!cell) continue;
             holdersDataInt.Set(r, c, 0);
-            if (HolderTile* cell = holdersDataCom.Get(r, c)) cell->ResetTile();
+            cell->ResetTile();
         }
     }
     holdersBits = BoardBits::From(holdersDataInt);

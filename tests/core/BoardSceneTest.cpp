@@ -127,6 +127,24 @@ TEST_F(BoardScene, DropCompletingAGroupOfThreeReleasesItAndScores) {
 
 // The drag check and the fit test read the board's bitboard: every way the grid changes must
 // carry over to it, or a piece would be lit or refused on a stale board.
+// A board whose shape leaves positions out keeps them out through a restart: a piece can never
+// be placed on a position that is not a cell.
+TEST_F(BoardScene, ARestartKeepsTheBoardsShape) {
+    tuneBoard = [](BoardContent& c) {
+        c.tileData.rows[0].cols[0] = false;
+        c.tileData.rows[7].cols[7] = false;
+    };
+    Build();
+    ASSERT_EQ(board->HoldersDataInt().Get(0, 0), -1);
+    board->CreateTile(3, 3, 2, 0, 0);
+    board->RestartGame();
+    EXPECT_EQ(board->HoldersDataInt().Get(0, 0), -1);
+    EXPECT_EQ(board->HoldersDataInt().Get(7, 7), -1);
+    EXPECT_EQ(board->HoldersDataInt().Get(3, 3), 0) << "the cells are emptied";
+    EXPECT_FALSE(PieceFitsAt(board->HoldersDataInt(), MakeIntGrid({{1}}), 0, 0));
+    EXPECT_FALSE(BoardBits::From(board->HoldersDataInt()).open & 1) << "the bitboard sees the hole too";
+}
+
 TEST_F(BoardScene, BitboardFollowsEveryChangeOfTheGrid) {
     Build();
     auto inStep = [&](const char* after) {

@@ -109,7 +109,8 @@ protected:
         score->normalDifficultiesData = {band};
         managers->SetActive(true);
 
-        const BoardContent boardContent = LoadBoardContent();
+        BoardContent boardContent = LoadBoardContent();
+        if (tuneBoard) tuneBoard(boardContent);
         const PiecesContent piecesContent = LoadPiecesContent();
         E::GameObject* root = E::GameObject::Create("GameRoot");
         board = BuildHolderBar(root, boardContent, {540, BOARD_TOP}, links);
@@ -206,6 +207,8 @@ protected:
     int starsArrived = 0;
     bool withThemes = false;  // set before Build: the authored themes give tiles their looks
     int tutorialStep = TutorialInGame::LAST_STEP;  // set before Build: the profile's tutorial step
+    // Set before Build: changes to the authored board (its shape, say).
+    std::function<void(BoardContent&)> tuneBoard;
     // Set before Build: remote values (fetched ones, as the game reads them); none by default.
     std::function<void(RemoteConfigManager&)> tuneRemote;
     ThemeManager* themes = nullptr;
