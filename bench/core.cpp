@@ -65,6 +65,7 @@ struct CoreWorld {
         managers->AddComponent<AnalyticManager>();
         state = managers->AddComponent<InGameState>(links);
         links->match = state;
+        ConnectMatchEnd(wiring, *state);
         auto* score = managers->AddComponent<ScoreManager>(links);
         links->score = score;
         Difficulty band;

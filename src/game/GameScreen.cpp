@@ -68,6 +68,7 @@ GameScreen BuildGameScreen(GameObject* root, const BoardContent& board, const Pi
     links->looks = screen.themes;
     screen.state = AddInGameState(controller, root->transform(), links);
     links->match = screen.state;
+    ConnectMatchEnd(wiring, *screen.state);
 
     // Shared by the popups and the pause button (and a callback of theirs still pending), so
     // it lasts as long as the last of them.

@@ -50,4 +50,14 @@ void ConnectSaveNotice(GameWiring& wiring, SaveGameManager& store) {
     }));
 }
 
+void ConnectMatchEnd(GameWiring& wiring, InGameState& state) {
+    wiring.connections.push_back(state.onMatchEnd.Connect([](int matchCount) {
+        if (AnalyticManager::IsAlive()) {
+            AnalyticManager::Instance().LogMatchEnd(matchCount);
+            AnalyticManager::Instance().LogMatchEnd_N(matchCount);
+        }
+        if (AdjustAnalytics::IsAlive()) AdjustAnalytics::Instance().AdjustTrackMatchEnd(matchCount);
+    }));
+}
+
 }  // namespace Brackle::Quillory::Main

@@ -13,6 +13,7 @@ namespace Brackle::Quillory::Main {
 
 class CreateGroupZone;
 class EffectManager;
+class InGameState;
 class SaveGameManager;
 
 // The toast shown when the saved game stops being written.
@@ -39,6 +40,8 @@ void ConnectArrivals(GameWiring& wiring, EffectManager& effects);
 void LinkEffects(GameWiring& wiring, EffectManager& effects);
 // A new match is reported to analytics.
 void ConnectMatchStart(GameWiring& wiring, CreateGroupZone& tray);
+// An ended match is reported to analytics and attribution.
+void ConnectMatchEnd(GameWiring& wiring, InGameState& state);
 // The player is told, by a toast, when the saved game's writes begin to fail.
 void ConnectSaveNotice(GameWiring& wiring, SaveGameManager& store);
 

@@ -16,7 +16,6 @@
 #include "data/remote/RemoteValues.h"
 #include "platform/engine/tween/TweenManager.h"
 #include "sound/SoundManager.h"
-#include "services/AnalyticManager.h"
 #include "session/ScoreManager.h"
 #include "session/ThemeManager.h"
 #include "session/rules/RotationRules.h"
@@ -231,11 +230,7 @@ void InGameState::SetupNewMatch(bool inIsReset) {
     profile.SetNewMatch(true);
     profile.FinishMatch();
     profile.AddPlayTime(Helper::GetTimestampSecond() - startPlayTime);
-    if (AnalyticManager::IsAlive()) {
-        AnalyticManager::Instance().LogMatchEnd(m);
-        AnalyticManager::Instance().LogMatchEnd_N(m);
-    }
-    if (AdjustAnalytics::IsAlive()) AdjustAnalytics::Instance().AdjustTrackMatchEnd(m);
+    onMatchEnd.Invoke(m);
     profile.ResetPlayTime();
 }
 

@@ -36,6 +36,9 @@ public:
     Brackle::Engine::Vector2 factorScreenDif{1, 1};
     Brackle::Engine::Event<int> onRotate;           // new total when the free balance is set
     Brackle::Engine::Event<int> onRotateEffectAdd;  // amount of a landed rotation-reward effect
+    // A match ended (its number), after its play time was added and before it was reset;
+    // analytics and attribution, which stand above the session, connect to it.
+    Brackle::Engine::Signal<InGameState, int> onMatchEnd;
     Brackle::Engine::ActionList onEndDrag;
     Brackle::Engine::ActionList onApplicationPauseEvent;
     // The interface canvas whose size gives factorScreenDif.

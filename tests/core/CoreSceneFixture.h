@@ -103,6 +103,7 @@ protected:
         if (tuneRemote) tuneRemote(*managers->AddComponent<RemoteConfigManager>());
         state = managers->AddComponent<InGameState>(links);
         links->match = state;
+        ConnectMatchEnd(*wiring, *state);
         score = managers->AddComponent<ScoreManager>(links);
         links->score = score;
         score->easyDifficultiesData = {band};
