@@ -99,7 +99,7 @@ GameScreen BuildGameScreen(GameObject* root, const BoardContent& board, const Pi
         if (screen.rotateCounter) destinations.rotateCounter = screen.rotateCounter->gameObject()->transform();
         screen.effects = BuildEffectManager(root, destinations);
         LinkEffects(wiring, *screen.effects);
-        ConnectArrivals(wiring, *screen.effects);
+        ConnectArrivals(wiring, *screen.effects, screen.score, screen.starBox, screen.state);
     }
     if (layout.bonusInfo) BuildBonusInfo(root);
 

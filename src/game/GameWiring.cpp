@@ -18,15 +18,17 @@ GameWiring& AddGameWiring(Brackle::Engine::GameObject* root) {
     return *wiring;
 }
 
-void ConnectArrivals(GameWiring& wiring, EffectManager& effects) {
-    wiring.connections.push_back(effects.onGlimmetArrived.Connect([] {
-        if (ScoreManager::IsAlive()) ScoreManager::Instance().PlayEffectScore();
+void ConnectArrivals(GameWiring& wiring, EffectManager& effects, ScoreManager* score, StarBoxManager* starBox,
+                     InGameState* state) {
+    using Brackle::Engine::ObjectRef;
+    wiring.connections.push_back(effects.onGlimmetArrived.Connect([s = ObjectRef<ScoreManager>(score)] {
+        if (ScoreManager* m = s.Get()) m->PlayEffectScore();
     }));
-    wiring.connections.push_back(effects.onStarArrived.Connect([](int stars) {
-        if (StarBoxManager::IsAlive()) StarBoxManager::Instance().AddStar(stars);
+    wiring.connections.push_back(effects.onStarArrived.Connect([b = ObjectRef<StarBoxManager>(starBox)](int stars) {
+        if (StarBoxManager* m = b.Get()) m->AddStar(stars);
     }));
-    wiring.connections.push_back(effects.onRotateArrived.Connect([](int amount) {
-        if (InGameState::IsAlive()) InGameState::Instance().onRotateEffectAdd.Invoke(amount);
+    wiring.connections.push_back(effects.onRotateArrived.Connect([g = ObjectRef<InGameState>(state)](int amount) {
+        if (InGameState* m = g.Get()) m->onRotateEffectAdd.Invoke(amount);
     }));
 }
 

@@ -14,6 +14,8 @@ namespace Brackle::Quillory::Main {
 class CreateGroupZone;
 class EffectManager;
 class InGameState;
+class ScoreManager;
+class StarBoxManager;
 class SaveGameManager;
 
 // The toast shown when the saved game stops being written.
@@ -34,8 +36,9 @@ public:
 GameWiring& AddGameWiring(Brackle::Engine::GameObject* root);
 
 // Glimmets that land raise the shown score, stars fill the star box, rotation rewards count up
-// the rotate buttons.
-void ConnectArrivals(GameWiring& wiring, EffectManager& effects);
+// the rotate buttons and the counter. A part that is absent (null) or gone is skipped.
+void ConnectArrivals(GameWiring& wiring, EffectManager& effects, ScoreManager* score, StarBoxManager* starBox,
+                     InGameState* state);
 // The effects layer as the board's and the session's effects.
 void LinkEffects(GameWiring& wiring, EffectManager& effects);
 // A new match is reported to analytics.

@@ -132,7 +132,7 @@ protected:
         to.rotateCounter = box->transform();
         EffectManager* effects = BuildEffectManager(ui, to);
         LinkEffects(*wiring, *effects);
-        ConnectArrivals(*wiring, *effects);
+        ConnectArrivals(*wiring, *effects, score, nullptr, state);
         // Stars are tallied here instead of filling a star box.
         wiring->connections.push_back(effects->onStarArrived.Connect([this](int stars) { starsArrived += stars; }));
     }
