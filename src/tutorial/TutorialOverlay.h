@@ -1,0 +1,100 @@
+#pragma once
+// The tutorial's presentation: a layer over the game screen with a dark panel that hides and
+// blocks everything except the objects a step raises above it, a full-screen touch blocker, a
+// text box with a pointer, a tap-to-continue button and a hand that shows a drag or a tap. The
+// script (TutorialInGame) drives it; it knows nothing of the script. Every fade, pop, delay and
+// hand travel runs on unscaled real time.
+#include <functional>
+#include <string>
+#include <unordered_map>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Backend.h"
+#include "platform/engine/MathTypes.h"
+
+namespace Brackle::Engine {
+class GameObject;
+class Canvas;
+class CanvasGroup;
+}  // namespace Brackle::Engine
+
+namespace Brackle::Quillory::Main {
+
+// Where the text box's pointer sits.
+enum class TutorialPointer : int { TOP = 0, NONE = 1, BOT = 2 };
+enum class HandBehavior : int { Drag = 0, Click = 1 };
+
+struct TutorialOverlaySettings {
+    float panelFadeDur = 0.3f;
+    float delayFadeBG = 0.3f;
+    float contextScaleDur = 0.3f;
+    float btnDelayActive = 2.0f;
+    float offsetXContext = 100;
+    float offsetYContext = 100;
+    Brackle::Engine::Color activeColor{0.02f, 0.03f, 0.10f, 0.72f};
+};
+
+class TutorialOverlay : public Brackle::Engine::Component {
+public:
+    TutorialOverlaySettings settings;
+
+    // Raise an object above the overlay at this sort order, with its own touch handling, or
+    // lower it again (lowering an object never raised changes nothing).
+    void SetParentForComponent(bool isOn, Brackle::Engine::GameObject* object, int inSortOrder);
+    bool IsRaised(const Brackle::Engine::GameObject* object) const;
+    // Overlay on or off; `isEnd` is the ending form, after which the panel stops catching touches.
+    void SetupCanvas(bool isOn, bool isEnd);
+    // Show the text box at a world position plus a local offset (clamped to the canvas), or hide it.
+    void SetupContent(bool isOn, Brackle::Engine::Vector3 worldPos, Brackle::Engine::Vector2 offset, bool isAnim,
+                      const std::string& content, TutorialPointer direction);
+    // Tap-to-continue button; clickable only `btnDelayActive` seconds after it shows.
+    void SetupBtn(bool isOn);
+    void PlayHandAnim(HandBehavior handBehavior);
+    void StopHandAnim();
+    void SetHandStart(Brackle::Engine::Vector3 worldPos) { startHandPos = worldPos; }
+    void SetHandEnd(Brackle::Engine::Vector3 worldPos) { endHandPos = worldPos; }
+    Brackle::Engine::Vector3 HandStart() const { return startHandPos; }
+    Brackle::Engine::Vector3 HandEnd() const { return endHandPos; }
+    // The whole layer's opacity, set at once (the phase-10 hint shows and hides it this way).
+    void SetLayerAlpha(float alpha);
+    // The full-screen blocker: on, no touch reaches anything.
+    void SetBlocker(bool on);
+    // Whether the dark panel itself catches touches.
+    void SetPanelCatchTouch(bool on);
+
+    // What the simulator and the tests read.
+    bool IsTextShowing() const { return textShowing; }
+    const std::string& Text() const { return text; }
+    bool IsButtonShown() const { return buttonShown; }
+    bool IsButtonClickable() const { return buttonClickable; }
+    bool IsBlockerOn() const { return blockerOn; }
+    bool IsPanelCatchingTouch() const { return panelCatchTouch; }
+    bool IsHandShown() const { return handShown; }
+    // Limits of the text box's local position, from the canvas and box sizes.
+    Brackle::Engine::Vector2 BorderPosContext() const { return borderPosContext; }
+
+    // Called when the tap-to-continue button is clicked while clickable.
+    std::function<void()> onClickBtn;
+
+    void Awake() override;
+    void Start() override;
+
+private:
+    Brackle::Engine::Vector3 startHandPos{};
+    Brackle::Engine::Vector3 endHandPos{};
+    Brackle::Engine::Vector2 borderPosContext{};
+    std::string text;
+    bool textShowing = false;
+    bool buttonShown = false;
+    bool buttonClickable = false;
+    bool blockerOn = false;
+    bool panelCatchTouch = false;
+    bool handShown = false;
+    std::unordered_map<const Brackle::Engine::GameObject*, int> parentDic;
+};
+
+// Builds the tutorial layer ("Tutorial", with its button "Tutorial/BtnTutorial") as the last
+// child of the screen's root, so it draws over everything that is not raised.
+TutorialOverlay* BuildTutorialOverlay(Brackle::Engine::GameObject* root);
+
+}  // namespace Brackle::Quillory::Main
