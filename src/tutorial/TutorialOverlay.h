@@ -5,17 +5,26 @@
 // script (TutorialInGame) drives it; it knows nothing of the script. Every fade, pop, delay and
 // hand travel runs on unscaled real time.
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Backend.h"
 #include "platform/engine/MathTypes.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/tween/AnimationCurve.h"
+#include "platform/engine/tween/Tween.h"
 
 namespace Brackle::Engine {
+class Animation;
+class Button;
 class GameObject;
 class Canvas;
 class CanvasGroup;
+class Image;
+class RectTransform;
+class Text;
 }  // namespace Brackle::Engine
 
 namespace Brackle::Quillory::Main {
@@ -34,9 +43,40 @@ struct TutorialOverlaySettings {
     Brackle::Engine::Color activeColor{0.02f, 0.03f, 0.10f, 0.72f};
 };
 
+// The parts of the layer the overlay drives; the view builder fills them.
+struct TutorialOverlayViews {
+    Brackle::Engine::CanvasGroup* canvasGroup = nullptr;  // the whole layer
+    Brackle::Engine::RectTransform* rectCanvas = nullptr;
+    Brackle::Engine::Image* panelTutorial = nullptr;
+    // The panel keeps its own opacity group so its touch catching does not depend on the
+    // layer's; the layer's opacity is copied into it.
+    Brackle::Engine::CanvasGroup* panelGroup = nullptr;
+    Brackle::Engine::Image* imgStopTouch = nullptr;
+    Brackle::Engine::CanvasGroup* contextCanvasGroup = nullptr;
+    Brackle::Engine::RectTransform* rectContext = nullptr;
+    Brackle::Engine::Text* txtContent = nullptr;
+    Brackle::Engine::GameObject* imgTopContext = nullptr;
+    Brackle::Engine::GameObject* imgBotContext = nullptr;
+    Brackle::Engine::Button* btnTutorial = nullptr;
+    Brackle::Engine::GameObject* objTapToContinue = nullptr;
+    Brackle::Engine::GameObject* handObject = nullptr;
+    Brackle::Engine::Animation* handAnim = nullptr;
+    std::string dragAnim, clickAnim;  // clip names on handAnim
+};
+
 class TutorialOverlay : public Brackle::Engine::Component {
 public:
+    // Drawing orders inside the layer: above every raised object (the script raises at 2 and
+    // 3), so the text box and the hand stay on top and the blocker stops touches to raised
+    // objects too.
+    static constexpr int CONTEXT_ORDER = 10;
+    static constexpr int HAND_ORDER = 11;
+    static constexpr int BLOCKER_ORDER = 12;
+
     TutorialOverlaySettings settings;
+    TutorialOverlayViews views;
+    // Easing of the hand's travel from start to end, over normalised time.
+    Brackle::Engine::AnimationCurve handCurve;
 
     // Raise an object above the overlay at this sort order, with its own touch handling, or
     // lower it again (lowering an object never raised changes nothing).
@@ -72,17 +112,33 @@ public:
     bool IsHandShown() const { return handShown; }
     // Limits of the text box's local position, from the canvas and box sizes.
     Brackle::Engine::Vector2 BorderPosContext() const { return borderPosContext; }
+    // Seconds of one hand travel: the drag clip's length.
+    float DurationHandDrag() const { return durationHandDrag; }
 
     // Called when the tap-to-continue button is clicked while clickable.
     std::function<void()> onClickBtn;
 
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
 
 private:
+    // The drawing layer given to a raised object. This engine draws and hit-tests a canvas
+    // with its own sort order as one unit, so the canvas is also the object's touch handling.
+    struct OrderTransform {
+        Brackle::Engine::ObjectRef<Brackle::Engine::Canvas> canvas;
+        int sortOrder = 0;
+    };
+    void SetAlphaNow(float alpha);
+    void SetPointer(TutorialPointer direction);
+    void HideTextNow();
+    void ClickBtn();
+    static void Lower(OrderTransform& entry);
+
     Brackle::Engine::Vector3 startHandPos{};
     Brackle::Engine::Vector3 endHandPos{};
     Brackle::Engine::Vector2 borderPosContext{};
+    float durationHandDrag = 0;
     std::string text;
     bool textShowing = false;
     bool buttonShown = false;
@@ -90,11 +146,13 @@ private:
     bool blockerOn = false;
     bool panelCatchTouch = false;
     bool handShown = false;
-    std::unordered_map<const Brackle::Engine::GameObject*, int> parentDic;
+    std::unordered_map<const Brackle::Engine::GameObject*, OrderTransform> parentDic;
+    Brackle::Engine::Tween layerTween, panelTween, contextTween, btnTween, tapPulseTween, handTween;
 };
 
-// Builds the tutorial layer ("Tutorial", with its button "Tutorial/BtnTutorial") as the last
-// child of the screen's root, so it draws over everything that is not raised.
+// Builds the tutorial layer ("Tutorial", with its button "Tutorial/BtnTutorial", text box
+// "Tutorial/Context" and hand "Tutorial/Hand") as the last child of `root`, so it draws over
+// everything built before it that is not raised; build it before the popups so they draw over it.
 TutorialOverlay* BuildTutorialOverlay(Brackle::Engine::GameObject* root);
 
 }  // namespace Brackle::Quillory::Main
