@@ -50,7 +50,7 @@ void TutorialOverlay::Start() {
 
 void TutorialOverlay::OnDestroy() {
     for (Tween* t : {&layerTween, &panelTween, &contextTween, &btnTween, &tapPulseTween, &handTween}) t->Kill();
-    for (auto& [object, entry] : parentDic) Lower(entry);
+    // Raised objects go with the screen the overlay belongs to.
     parentDic.clear();
 }
 

@@ -186,8 +186,10 @@ TEST_F(TutorialOverlayTest, RaisedObjectsAloneTakeTapsThroughThePanel) {
     EXPECT_EQ(otherClicks, 0);
 
     // The hidden text box and hand lie over the raised object and let the tap through.
-    overlay->SetupContent(false, {540, 1260, 0}, {}, false, "", TutorialPointer::NONE);
+    overlay->SetupContent(true, {540, 1260, 0}, {}, false, "Put the group here", TutorialPointer::TOP);
+    overlay->SetupContent(false, {}, {}, false, "", TutorialPointer::NONE);
     overlay->SetHandStart({540, 1260, 0});
+    overlay->PlayHandAnim(HandBehavior::Click);
     overlay->StopHandAnim();
     Tap({0, 300});
     EXPECT_EQ(boardClicks, 2);
@@ -253,11 +255,16 @@ TEST_F(TutorialOverlayTest, EverythingRunsOnRealTimeWhileTheGameIsPaused) {
     overlay->SetupCanvas(true, false);
     overlay->SetupContent(true, {540, 960, 0}, {}, true, "Tap here to rotate the block", TutorialPointer::BOT);
     overlay->SetupBtn(true);
+    overlay->SetHandStart({200, 400, 0});
+    overlay->SetHandEnd({800, 1400, 0});
+    overlay->PlayHandAnim(HandBehavior::Drag);
     Seconds(0.35f);
     EXPECT_EQ(overlay->views.canvasGroup->alpha, 1);
     EXPECT_EQ(overlay->views.panelTutorial->color, overlay->settings.activeColor);
     EXPECT_FLOAT_EQ(Box().localScale.x, 1);
-    Seconds(1.7f);
+    Seconds(0.5f);
+    EXPECT_GT(Hand().Position().y, 500.0f);
+    Seconds(1.2f);
     Tap({0, 0});
     EXPECT_EQ(clicks, 1);
 
