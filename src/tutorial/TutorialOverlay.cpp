@@ -41,8 +41,11 @@ void TutorialOverlay::Awake() {
     StopHandAnim();
 }
 
-void TutorialOverlay::Start() {
+void TutorialOverlay::Start() { ComputeBorders(); }
+
+void TutorialOverlay::ComputeBorders() {
     if (!views.rectCanvas || !views.rectContext) return;
+    bordersReady = true;
     const Vector2 canvas = views.rectCanvas->RectSize();
     const Vector2 box = views.rectContext->RectSize();
     borderPosContext = (canvas - Vector2{settings.offsetXContext, settings.offsetYContext} - box) * 0.5f;
@@ -168,6 +171,8 @@ void TutorialOverlay::SetupContent(bool isOn, Vector3 worldPos, Vector2 offset, 
     if (views.txtContent) views.txtContent->SetText(content);
     SetPointer(direction);
     if (!box) return;
+    // A text asked for in the frame the layer was made in, before it started.
+    if (!bordersReady) ComputeBorders();
     box->SetPosition(worldPos);
     Vector3 local = box->LocalPosition();
     local.x = std::clamp(local.x + offset.x, -borderPosContext.x, borderPosContext.x);

@@ -129,6 +129,7 @@ private:
         Brackle::Engine::ObjectRef<Brackle::Engine::Canvas> canvas;
         int sortOrder = 0;
     };
+    void ComputeBorders();
     void SetAlphaNow(float alpha);
     void SetPointer(TutorialPointer direction);
     void HideTextNow();
@@ -138,6 +139,7 @@ private:
     Brackle::Engine::Vector3 startHandPos{};
     Brackle::Engine::Vector3 endHandPos{};
     Brackle::Engine::Vector2 borderPosContext{};
+    bool bordersReady = false;
     float durationHandDrag = 0;
     std::string text;
     bool textShowing = false;
