@@ -59,7 +59,10 @@ E::Task CommonMaxMediationAdFactory::InitSDK(bool& result) {
     sdk.SetSdkKey(_maxMediationSDKKey);
     sdk.InitializeSdk();
     const double giveUpAt = E::Time::realtimeSinceStartup + SDK_INIT_TIMEOUT_SECONDS;
-    co_await E::WaitUntil{[done, giveUpAt] { return *done || E::Time::realtimeSinceStartup >= giveUpAt; }};
+    // A named awaitable: a temporary with captures in the co_await expression is not safe with
+    // every compiler.
+    const E::WaitUntil startedOrGivenUp{[done, giveUpAt] { return *done || E::Time::realtimeSinceStartup >= giveUpAt; }};
+    co_await startedOrGivenUp;
     if (!*done) {
         AdLog::Write("the mediation SDK did not report its start within 30 s; running without ads");
         result = false;

@@ -98,10 +98,12 @@ public:
     bool IsBannerShown() const;
     bool IsAdInitCompleted() const;
 
+    // Pause: the opportunity counts are reported and reset; resume: the failure counts.
+    void OnApplicationPause(bool paused) override;
+
 protected:
     void Awake() override;
     void Start() override;
-    void OnApplicationPause(bool paused) override;
 
 private:
     Brackle::Engine::Task LoadRemoteValues();
