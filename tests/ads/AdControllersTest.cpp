@@ -97,7 +97,12 @@ TEST_F(Ads, RewardAndCloseBeforeTheSameFrameRunCloseThenRewardWithTheLoadRecord)
     Build();
     LoadFullScreenAds();
     std::vector<std::string> order;
-    reward->RegisterCloseRewardAdCallback([&](const A::AdInfo& i) { order.push_back("close " + i.adNetwork); })
+    reward
+        ->RegisterCloseRewardAdCallback([&](const A::AdInfo& i) {
+            order.push_back("close " + i.adNetwork);
+            // Registered for the next video: this reward does not pay it.
+            reward->RegisterSuccessWatchAdAdCallback([&](const A::AdInfo&) { order.push_back("next"); });
+        })
         .RegisterSuccessWatchAdAdCallback([&](const A::AdInfo& i) { order.push_back("reward " + i.adNetwork); });
     ASSERT_TRUE(reward->StartShowAd());
     sdk.Displayed(REWARD);

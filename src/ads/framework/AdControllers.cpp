@@ -227,12 +227,18 @@ void RewardedAdControllerBase::Update() {
         _isOnFailedVideoLoaded = false;
         RequestNewAdAfterSeconds(MIN_SECONDS_TO_REQUEST_WHEN_REQUEST_FAILED_IN_MS);
     }
+    // The success callbacks of the video that just closed; those a close callback registers
+    // belong to the next video.
+    AdCallbackList<const AdInfo&> earned;
+    bool closedThisFrame = false;
     if (_isOnClosedRewardedVideo) {
         _isOnClosedRewardedVideo = false;
+        closedThisFrame = true;
         isShowing = false;
         // A video closed without its reward pays nothing later: its success callbacks go now,
         // before anyone registers for the next video.
-        if (!_isOnWatchedRewarededSuccessed) _onSuccessWatchVideo.Clear();
+        if (_isOnWatchedRewarededSuccessed) earned = _onSuccessWatchVideo.Take();
+        else _onSuccessWatchVideo.Clear();
         auto closed = _onCloseRewardedVideo.Take();
         _onOpenRewardedVideo.Clear();
         closed.InvokeOnce(adInfo);
@@ -241,7 +247,8 @@ void RewardedAdControllerBase::Update() {
     }
     if (_isOnWatchedRewarededSuccessed) {
         _isOnWatchedRewarededSuccessed = false;
-        _onSuccessWatchVideo.InvokeOnce(adInfo);
+        if (!closedThisFrame) earned = _onSuccessWatchVideo.Take();
+        earned.InvokeOnce(adInfo);
     }
     if (_isOnAdPaid) {
         _isOnAdPaid = false;
