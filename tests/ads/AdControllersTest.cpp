@@ -93,6 +93,23 @@ TEST_F(Ads, LoadFailuresAreRetriedAfterTheFixedDelayOfTheirKindThatNeverGrows) {
     }
 }
 
+// The checker decides only the re-requests: the first loads and direct requests go out anyway.
+TEST_F(Ads, ADeviceSetWithoutForcedAdsStopsTheirRetriesOnly) {
+    struct NoForcedAds final : A::AdCheckerBase {
+        void InitChecker() override {}
+        bool IsCanLoadCommonForceAd() override { return false; }
+    };
+    Build(EditorUnits(), true, std::make_shared<NoForcedAds>());
+    Seconds(3);
+    ASSERT_EQ(sdk.CountOf("LoadInterstitial"), 1);
+    ASSERT_EQ(sdk.CountOf("LoadRewardedAd"), 1);
+    sdk.LoadFailed(INTER, "no fill");
+    sdk.LoadFailed(REWARD, "no fill");
+    Seconds(15);
+    EXPECT_EQ(sdk.CountOf("LoadInterstitial"), 1);
+    EXPECT_EQ(sdk.CountOf("LoadRewardedAd"), 2);
+}
+
 TEST_F(Ads, RewardAndCloseBeforeTheSameFrameRunCloseThenRewardWithTheLoadRecord) {
     Build();
     LoadFullScreenAds();

@@ -170,10 +170,12 @@ protected:
         E::WallClock::Set(nullptr);
     }
 
-    // The game's ad objects; the initiator starts at once unless `start` is false.
-    void Build(CommonMaxMediationAdFactory::Settings settings = EditorUnits(), bool start = true) {
+    // The game's ad objects, with the game's checker unless one is given; the initiator starts
+    // at once unless `start` is false.
+    void Build(CommonMaxMediationAdFactory::Settings settings = EditorUnits(), bool start = true,
+               std::shared_ptr<A::AdCheckerBase> useChecker = nullptr) {
         factory = std::make_shared<CommonMaxMediationAdFactory>(sdk, std::move(settings));
-        checker = std::make_shared<GlimmetAdChecker>();
+        checker = useChecker ? std::move(useChecker) : std::make_shared<GlimmetAdChecker>();
         root = E::GameObject::Create("Ads");
         manager = E::GameObject::Create("AdManager", root)->AddComponent<AdManager>();
         requests = root->AddComponent<A::AdRequestController>();
@@ -224,7 +226,7 @@ protected:
     E::Runtime runtime;
 
     std::shared_ptr<CommonMaxMediationAdFactory> factory;
-    std::shared_ptr<GlimmetAdChecker> checker;
+    std::shared_ptr<A::AdCheckerBase> checker;
     E::GameObject* root = nullptr;
     AdManager* manager = nullptr;
     A::AdRequestController* requests = nullptr;
