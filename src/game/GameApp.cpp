@@ -6,6 +6,7 @@
 
 #include "common/AssetRoot.h"
 #include "game/GameScenes.h"
+#include "game/NullAdMediationSdk.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/tween/TweenManager.h"
@@ -47,6 +48,8 @@ GameApp::GameApp(IBackend& backend, GameOptions opts) : options(std::move(opts))
     Application::internetReachability =
         options.noNetwork ? NetworkReachability::NotReachable : NetworkReachability::ReachableViaLocalAreaNetwork;
     remoteService = MakeRemoteService(options);
+    // No ad network is configured yet: the ads run their cycle and never fill.
+    adSdk = std::make_unique<NullAdMediationSdk>();
 
     runtime = std::make_unique<Brackle::Engine::Runtime>(backend);
     runtime->clearColor = {0.12f, 0.1f, 0.2f, 1};
@@ -67,6 +70,7 @@ GameApp::GameApp(IBackend& backend, GameOptions opts) : options(std::move(opts))
             ManagerServices services;
             services.remoteConfig = remoteService.get();
             services.dynamicLinks = &dynamicLinks;
+            services.adSdk = adSdk.get();
             // Once per launch: a later build of this scene must not undo the steps played since.
             services.tutorialStep = std::exchange(pendingTutorialStep, std::nullopt);
             BuildManagersScene(s, services);

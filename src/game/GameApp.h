@@ -10,6 +10,7 @@
 #include "game/GameOptions.h"
 #include "platform/engine/Backend.h"
 #include "platform/engine/Engine.h"
+#include "platform/services/IAdMediationSdk.h"
 #include "platform/services/IRemoteConfigService.h"
 #include "platform/services/LocalDynamicLinkService.h"
 
@@ -47,6 +48,7 @@ private:
     GameOptions options;
     Brackle::Log::HSLogContext logContext;
     std::unique_ptr<Brackle::Engine::IRemoteConfigService> remoteService;
+    std::unique_ptr<Brackle::Engine::IAdMediationSdk> adSdk;
     Brackle::Engine::LocalDynamicLinkService dynamicLinks;
     std::unique_ptr<Brackle::Engine::Runtime> runtime;
     // options.tutorialStep until the managers scene has taken it.

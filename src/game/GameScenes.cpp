@@ -8,6 +8,7 @@
 #include "data/SaveGameManager.h"
 #include "data/UserDataManager.h"
 #include "data/remote/RemoteConfigManager.h"
+#include "game/GameAds.h"
 #include "game/GameScreen.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/UI.h"
@@ -56,7 +57,7 @@ void BuildManagersScene(Scene& scene, const ManagerServices& services) {
     saveGame->SetSnapshotProvider([](SaveGameModel& model) { return InGameState::FillSaveGame(model); });
 
     auto* analytics = GameObject::Create("AnalyticManager", root)->AddComponent<AnalyticManager>();
-    GameObject::Create("AdjustAnalytics", root)->AddComponent<AdjustAnalytics>();
+    auto* attribution = GameObject::Create("AdjustAnalytics", root)->AddComponent<AdjustAnalytics>();
 
     auto* remote = GameObject::Create("RemoteConfigManager", root)->AddComponent<RemoteConfigManager>();
     RemoteConfigManager::Services rs;
@@ -65,13 +66,17 @@ void BuildManagersScene(Scene& scene, const ManagerServices& services) {
     rs.analytics = analytics;
     remote->SetServices(std::move(rs));
 
-    GameObject::Create("InitSDKManager", root)->AddComponent<InitSDKManager>();
+    auto* startUp = GameObject::Create("InitSDKManager", root)->AddComponent<InitSDKManager>();
 
-    auto* ads = GameObject::Create("AdManager", root)->AddComponent<AdManager>();
-    // With no ad to play, a rewarded video tells the player so.
-    ads->onRewardedUnavailable = [] {
-        if (PopupManager::IsAlive()) PopupManager::Instance().ShowPopup(PUType::AD_ERROR);
-    };
+    AdServices adServices;
+    adServices.sdk = services.adSdk;
+    adServices.sdkKey = services.adSdkKey;
+    adServices.adUnitKeys = services.adUnitKeys;
+    adServices.analytics = analytics;
+    adServices.attribution = attribution;
+    adServices.remoteConfig = remote;
+    const BuiltAds ads = BuildAds(root, adServices);
+    startUp->SetAdInitiator(ads.initiator);
 
     BuildSoundManager(root, userData);
     VibrationManager::Init();

@@ -3,7 +3,11 @@
 // wires them to one another.
 #include <optional>
 
+#include <string>
+#include <vector>
+
 #include "platform/engine/Scene.h"
+#include "platform/services/IAdMediationSdk.h"
 #include "platform/services/IDynamicLinkService.h"
 #include "platform/services/IRemoteConfigService.h"
 
@@ -15,6 +19,10 @@ struct ManagerServices {
     Brackle::Engine::IDynamicLinkService* dynamicLinks = nullptr;
     // Written to the profile as soon as it has loaded; empty: the profile keeps its own step.
     std::optional<int> tutorialStep;
+    // The ad mediation service and its settings (key, ad units per platform); no service: no ads.
+    Brackle::Engine::IAdMediationSdk* adSdk = nullptr;
+    std::string adSdkKey;
+    std::vector<Brackle::Engine::AdUnitKeys> adUnitKeys;
 };
 
 // 0: the splash screen with its screen fitting.

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "ads/policy/AdManager.h"
 #include "core/CreateGroupZone.h"
 #include "core/GroupTiles.h"
 #include "core/HolderBar.h"
@@ -397,6 +398,20 @@ json SimServer::Until(const json& c) {
     }
 }
 
+json SimServer::AdsJson() const {
+    const AdManager* ads = Alive<AdManager>();
+    if (!ads) return nullptr;
+    const std::optional<Brackle::Ads::AdType> showing = ads->ShowingAd();
+    return json{{"interstitialLoaded", ads->IsInterstitialAdLoaded()},
+                {"rewardedLoaded", ads->IsRewardAdLoaded()},
+                {"bannerShown", ads->IsBannerShown()},
+                {"adShowing", showing ? json(std::string(Brackle::Ads::AdTypeName(*showing))) : json(nullptr)},
+                {"lastAdTimeStamp", ads->LastAdTimeStamp()},
+                {"moveCountSinceFirstPlay", ads->MoveCountSinceFirstPlay()},
+                {"moveCountSinceLastAd", ads->MoveCountSinceLastAd()},
+                {"initCompleted", ads->IsAdInitCompleted()}};
+}
+
 json SimServer::State() const {
     json s;
     s["scene"] = app->Runtime().Scenes().ActiveSceneIndex();
@@ -446,6 +461,7 @@ json SimServer::State() const {
 
     const SaveGameManager* save = Alive<SaveGameManager>();
     s["save"] = json{{"isSave", save && save->HasDataModel() && save->DataModel().isSave}};
+    s["ads"] = AdsJson();
     return s;
 }
 

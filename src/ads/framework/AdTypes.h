@@ -1,6 +1,8 @@
 #pragma once
 // The ad framework's shared value types. AdInfo is passed by copy; the enumerations' member
 // names go to analytics as text (AdTypeName and friends).
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -10,6 +12,9 @@ namespace Brackle::Ads {
 enum class AdSourceCalled : int { None = 0, NewBestPU = 1, StarBoxPU = 2, OutOfRotate = 3 };
 enum class AdType : int { Force = 0, Reward = 1, Banner = 2 };
 enum class AdAction : int { Trigger = 0, Impression = 1, Claim = 2 };
+
+// One count per ad kind, indexed by AdType: force, reward, banner.
+using AdCounts = std::array<std::int32_t, 3>;
 
 std::string_view AdSourceCalledName(AdSourceCalled source);
 std::string_view AdTypeName(AdType type);

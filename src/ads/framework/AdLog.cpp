@@ -1,0 +1,16 @@
+#include "ads/framework/AdLog.h"
+
+#include "common/AdminLog.h"
+
+namespace Brackle::Ads {
+
+std::string AdLog::GetLogString(std::string_view log) {
+    std::string out(AD_LOG_STR_FORMAT);
+    const auto at = out.find("{0}");
+    out.replace(at, 3, log);
+    return out;
+}
+
+void AdLog::Write(std::string_view text) { Brackle::Log::AdminLog::LogError(GetLogString(text)); }
+
+}  // namespace Brackle::Ads
