@@ -55,8 +55,11 @@ void BuildManagersScene(Scene& scene, const ManagerServices& services) {
     saveGame->SetPersistentDataPath(Application::persistentDataPath);
     saveGame->SetSnapshotProvider([](SaveGameModel& model) { return InGameState::FillSaveGame(model); });
 
-    auto* analytics = GameObject::Create("AnalyticManager", root)->AddComponent<AnalyticManager>();
-    GameObject::Create("AdjustAnalytics", root)->AddComponent<AdjustAnalytics>();
+    auto* analytics = GameObject::Create("AnalyticManager", root)->AddComponent<AnalyticManager>(services.analytics);
+    AdjustAnalytics::Setup attribution = services.attributionSetup;
+    attribution.service = services.attribution;
+    GameObject::Create("AdjustAnalytics", root)->AddComponent<AdjustAnalytics>(std::move(attribution));
+    GameObject::Create("FacebookManager", root)->AddComponent<FacebookManager>(services.social);
 
     auto* remote = GameObject::Create("RemoteConfigManager", root)->AddComponent<RemoteConfigManager>();
     RemoteConfigManager::Services rs;
@@ -65,7 +68,7 @@ void BuildManagersScene(Scene& scene, const ManagerServices& services) {
     rs.analytics = analytics;
     remote->SetServices(std::move(rs));
 
-    GameObject::Create("InitSDKManager", root)->AddComponent<InitSDKManager>();
+    GameObject::Create("InitSDKManager", root)->AddComponent<InitSDKManager>(services.startAds);
 
     auto* ads = GameObject::Create("AdManager", root)->AddComponent<AdManager>();
     // With no ad to play, a rewarded video tells the player so.
