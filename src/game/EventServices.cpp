@@ -10,7 +10,8 @@ using namespace Brackle::Engine;
 
 namespace {
 
-std::unique_ptr<EventCollector> MakeCollector(std::string url) {
+std::unique_ptr<EventCollector> MakeCollector(std::string url, bool network) {
+    if (!network) return nullptr;
     if (url.empty()) url = PlayerPrefs::GetString(COLLECTOR_URL_SETTING);
     if (url.empty()) return nullptr;
     if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
@@ -36,8 +37,8 @@ AdjustAnalytics::Setup AttributionSetupFromSettings() {
     return s;
 }
 
-EventServices::EventServices(const std::string& dataDir, std::string collectorUrl, SerialWorker& worker)
-    : collector(MakeCollector(std::move(collectorUrl))),
+EventServices::EventServices(const std::string& dataDir, std::string collectorUrl, bool network, SerialWorker& worker)
+    : collector(MakeCollector(std::move(collectorUrl), network)),
       analyticsFile(JoinPath(dataDir, ANALYTICS_FILE_NAME), worker),
       attributionFile(JoinPath(dataDir, ATTRIBUTION_FILE_NAME), worker),
       analyticsChannel(analyticsFile, collector.get()),

@@ -29,8 +29,10 @@ AdjustAnalytics::Setup AttributionSetupFromSettings();
 class EventServices {
 public:
     // `collectorUrl` empty: the settings' address, if any; an address that is not http(s)
-    // is refused with a log line. Lines are written on `worker`.
-    EventServices(const std::string& dataDir, std::string collectorUrl, Brackle::Engine::SerialWorker& worker);
+    // is refused with a log line; without `network` nothing is posted. Lines are written on
+    // `worker`.
+    EventServices(const std::string& dataDir, std::string collectorUrl, bool network,
+                  Brackle::Engine::SerialWorker& worker);
     ~EventServices();
 
     Brackle::Engine::IAnalyticsService& Analytics() { return analytics; }

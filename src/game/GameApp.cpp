@@ -58,7 +58,8 @@ GameApp::GameApp(IBackend& backend, GameOptions opts) : options(std::move(opts))
     }
     if (options.dataDir.empty()) options.dataDir = Application::persistentDataPath;
     // Lines go to the records' writer: one background writer for every file of the game.
-    eventServices = std::make_unique<EventServices>(options.dataDir, options.analyticsCollector, SerialWorker::Shared());
+    eventServices = std::make_unique<EventServices>(options.dataDir, options.analyticsCollector, !options.noNetwork,
+                                                    SerialWorker::Shared());
 
     pendingTutorialStep = options.tutorialStep;
     SceneManager& scenes = runtime->Scenes();

@@ -1,7 +1,5 @@
 #include "services/InitSDKManager.h"
 
-#include <memory>
-
 #include "data/UserDataManager.h"
 #include "data/remote/RemoteConfigManager.h"
 
@@ -13,9 +11,10 @@ using Brackle::Engine::WaitUntil;
 namespace {
 
 // A wait whose condition already holds takes no frame.
-Task Await(std::function<bool()> condition) {
-    if (!condition()) co_await WaitUntil{condition};
-}
+bool ProfileExists() { return UserDataManager::IsAlive(); }
+bool ProfileLoaded() { return UserDataManager::IsAlive() && UserDataManager::Instance().IsGetDataDone(); }
+bool RemoteExists() { return RemoteConfigManager::IsAlive(); }
+bool FetchDone() { return RemoteConfigManager::IsAlive() && RemoteConfigManager::Instance().IsDoneFetch(); }
 
 }  // namespace
 
@@ -28,18 +27,18 @@ Task InitSDKManager::StartSequence() {
 }
 
 Task InitSDKManager::InitFirebase() {
-    auto started = std::make_shared<bool>(false);
-    RemoteConfigManager::Instance().InitFirebase([started] { *started = true; });
-    co_await Await([started] { return *started; });
+    firebaseStarted = false;
+    RemoteConfigManager::Instance().InitFirebase([this] { firebaseStarted = true; });
+    if (!firebaseStarted) co_await WaitUntil{[this] { return firebaseStarted; }};
 }
 
 void InitSDKManager::InitAdSDK() { StartCoroutine(InitAdSDKTask()); }
 
 Task InitSDKManager::InitAdSDKTask() {
-    co_await Await([] { return UserDataManager::IsAlive(); });
-    co_await Await([] { return UserDataManager::IsAlive() && UserDataManager::Instance().IsGetDataDone(); });
-    co_await Await([] { return RemoteConfigManager::IsAlive(); });
-    co_await Await([] { return RemoteConfigManager::IsAlive() && RemoteConfigManager::Instance().IsDoneFetch(); });
+    if (!ProfileExists()) co_await WaitUntil{ProfileExists};
+    if (!ProfileLoaded()) co_await WaitUntil{ProfileLoaded};
+    if (!RemoteExists()) co_await WaitUntil{RemoteExists};
+    if (!FetchDone()) co_await WaitUntil{FetchDone};
     if (!UserDataManager::Instance().IsCanLoadAdAfterTutorial()) co_return;
     if (startAds) co_await startAds();
 }

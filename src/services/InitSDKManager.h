@@ -34,6 +34,7 @@ public:
 private:
     Brackle::Engine::Task StartSequence();
     AdStarter startAds;
+    bool firebaseStarted = false;
 };
 
 }  // namespace Brackle::Quillory::Main

@@ -41,6 +41,8 @@ const char* const SIM_HELP =
     "  --dpi D               screen density (default 420)\n"
     "  --remote-config FILE  remote values from a JSON file\n"
     "  --no-network          no network: built-in values only\n"
+    "  --analytics-collector URL  also post analytics and attribution events to this http(s)\n"
+    "                        address (they always go to analytics.jsonl and attribution.jsonl)\n"
     "  --time UNIX           the wall clock starts here and moves with the virtual clock\n"
     "  --assets DIR          authored assets directory\n"
     "  --tutorial-step N     start with the profile at tutorial step N (0-31; 31: finished)\n"
@@ -73,6 +75,8 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& o, bool& 
             if (!value(o.assetsRoot)) return false;
         } else if (a == "--no-network") {
             o.noNetwork = true;
+        } else if (a == "--analytics-collector") {
+            if (!value(o.analyticsCollector)) return false;
         } else if (a == "--seed") {
             if (!value(v)) return false;
             if (!ParseWholeNumber(v, 0, INT64_MAX, n)) {
@@ -285,6 +289,7 @@ SimServer::SimServer(SimOptions opts) : options(std::move(opts)), logBuffer(std:
     go.dataDir = options.dataDir;
     go.remoteConfig = options.remoteConfig;
     go.noNetwork = options.noNetwork;
+    go.analyticsCollector = options.analyticsCollector;
     go.assetsRoot = options.assetsRoot;
     go.tutorialStep = options.tutorialStep;
     app = std::make_unique<GameApp>(*backend, go);

@@ -24,6 +24,7 @@ struct SimOptions {
     float dpi = 420.0f;
     std::string remoteConfig;           // a JSON file; empty: built-in values
     bool noNetwork = false;
+    std::string analyticsCollector;     // http(s) address the events are also posted to
     std::optional<std::int64_t> time;   // wall clock start (Unix seconds); empty: the system's now
     std::string assetsRoot;
     std::optional<int> tutorialStep;    // the profile's tutorial step at launch; empty: as stored
