@@ -85,6 +85,9 @@ void EventCollector::Run() {
     for (;;) {
         wake.wait(lock, [&] { return stopping || !queue.empty(); });
         if (queue.empty()) return;
+        // A moment for more events to join, so a burst goes out as one post.
+        if (!stopping && queue.size() < options.maxBatch)
+            wake.wait_for(lock, options.batchDelay, [&] { return stopping || queue.size() >= options.maxBatch; });
         auto timeout = options.timeout;
         if (stopping) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(

@@ -22,6 +22,7 @@ struct EventCollectorOptions {
     std::string url;
     std::size_t maxQueued = 1000;
     std::size_t maxBatch = 50;
+    std::chrono::milliseconds batchDelay{1'000};  // how long a lone event waits for company
     std::chrono::milliseconds timeout{10'000};
     std::chrono::milliseconds firstRetry{1'000};
     std::chrono::milliseconds maxRetry{60'000};

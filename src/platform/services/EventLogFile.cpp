@@ -58,7 +58,7 @@ struct EventLogFile::State {
 
     // Opened without blocking and checked, so a FIFO or a device in the file's place is refused.
     bool Open() {
-        fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+        fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
         if (fd < 0) {
             Fail(std::strerror(errno));
             return false;
