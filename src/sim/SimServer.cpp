@@ -48,8 +48,9 @@ const char* const SIM_HELP =
     "  --tutorial-step N     start with the profile at tutorial step N (0-31; 31: finished)\n"
     "  --help                show this text\n"
     "Commands: advance, until, state, drop, rotate, click, objects, back, pause, screenshot, log,\n"
-    "quit, setup. Every other line gets {\"ok\":false,\"error\":...} and the simulator goes on;\n"
-    "blank lines are skipped without an answer.\n";
+    "events (the analytics and attribution events since the last call), quit, setup. Every other\n"
+    "line gets {\"ok\":false,\"error\":...} and the simulator goes on; blank lines are skipped\n"
+    "without an answer.\n";
 
 bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& o, bool& help, std::string& error) {
     help = false;
@@ -293,6 +294,15 @@ SimServer::SimServer(SimOptions opts) : options(std::move(opts)), logBuffer(std:
     go.assetsRoot = options.assetsRoot;
     go.tutorialStep = options.tutorialStep;
     app = std::make_unique<GameApp>(*backend, go);
+    const auto record = [this](const std::string& line) {
+        const json j = json::parse(line, nullptr, false);
+        if (j.is_discarded()) return;
+        // Bounded, so a long run nobody asks cannot grow without end.
+        if (recentEvents.size() >= 10000) recentEvents.erase(recentEvents.begin());
+        recentEvents.push_back(json{{"service", j.at("service")}, {"name", j.at("name")}, {"params", j.at("params")}});
+    };
+    app->Events().AnalyticsChannel().onRecord = record;
+    app->Events().AttributionChannel().onRecord = record;
     app->Start();
 }
 
@@ -350,6 +360,7 @@ json SimServer::HandleJson(const json& c) {
         if (cmd == "pause") return Pause(c);
         if (cmd == "screenshot") return Screenshot(c);
         if (cmd == "log") return Log();
+        if (cmd == "events") return Events();
         if (cmd == "setup") return Setup(c);
         if (cmd == "quit") {
             backend->InjectQuit();
@@ -609,6 +620,13 @@ json SimServer::Log() {
         lines.swap(logBuffer->lines);
     }
     return json{{"ok", true}, {"lines", lines}};
+}
+
+json SimServer::Events() {
+    json events = json::array();
+    for (json& e : recentEvents) events.push_back(std::move(e));
+    recentEvents.clear();
+    return json{{"ok", true}, {"events", std::move(events)}};
 }
 
 json SimServer::Setup(const json& c) {

@@ -72,6 +72,7 @@ private:
     nlohmann::json Pause(const nlohmann::json& c);
     nlohmann::json Screenshot(const nlohmann::json& c);
     nlohmann::json Log();
+    nlohmann::json Events();
     nlohmann::json Setup(const nlohmann::json& c);
     void ClickAt(Brackle::Engine::Vector2 screen);
     // Runs frames until a press at `screen` reaches `target`'s handler; false after 3 s.
@@ -88,6 +89,8 @@ private:
     int logListener = 0;
     struct LogBuffer;
     std::shared_ptr<LogBuffer> logBuffer;
+    // Analytics and attribution events since the last "events" command, as their lines hold them.
+    std::vector<nlohmann::json> recentEvents;
     bool quit = false;
 };
 

@@ -63,6 +63,7 @@ TEST(SimAnalytics, ASessionsEventsAreInTheFilesInOrder) {
     // The attribution token is a setting; it must not reach any file.
     std::ofstream(dir + "/PlayerPrefs.json") << R"({"AttributionAppToken":"APP-TOKEN-1234"})";
     int drops = 0, score = 0;
+    json reported = json::array();
     {
         InProcessSim sim(dir);
         sim.Ok({{"cmd", "until"}, {"scene", 1}, {"timeout", 20}});
@@ -74,6 +75,8 @@ TEST(SimAnalytics, ASessionsEventsAreInTheFilesInOrder) {
         const json s = sim.State();
         EXPECT_EQ(s.at("profile").at("matchCount"), 2);
         score = s.at("highScore");
+        reported = sim.Ok({{"cmd", "events"}}).at("events");
+        EXPECT_TRUE(sim.Ok({{"cmd", "events"}}).at("events").empty()) << "each event is reported once";
         sim.Ok({{"cmd", "quit"}});
     }
 
@@ -123,6 +126,20 @@ TEST(SimAnalytics, ASessionsEventsAreInTheFilesInOrder) {
         names.push_back(l.service + "/" + l.name);
         EXPECT_EQ(l.raw.find("APP-TOKEN-1234"), std::string::npos);
     }
+    // The simulator reported what the files hold, in the order the services received it (a
+    // file may hold more: what came after the report).
+    for (const auto& [service, lines] : {std::pair{"analytics", &analytics}, std::pair{"attribution", &attribution}}) {
+        std::vector<std::string> inFile, inReport;
+        for (const Line& l : *lines) inFile.push_back(l.name);
+        for (const json& e : reported)
+            if (e.at("service") == service || (std::string(service) == "attribution" && e.at("service") == "social"))
+                inReport.push_back(e.at("name"));
+        ASSERT_LE(inReport.size(), inFile.size()) << service;
+        EXPECT_EQ(inReport, std::vector<std::string>(inFile.begin(), inFile.begin() + static_cast<long>(inReport.size())));
+        EXPECT_FALSE(inReport.empty()) << service;
+    }
+    ASSERT_FALSE(reported.empty());
+    EXPECT_TRUE(reported[0].at("params").is_array());
     ASSERT_GE(names.size(), 2u);
     EXPECT_EQ(names[0], "attribution/Start");
     EXPECT_EQ(names[1], "social/ActivateApp");
