@@ -50,8 +50,8 @@ const char* const SIM_HELP =
     "  --help                show this text\n"
     "Commands: advance, until, state, drop, rotate, click, objects, back, pause, screenshot, log,\n"
     "events (the analytics and attribution events since the last call), quit, setup. Every other\n"
-    "line gets {\"ok\":false,\"error\":...} and the simulator goes on; blank lines are skipped\n"
-    "without an answer.\n";
+    "line gets {\"ok\":false,\"error\":...} and the simulator goes on;\n"
+    "blank lines are skipped without an answer.\n";
 
 bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& o, bool& help, std::string& error) {
     help = false;
