@@ -14,10 +14,13 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Clock.h"
+#include "platform/engine/Device.h"
+#include "platform/engine/Settings.h"
 #include "platform/engine/Threads.h"
 #include "platform/services/EventCollector.h"
 #include "platform/services/EventLogFile.h"
 #include "platform/services/FileEventServices.h"
+#include "platform/services/InstallIdentifier.h"
 #include "platform/services/TestNet.h"
 
 namespace {
@@ -244,6 +247,22 @@ TEST(FileEventServices, EachServiceWritesItsLinesAndTheCollectorGetsTheSame) {
         names.push_back(json::parse(l).at("service").get<std::string>() + "/" + json::parse(l).at("name").get<std::string>());
     }
     EXPECT_EQ(names, (std::vector<std::string>{"attribution/Start", "attribution/matchEnd2", "social/ActivateApp"}));
+}
+
+TEST(InstallIdentifier, MadeOnceKeptInTheSettingsAndAForeignValueReplaced) {
+    Application::persistentDataPath = FreshDir();
+    PlayerPrefs::Unload();
+    const std::string id = InstallIdentifier();
+    EXPECT_EQ(id.size(), 32u);
+    EXPECT_EQ(InstallIdentifier(), id);
+    PlayerPrefs::Unload();  // as at the next launch: read back from the file
+    EXPECT_EQ(InstallIdentifier(), id);
+
+    PlayerPrefs::SetString(INSTALL_ID_KEY, "SERIAL-0042");
+    const std::string fresh = InstallIdentifier();
+    EXPECT_EQ(fresh.size(), 32u);
+    EXPECT_NE(fresh, id);
+    PlayerPrefs::Unload();
 }
 
 }  // namespace
