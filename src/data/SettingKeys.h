@@ -1,5 +1,5 @@
 #pragma once
-// Names of settings that more than one part of the game reads.
+// Names of settings that several subsystems of the game read.
 namespace Brackle::Quillory::Main {
 
 // The best score, written by the score manager and reported when the game opens.
