@@ -30,6 +30,9 @@ const char* HELP =
     "  --data-dir DIR             where the profile and the unfinished game are kept\n"
     "  --remote-config FILE|URL   remote values from a JSON file or an http(s) address\n"
     "                             (default: the built-in values)\n"
+    "  --analytics-collector URL  also post analytics and attribution events to this http(s)\n"
+    "                             address (they always go to analytics.jsonl and\n"
+    "                             attribution.jsonl in the data directory)\n"
     "  --window WxH               window size in pixels (default 450x800)\n"
     "  --assets DIR               authored assets directory\n"
     "  --tutorial-step N          start with the profile at tutorial step N (0-31; 31: finished)\n"
@@ -63,6 +66,8 @@ bool Parse(int argc, char** argv, Options& o, bool& help) {
             if (!value(o.game.dataDir)) return false;
         } else if (a == "--remote-config") {
             if (!value(o.game.remoteConfig)) return false;
+        } else if (a == "--analytics-collector") {
+            if (!value(o.game.analyticsCollector)) return false;
         } else if (a == "--assets") {
             if (!value(o.game.assetsRoot)) return false;
         } else if (a == "--window") {

@@ -60,6 +60,9 @@ GameApp::GameApp(IBackend& backend, GameOptions opts) : options(std::move(opts))
         Application::persistentDataPath = options.dataDir;
     }
     if (options.dataDir.empty()) options.dataDir = Application::persistentDataPath;
+    // Lines go to the records' writer: one background writer for every file of the game.
+    eventServices = std::make_unique<EventServices>(options.dataDir, options.analyticsCollector, !options.noNetwork,
+                                                    SerialWorker::Shared());
 
     pendingTutorialStep = options.tutorialStep;
     SceneManager& scenes = runtime->Scenes();
@@ -71,6 +74,10 @@ GameApp::GameApp(IBackend& backend, GameOptions opts) : options(std::move(opts))
             services.remoteConfig = remoteService.get();
             services.dynamicLinks = &dynamicLinks;
             services.adSdk = adSdk.get();
+            services.analytics = &eventServices->Analytics();
+            services.attribution = &eventServices->Attribution();
+            services.social = &eventServices->Social();
+            services.attributionSetup = AttributionSetupFromSettings();
             // Once per launch: a later build of this scene must not undo the steps played since.
             services.tutorialStep = std::exchange(pendingTutorialStep, std::nullopt);
             BuildManagersScene(s, services);

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "common/AdminLog.h"
+#include "game/EventServices.h"
 #include "game/GameOptions.h"
 #include "platform/engine/Backend.h"
 #include "platform/engine/Engine.h"
@@ -43,6 +44,7 @@ public:
     const GameOptions& Options() const { return options; }
     Brackle::Engine::IRemoteConfigService& RemoteConfigService() { return *remoteService; }
     Brackle::Engine::LocalDynamicLinkService& DynamicLinks() { return dynamicLinks; }
+    EventServices& Events() { return *eventServices; }
 
 private:
     GameOptions options;
@@ -50,6 +52,7 @@ private:
     std::unique_ptr<Brackle::Engine::IRemoteConfigService> remoteService;
     std::unique_ptr<Brackle::Engine::IAdMediationSdk> adSdk;
     Brackle::Engine::LocalDynamicLinkService dynamicLinks;
+    std::unique_ptr<EventServices> eventServices;
     std::unique_ptr<Brackle::Engine::Runtime> runtime;
     // options.tutorialStep until the managers scene has taken it.
     std::optional<int> pendingTutorialStep;

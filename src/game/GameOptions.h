@@ -11,6 +11,9 @@ struct GameOptions {
     std::string dataDir;
     // Remote values: a JSON file, or an http:// or https:// address; empty: built-in values only.
     std::string remoteConfig;
+    // Where analytics and attribution events are also posted (http:// or https://); empty:
+    // the settings' address, if any. Never logged.
+    std::string analyticsCollector;
     // No network: every fetch fails at once and the built-in values stay.
     bool noNetwork = false;
     // Authored assets; empty: the compile-time default.

@@ -1,5 +1,7 @@
 #include "game/GameScenes.h"
 
+#include "ads/framework/AdInitiator.h"
+
 #include "ads/policy/AdManager.h"
 #include "common/AssetRoot.h"
 #include "common/DontDestroyOnLoadObject.h"
@@ -56,8 +58,12 @@ void BuildManagersScene(Scene& scene, const ManagerServices& services) {
     saveGame->SetPersistentDataPath(Application::persistentDataPath);
     saveGame->SetSnapshotProvider([](SaveGameModel& model) { return InGameState::FillSaveGame(model); });
 
-    auto* analytics = GameObject::Create("AnalyticManager", root)->AddComponent<AnalyticManager>();
-    auto* attribution = GameObject::Create("AdjustAnalytics", root)->AddComponent<AdjustAnalytics>();
+    auto* analytics = GameObject::Create("AnalyticManager", root)->AddComponent<AnalyticManager>(services.analytics);
+    AdjustAnalytics::Setup attributionSetup = services.attributionSetup;
+    attributionSetup.service = services.attribution;
+    auto* attribution =
+        GameObject::Create("AdjustAnalytics", root)->AddComponent<AdjustAnalytics>(std::move(attributionSetup));
+    GameObject::Create("FacebookManager", root)->AddComponent<FacebookManager>(services.social);
 
     auto* remote = GameObject::Create("RemoteConfigManager", root)->AddComponent<RemoteConfigManager>();
     RemoteConfigManager::Services rs;
@@ -76,7 +82,14 @@ void BuildManagersScene(Scene& scene, const ManagerServices& services) {
     adServices.attribution = attribution;
     adServices.remoteConfig = remote;
     const BuiltAds ads = BuildAds(root, adServices);
-    startUp->SetAdInitiator(ads.initiator);
+    // The ads start once per run, whether at launch or when the tutorial reaches its ad step.
+    startUp->SetAdStarter([initiator = ObjectRef<Brackle::Ads::AdInitiator>(ads.initiator),
+                           started = std::make_shared<bool>(false)]() -> Task {
+        Brackle::Ads::AdInitiator* i = initiator.Get();
+        if (!i || *started) return Task{};
+        *started = true;
+        return i->InitSDK();
+    });
 
     BuildSoundManager(root, userData);
     VibrationManager::Init();

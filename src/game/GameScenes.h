@@ -9,7 +9,12 @@
 #include "platform/engine/Scene.h"
 #include "platform/services/IAdMediationSdk.h"
 #include "platform/services/IDynamicLinkService.h"
+#include "platform/services/IAnalyticsService.h"
+#include "platform/services/IAttributionService.h"
 #include "platform/services/IRemoteConfigService.h"
+#include "platform/services/ISocialService.h"
+#include "services/AnalyticManager.h"
+#include "services/InitSDKManager.h"
 
 namespace Brackle::Quillory::Main {
 
@@ -17,6 +22,12 @@ namespace Brackle::Quillory::Main {
 struct ManagerServices {
     Brackle::Engine::IRemoteConfigService* remoteConfig = nullptr;
     Brackle::Engine::IDynamicLinkService* dynamicLinks = nullptr;
+    // None: analytics holds its events, attribution and the social report are off.
+    Brackle::Engine::IAnalyticsService* analytics = nullptr;
+    Brackle::Engine::IAttributionService* attribution = nullptr;
+    Brackle::Engine::ISocialService* social = nullptr;
+    // Tokens and switches of the attribution start; its service is `attribution`.
+    AdjustAnalytics::Setup attributionSetup;
     // Written to the profile as soon as it has loaded; empty: the profile keeps its own step.
     std::optional<int> tutorialStep;
     // The ad mediation service and its settings (key, ad units per platform); no service: no ads.

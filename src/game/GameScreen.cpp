@@ -76,6 +76,7 @@ GameScreen BuildGameScreen(GameObject* root, const BoardContent& board, const Pi
 
     screen.score = BuildScoreHeader(root, session, layout.header, links);
     links->score = screen.score;
+    ConnectMatchFacts(*screen.state, screen.score);
     if (layout.pauseButton) BuildPauseButton(root, popupHost);
     screen.starBox = BuildStarBox(root, session, layout.starBox, links);
     if (screen.starBox)

@@ -38,9 +38,31 @@ void LinkEffects(GameWiring& wiring, EffectManager& effects) {
 }
 
 void ConnectMatchStart(GameWiring& wiring, CreateGroupZone& tray) {
-    wiring.connections.push_back(tray.onMatchStart.Connect([](int matchCount) {
-        if (AnalyticManager::IsAlive()) AnalyticManager::Instance().LogMatchStart(matchCount);
+    wiring.connections.push_back(tray.onMatchStart.Connect([](int) {
+        if (AnalyticManager::IsAlive()) AnalyticManager::Instance().LogMatchStart();
     }));
+}
+
+void ConnectMatchFacts(InGameState& state, ScoreManager* score) {
+    if (!AnalyticManager::IsAlive()) return;
+    using Brackle::Engine::ObjectRef;
+    AnalyticManager::Instance().SetMatchFacts([g = ObjectRef<InGameState>(&state), s = ObjectRef<ScoreManager>(score)] {
+        MatchFacts f;
+        if (const InGameState* st = g.Get()) {
+            f.isReset = st->isReset;
+            f.freeRotations = st->rotateAmountFree;
+            f.drops = st->moveCount;
+            f.rotationsUsed = st->rotateUsed;
+            f.startPlayTime = st->startPlayTime;
+        }
+        if (const ScoreManager* sc = s.Get()) {
+            f.highScore = sc->HighScore();
+            f.score = sc->Score();
+            f.scoringMatches = sc->MatchCount();
+            f.liftCount = sc->LiftCount();
+        }
+        return f;
+    });
 }
 
 void ConnectSaveNotice(GameWiring& wiring, SaveGameManager& store) {

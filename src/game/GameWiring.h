@@ -45,6 +45,9 @@ void LinkEffects(GameWiring& wiring, EffectManager& effects);
 void ConnectMatchStart(GameWiring& wiring, CreateGroupZone& tray);
 // An ended match is reported to analytics and attribution.
 void ConnectMatchEnd(GameWiring& wiring, InGameState& state);
+// What the match events report of the running game is read from this controller and score
+// (a component that is absent or gone reads as 0).
+void ConnectMatchFacts(InGameState& state, ScoreManager* score);
 // The player is told, by a toast, when the saved game's writes begin to fail.
 void ConnectSaveNotice(GameWiring& wiring, SaveGameManager& store);
 

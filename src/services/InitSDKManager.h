@@ -1,25 +1,40 @@
 #pragma once
-// Start order of the outside services. Remote configuration starts here; ads are off until the
-// ad framework is built.
-#include "common/MonoSingleton.h"
-#include "platform/engine/Object.h"
+// The start order of the outside services: remote configuration and analytics first, then the
+// ad services, and these only once the profile and the remote values are in and the player is
+// far enough into the tutorial. The ad start itself belongs to a layer above this one: the
+// composition root hands it in as `startAds` (none: the ads are left alone).
+#include <functional>
 
-namespace Brackle::Ads {
-class AdInitiator;
-}
+#include "common/MonoSingleton.h"
+#include "platform/engine/Task.h"
 
 namespace Brackle::Quillory::Main {
 
 class InitSDKManager : public Brackle::Singleton::MonoSingleton<InitSDKManager> {
 public:
+    // Starts the ad services; the task ends when they have started.
+    using AdStarter = std::function<Brackle::Engine::Task()>;
+
+    InitSDKManager() = default;
+    explicit InitSDKManager(AdStarter startAds) : startAds(std::move(startAds)) {}
+
     void Start() override;
-    void InitFirebase();
-    // Starts the ad initiator, not waiting for it; nothing without one.
+
+    // Runs the remote configuration start (which also initialises analytics); ends once that
+    // start has been made, not when the fetch is done.
+    Brackle::Engine::Task InitFirebase();
+    // Starts the ad services when their conditions hold, without the caller waiting (the
+    // tutorial's call when it records step 14).
     void InitAdSDK();
-    void SetAdInitiator(Brackle::Ads::AdInitiator* initiator);
+    // The same, as a task the start sequence waits for.
+    Brackle::Engine::Task InitAdSDKTask();
+
+    void SetAdStarter(AdStarter starter) { startAds = std::move(starter); }
 
 private:
-    Brackle::Engine::ObjectRef<Brackle::Ads::AdInitiator> _adInitiator;
+    Brackle::Engine::Task StartSequence();
+    AdStarter startAds;
+    bool firebaseStarted = false;
 };
 
 }  // namespace Brackle::Quillory::Main

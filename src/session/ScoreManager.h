@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/MonoSingleton.h"
+#include "data/SettingKeys.h"
 #include "session/SessionContent.h"
 #include "session/SessionLinks.h"
 #include "platform/engine/GameObject.h"
@@ -28,7 +29,7 @@ namespace Brackle::Quillory::Main {
 
 class ScoreManager : public Brackle::Singleton::MonoSingleton<ScoreManager>, public IScoreFlow {
 public:
-    static constexpr const char* HIGH_SCORE_KEY = "HighScore";
+    static constexpr const char* HIGH_SCORE_KEY = HIGH_SCORE_SETTING;
 
     ScoreManager() = default;
     explicit ScoreManager(SessionLinksPtr links) : links(std::move(links)) {}

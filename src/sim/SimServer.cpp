@@ -42,12 +42,16 @@ const char* const SIM_HELP =
     "  --dpi D               screen density (default 420)\n"
     "  --remote-config FILE  remote values from a JSON file\n"
     "  --no-network          no network: built-in values only\n"
+    "  --analytics-collector URL  also post analytics and attribution events to this http(s)\n"
+    "                        address (they always go to analytics.jsonl and attribution.jsonl);\n"
+    "                        not with --no-network\n"
     "  --time UNIX           the wall clock starts here and moves with the virtual clock\n"
     "  --assets DIR          authored assets directory\n"
     "  --tutorial-step N     start with the profile at tutorial step N (0-31; 31: finished)\n"
     "  --help                show this text\n"
     "Commands: advance, until, state, drop, rotate, click, objects, back, pause, screenshot, log,\n"
-    "quit, setup. Every other line gets {\"ok\":false,\"error\":...} and the simulator goes on;\n"
+    "events (the analytics and attribution events since the last call), quit, setup. Every other\n"
+    "line gets {\"ok\":false,\"error\":...} and the simulator goes on;\n"
     "blank lines are skipped without an answer.\n";
 
 bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& o, bool& help, std::string& error) {
@@ -74,6 +78,8 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& o, bool& 
             if (!value(o.assetsRoot)) return false;
         } else if (a == "--no-network") {
             o.noNetwork = true;
+        } else if (a == "--analytics-collector") {
+            if (!value(o.analyticsCollector)) return false;
         } else if (a == "--seed") {
             if (!value(v)) return false;
             if (!ParseWholeNumber(v, 0, INT64_MAX, n)) {
@@ -286,9 +292,19 @@ SimServer::SimServer(SimOptions opts) : options(std::move(opts)), logBuffer(std:
     go.dataDir = options.dataDir;
     go.remoteConfig = options.remoteConfig;
     go.noNetwork = options.noNetwork;
+    go.analyticsCollector = options.analyticsCollector;
     go.assetsRoot = options.assetsRoot;
     go.tutorialStep = options.tutorialStep;
     app = std::make_unique<GameApp>(*backend, go);
+    const auto record = [this](const std::string& line) {
+        const json j = json::parse(line, nullptr, false);
+        if (j.is_discarded()) return;
+        // Bounded, so a long run nobody asks cannot grow without end.
+        if (recentEvents.size() >= 10000) recentEvents.erase(recentEvents.begin());
+        recentEvents.push_back(json{{"service", j.at("service")}, {"name", j.at("name")}, {"params", j.at("params")}});
+    };
+    app->Events().AnalyticsChannel().onRecord = record;
+    app->Events().AttributionChannel().onRecord = record;
     app->Start();
 }
 
@@ -346,6 +362,7 @@ json SimServer::HandleJson(const json& c) {
         if (cmd == "pause") return Pause(c);
         if (cmd == "screenshot") return Screenshot(c);
         if (cmd == "log") return Log();
+        if (cmd == "events") return Events();
         if (cmd == "setup") return Setup(c);
         if (cmd == "quit") {
             backend->InjectQuit();
@@ -620,6 +637,13 @@ json SimServer::Log() {
         lines.swap(logBuffer->lines);
     }
     return json{{"ok", true}, {"lines", lines}};
+}
+
+json SimServer::Events() {
+    json events = json::array();
+    for (json& e : recentEvents) events.push_back(std::move(e));
+    recentEvents.clear();
+    return json{{"ok", true}, {"events", std::move(events)}};
 }
 
 json SimServer::Setup(const json& c) {

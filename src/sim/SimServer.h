@@ -24,6 +24,7 @@ struct SimOptions {
     float dpi = 420.0f;
     std::string remoteConfig;           // a JSON file; empty: built-in values
     bool noNetwork = false;
+    std::string analyticsCollector;     // http(s) address the events are also posted to
     std::optional<std::int64_t> time;   // wall clock start (Unix seconds); empty: the system's now
     std::string assetsRoot;
     std::optional<int> tutorialStep;    // the profile's tutorial step at launch; empty: as stored
@@ -73,6 +74,7 @@ private:
     nlohmann::json Pause(const nlohmann::json& c);
     nlohmann::json Screenshot(const nlohmann::json& c);
     nlohmann::json Log();
+    nlohmann::json Events();
     nlohmann::json Setup(const nlohmann::json& c);
     void ClickAt(Brackle::Engine::Vector2 screen);
     // Runs frames until a press at `screen` reaches `target`'s handler; false after 3 s.
@@ -89,6 +91,8 @@ private:
     int logListener = 0;
     struct LogBuffer;
     std::shared_ptr<LogBuffer> logBuffer;
+    // Analytics and attribution events since the last "events" command, as their lines hold them.
+    std::vector<nlohmann::json> recentEvents;
     bool quit = false;
 };
 
