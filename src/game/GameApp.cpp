@@ -57,6 +57,7 @@ GameApp::GameApp(IBackend& backend, GameOptions opts) : options(std::move(opts))
         Application::persistentDataPath = options.dataDir;
     }
     if (options.dataDir.empty()) options.dataDir = Application::persistentDataPath;
+    ads = MakeLocalAdNetwork(*runtime, options.adNetworkSettings, options.dataDir);
 
     pendingTutorialStep = options.tutorialStep;
     SceneManager& scenes = runtime->Scenes();

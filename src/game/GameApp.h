@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "common/AdminLog.h"
+#include "game/GameAdNetwork.h"
 #include "game/GameOptions.h"
 #include "platform/engine/Backend.h"
 #include "platform/engine/Engine.h"
@@ -42,6 +43,9 @@ public:
     const GameOptions& Options() const { return options; }
     Brackle::Engine::IRemoteConfigService& RemoteConfigService() { return *remoteService; }
     Brackle::Engine::LocalDynamicLinkService& DynamicLinks() { return dynamicLinks; }
+    // The ad service and the overlays that draw its ads.
+    Brackle::Engine::LocalAdNetwork& AdNetwork() { return *ads.network; }
+    const AdOverlayPresenter& AdPresenter() const { return *ads.presenter; }
 
 private:
     GameOptions options;
@@ -49,6 +53,7 @@ private:
     std::unique_ptr<Brackle::Engine::IRemoteConfigService> remoteService;
     Brackle::Engine::LocalDynamicLinkService dynamicLinks;
     std::unique_ptr<Brackle::Engine::Runtime> runtime;
+    GameAdNetwork ads;  // on the runtime's timers
     // options.tutorialStep until the managers scene has taken it.
     std::optional<int> pendingTutorialStep;
 };

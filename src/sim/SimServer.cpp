@@ -43,6 +43,8 @@ const char* const SIM_HELP =
     "  --no-network          no network: built-in values only\n"
     "  --time UNIX           the wall clock starts here and moves with the virtual clock\n"
     "  --assets DIR          authored assets directory\n"
+    "  --ad-network FILE     the test ad network's settings (default: ad_network.json of the data\n"
+    "                        directory, else the built-in one)\n"
     "  --tutorial-step N     start with the profile at tutorial step N (0-31; 31: finished)\n"
     "  --help                show this text\n"
     "Commands: advance, until, state, drop, rotate, click, objects, back, pause, screenshot, log,\n"
@@ -71,6 +73,8 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& o, bool& 
             if (!value(o.remoteConfig)) return false;
         } else if (a == "--assets") {
             if (!value(o.assetsRoot)) return false;
+        } else if (a == "--ad-network") {
+            if (!value(o.adNetworkSettings)) return false;
         } else if (a == "--no-network") {
             o.noNetwork = true;
         } else if (a == "--seed") {
@@ -286,6 +290,7 @@ SimServer::SimServer(SimOptions opts) : options(std::move(opts)), logBuffer(std:
     go.remoteConfig = options.remoteConfig;
     go.noNetwork = options.noNetwork;
     go.assetsRoot = options.assetsRoot;
+    go.adNetworkSettings = options.adNetworkSettings;
     go.tutorialStep = options.tutorialStep;
     app = std::make_unique<GameApp>(*backend, go);
     app->Start();
@@ -446,6 +451,14 @@ json SimServer::State() const {
 
     const SaveGameManager* save = Alive<SaveGameManager>();
     s["save"] = json{{"isSave", save && save->HasDataModel() && save->DataModel().isSave}};
+
+    // What the test ad network shows now.
+    const AdOverlayState ad = app->AdPresenter().State();
+    s["ad"] = json{{"kind", ad.kind ? json(ad.kind) : json(nullptr)},
+                   {"text", ad.text},
+                   {"secondsLeft", std::round(ad.secondsLeft * 10) / 10},
+                   {"closable", ad.closable},
+                   {"banner", ad.banner}};
     return s;
 }
 

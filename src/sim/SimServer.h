@@ -26,6 +26,7 @@ struct SimOptions {
     bool noNetwork = false;
     std::optional<std::int64_t> time;   // wall clock start (Unix seconds); empty: the system's now
     std::string assetsRoot;
+    std::string adNetworkSettings;      // the test ad network's settings file; empty: the default
     std::optional<int> tutorialStep;    // the profile's tutorial step at launch; empty: as stored
 };
 
