@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "common/AssetRoot.h"
+#include "common/Utils.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Device.h"
@@ -93,6 +94,8 @@ public:
         house->SetActive(m == Mode::House);
         video->SetActive(m == Mode::Video);
         gameObject()->SetActive(true);
+        // The back key is the ad's while it is open, not the popups' below it.
+        Utils::PushUIPanel(gameObject());
         Refresh();
         return true;
     }
@@ -101,6 +104,7 @@ public:
         if (mode == Mode::None) return;
         const bool watched = mode == Mode::Video && elapsed >= duration;
         mode = Mode::None;
+        if (Utils::IsTopPanel(gameObject())) Utils::PopUIPanel();
         gameObject()->SetActive(false);
         // Taken out first: the callback may open the next ad.
         if (auto callback = std::exchange(done, {})) callback(watched);
@@ -123,6 +127,12 @@ public:
         if (mode == Mode::None) return;
         elapsed += Time::unscaledDeltaTime;
         Refresh();
+        // Back does what the close button does, once there is one.
+        if (Utils::IsPressedBackButton(gameObject()) && btnClose->activeSelf()) Close();
+    }
+
+    void OnDestroy() override {
+        if (mode != Mode::None && Utils::IsTopPanel(gameObject())) Utils::PopUIPanel();
     }
 
 private:

@@ -9,6 +9,7 @@
 
 #include "common/AssetRoot.h"
 #include "common/EngineFixture.h"
+#include "common/Utils.h"
 #include "game/AdOverlayPresenter.h"
 #include "game/ObjectPaths.h"
 #include "platform/engine/Button.h"
@@ -70,6 +71,21 @@ TEST_F(AdOverlayTest, HouseAdBlocksTheGameAndShowsItsCloseButtonOnlyAfterTheDela
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(presenter.State().kind, nullptr);
     EXPECT_TRUE(Reachable("Canvas/BtnPlay"));
+}
+
+TEST_F(AdOverlayTest, BackKeyIsTheAdsAndClosesItOnlyOnceItCanBeClosed) {
+    int closed = 0;
+    ASSERT_TRUE(presenter.ShowFullScreen(1, [&] { ++closed; }));
+    Frames(1);
+    EXPECT_FALSE(Utils::IsTopPanel(nullptr)) << "the screens below do not get the back key";
+    backend.InjectBack();
+    Frames(1);
+    EXPECT_EQ(closed, 0);
+    Seconds(1);
+    backend.InjectBack();
+    Frames(1);
+    EXPECT_EQ(closed, 1);
+    EXPECT_TRUE(Utils::IsTopPanel(nullptr));
 }
 
 TEST_F(AdOverlayTest, RewardedVideoCountsDownAndRewardsOnlyWhenWatchedToTheEnd) {
