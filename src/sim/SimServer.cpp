@@ -48,7 +48,8 @@ const char* const SIM_HELP =
     "  --tutorial-step N     start with the profile at tutorial step N (0-31; 31: finished)\n"
     "  --help                show this text\n"
     "Commands: advance, until, state, drop, rotate, click, objects, back, pause, screenshot, log,\n"
-    "quit, setup. Every other line gets {\"ok\":false,\"error\":...} and the simulator goes on;\n"
+    "quit, setup, ads ({\"cmd\":\"ads\",\"fill\":F,\"loadDelay\":S,\"error\":TEXT}: the test ad network's\n"
+    "fill rate 0..1, load delay in seconds and no-fill error text from now on; each is optional). Every other line gets {\"ok\":false,\"error\":...} and the simulator goes on;\n"
     "blank lines are skipped without an answer.\n";
 
 bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& o, bool& help, std::string& error) {
@@ -351,6 +352,7 @@ json SimServer::HandleJson(const json& c) {
         if (cmd == "screenshot") return Screenshot(c);
         if (cmd == "log") return Log();
         if (cmd == "setup") return Setup(c);
+        if (cmd == "ads") return Ads(c);
         if (cmd == "quit") {
             backend->InjectQuit();
             Step();
@@ -617,6 +619,23 @@ json SimServer::Log() {
         lines.swap(logBuffer->lines);
     }
     return json{{"ok", true}, {"lines", lines}};
+}
+
+json SimServer::Ads(const json& c) {
+    LocalAdNetwork& network = app->AdNetwork();
+    AdNetworkBehaviour b = network.Settings().behaviour;
+    // Everything is checked before anything changes.
+    b.fillRate = NumberOr(c, "fill", b.fillRate);
+    if (b.fillRate > 1) return Fail("fill must be from 0 to 1");
+    b.loadDelaySeconds = NumberOr(c, "loadDelay", b.loadDelaySeconds);
+    if (b.loadDelaySeconds > 600) return Fail("loadDelay must be at most 600 seconds");
+    if (auto e = c.find("error"); e != c.end()) {
+        if (!e->is_string()) return Fail("error must be a text");
+        b.noFillError = e->get<std::string>();
+        if (b.noFillError.size() > 500) return Fail("error is too long");
+    }
+    network.SetBehaviour(b);
+    return json{{"ok", true}, {"fill", b.fillRate}, {"loadDelay", b.loadDelaySeconds}, {"error", b.noFillError}};
 }
 
 json SimServer::Setup(const json& c) {

@@ -73,6 +73,7 @@ private:
     nlohmann::json Screenshot(const nlohmann::json& c);
     nlohmann::json Log();
     nlohmann::json Setup(const nlohmann::json& c);
+    nlohmann::json Ads(const nlohmann::json& c);
     void ClickAt(Brackle::Engine::Vector2 screen);
     // Runs frames until a press at `screen` reaches `target`'s handler; false after 3 s.
     template <class Handler>

@@ -68,5 +68,27 @@ TEST(AdOverlaySim, HouseAdAndRewardedVideoAreClosedByPathAndReportTheirEnd) {
     EXPECT_FALSE(Objects(sim).empty()) << "the game takes taps again";
 }
 
+TEST(AdOverlaySim, AdsCommandChangesHowTheNetworkFillsFromThenOn) {
+    InProcessSim sim(ScratchDir());
+    sim.StartGame();
+    Brackle::Engine::LocalAdNetwork& network = sim.Server().App().AdNetwork();
+    const std::string unit = network.Settings().editorAdUnits.interstitialId;
+    for (const json& bad : {json{{"cmd", "ads"}, {"fill", 1.5}}, json{{"cmd", "ads"}, {"loadDelay", -1}},
+                            json{{"cmd", "ads"}, {"error", 5}}, json{{"cmd", "ads"}, {"fill", 0}, {"error", 5}}}) {
+        EXPECT_FALSE(sim.Send(bad).at("ok").get<bool>()) << bad.dump();
+        EXPECT_DOUBLE_EQ(network.Settings().behaviour.fillRate, 1) << "a refused command changes nothing";
+    }
+    sim.Ok({{"cmd", "ads"}, {"fill", 0}, {"loadDelay", 0.5}, {"error", "Out of house ads"}});
+    std::vector<std::string> failures;
+    network.interstitial.onAdLoadFailed.Subscribe(
+        [&](const std::string&, const Brackle::Engine::SdkErrorInfo& e) { failures.push_back(e.message); });
+    network.SetSdkKey(network.Settings().sdkKey);
+    network.InitializeSdk();
+    sim.Ok({{"cmd", "advance"}, {"seconds", 1}});
+    network.LoadInterstitial(unit);
+    sim.Ok({{"cmd", "advance"}, {"seconds", 0.6}});
+    EXPECT_EQ(failures, std::vector<std::string>{"Out of house ads"});
+}
+
 }  // namespace
 }  // namespace SimTests
