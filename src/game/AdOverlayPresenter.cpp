@@ -30,7 +30,8 @@ constexpr Color WHITE{1, 1, 1, 1};
 constexpr Color GOLD{1.0f, 0.82f, 0.25f, 1};
 constexpr Color SOFT{1, 1, 1, 0.8f};
 constexpr Color INK{0.24f, 0.16f, 0.38f, 1};
-constexpr float BANNER_HEIGHT = 168;
+// A standard phone banner: 50 density-independent points, about 132 units on the reference screen.
+constexpr float BANNER_HEIGHT = 132;
 
 std::string Pic(const char* name) { return AssetPath(std::string("art/") + name); }
 
@@ -298,12 +299,12 @@ AdBannerView& AdOverlayPresenter::Banner() {
     view->bar = bar->transform();
     // Only the strip itself takes taps; the game around it plays on.
     view->background = bar->AddComponent<Image>();
-    Picture(bar, "Logo", Pic("splash_logo.svg"), {132, 132}, {-440, 0});
-    Caption(bar, "Title", "Quillory", 58, INK, {420, 70}, {-170, 26});
-    Label(bar, "Tagline", "New puzzles every day", 36, Color{0.45f, 0.38f, 0.55f, 1}, {420, 50}, {-170, -36});
-    Image* play = Picture(bar, "Play", Pic("button_green.svg"), {260, 100}, {380, 0});
-    Caption(play->gameObject(), "Label", "Play", 46, WHITE, {220, 80}, {0, 4});
-    AdTag(bar, {150, 44}, 0.6f);
+    Picture(bar, "Logo", Pic("splash_logo.svg"), {104, 104}, {-455, 0});
+    Caption(bar, "Title", "Quillory", 48, INK, {380, 60}, {-200, 22});
+    Label(bar, "Tagline", "New puzzles every day", 30, Color{0.45f, 0.38f, 0.55f, 1}, {380, 44}, {-200, -28});
+    Image* play = Picture(bar, "Play", Pic("button_green.svg"), {230, 82}, {400, 0});
+    Caption(play->gameObject(), "Label", "Play", 40, WHITE, {200, 70}, {0, 4});
+    AdTag(bar, {120, 30}, 0.55f);
     banner = view;
     return *view;
 }
