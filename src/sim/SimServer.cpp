@@ -49,7 +49,8 @@ const char* const SIM_HELP =
     "  --help                show this text\n"
     "Commands: advance, until, state, drop, rotate, click, objects, back, pause, screenshot, log,\n"
     "quit, setup, ads ({\"cmd\":\"ads\",\"fill\":F,\"loadDelay\":S,\"error\":TEXT}: the test ad network's\n"
-    "fill rate 0..1, load delay in seconds and no-fill error text from now on; each is optional). Every other line gets {\"ok\":false,\"error\":...} and the simulator goes on;\n"
+    "fill rate 0..1, load delay in seconds and no-fill error text from now on; each is optional).\n"
+    "Every other line gets {\"ok\":false,\"error\":...} and the simulator goes on;\n"
     "blank lines are skipped without an answer.\n";
 
 bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& o, bool& help, std::string& error) {
