@@ -139,27 +139,30 @@ std::string JoinNames(const std::vector<std::string>& names) {
 }  // namespace
 
 AdNetworkSettings LoadAdNetworkSettings(const std::string& path) {
-    AdNetworkSettings defaults;
-    const std::string shown = PrintableText(path);
     FileRead read = ReadRegularFile(path, MAX_JSON_DOCUMENT_BYTES);
     if (read.status != ReadStatus::Ok) {
-        const char* why = read.status == ReadStatus::CannotOpen ? "cannot be read"
-                          : read.status == ReadStatus::NotRegular ? "is not a regular file"
+        const char* why = read.status == ReadStatus::NotRegular ? "is not a regular file"
                           : read.status == ReadStatus::TooLarge ? "is too large"
                                                                 : "cannot be read";
         Logger::Get().Log(LogType::Warning, TAG,
-                          "the ad network settings " + shown + " " + why + "; built-in settings, no ads");
-        return defaults;
+                          "the ad network settings " + PrintableText(path) + " " + why + "; built-in settings, no ads");
+        return {};
     }
-    const std::string text(read.bytes.begin(), read.bytes.end());
+    return ReadAdNetworkSettings(std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()),
+                                 path);
+}
+
+AdNetworkSettings ReadAdNetworkSettings(std::string_view text, const std::string& source) {
+    const std::string shown = PrintableText(source);
     // The parser's own message quotes the text it stopped at, which may be the key: it is not
     // passed on.
-    json root = JsonDepthWithin(text) ? json::parse(text, nullptr, /*allow_exceptions=*/false)
-                                      : json(json::value_t::discarded);
+    json root = text.size() <= MAX_JSON_DOCUMENT_BYTES && JsonDepthWithin(text)
+                    ? json::parse(text, nullptr, /*allow_exceptions=*/false)
+                    : json(json::value_t::discarded);
     if (root.is_discarded() || !root.is_object()) {
         Logger::Get().Log(LogType::Warning, TAG,
                           "the ad network settings " + shown + " are not a JSON object; built-in settings, no ads");
-        return defaults;
+        return {};
     }
     AdNetworkSettings s;
     std::vector<std::string> bad;

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/services/IAdMediationSdk.h"
@@ -55,6 +56,8 @@ inline constexpr int AD_ERROR_DISPLAY_FAILED = -23;
 // kind or out of range keep their built-in value and are named in one log line. Neither the key
 // nor an ad unit identifier is ever written to the log.
 AdNetworkSettings LoadAdNetworkSettings(const std::string& path);
+// The same for a document already read; `source` names it in the log.
+AdNetworkSettings ReadAdNetworkSettings(std::string_view text, const std::string& source);
 
 class LocalAdNetwork final : public IAdMediationSdk {
 public:

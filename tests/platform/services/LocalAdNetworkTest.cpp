@@ -94,7 +94,9 @@ AdNetworkSettings TestSettings(double fill) {
 class LocalAdNetworkTest : public CommonTests::EngineFixture {
 protected:
     void Make(double fill, bool initialise = true) {
-        network = std::make_unique<LocalAdNetwork>(runtime, presenter, TestSettings(fill), [this] { return draw; });
+        AdNetworkSettings s = settings;
+        s.behaviour.fillRate = fill;
+        network = std::make_unique<LocalAdNetwork>(runtime, presenter, s, [this] { return draw; });
         events = std::make_unique<EventLog>(*network);
         if (!initialise) return;
         network->SetSdkKey("key-under-test");
@@ -110,6 +112,7 @@ protected:
     }
 
     FakePresenter presenter;
+    AdNetworkSettings settings = TestSettings(1);
     double draw = 0.5;
     std::unique_ptr<LocalAdNetwork> network;
     std::unique_ptr<EventLog> events;
@@ -220,6 +223,7 @@ TEST_F(LocalAdNetworkTest, AShowThePresenterRefusesFailsToDisplayAndStaysLoaded)
 }
 
 TEST_F(LocalAdNetworkTest, BannerShowsWhenLoadedAndPaysOncePerLoad) {
+    settings.bannerRefreshSeconds = 5;
     Make(1);
     network->CreateBanner("b", BannerPosition::BottomCenter);
     network->ShowBanner("b");  // before the load: shows once loaded
@@ -228,9 +232,16 @@ TEST_F(LocalAdNetworkTest, BannerShowsWhenLoadedAndPaysOncePerLoad) {
     Seconds(0.1);
     EXPECT_EQ(events->Take(), (Lines{"banner loaded b", "banner revenue b"}));
     EXPECT_DOUBLE_EQ(events->infos.back().revenue, 0.125);
+    EXPECT_EQ(presenter.calls, (Lines{"banner b", "banner b"}));
+
+    // The shown banner reloads by itself: a new ad, a new impression.
+    Seconds(5 + 1);
+    EXPECT_EQ(events->Take(), (Lines{"banner loaded b", "banner revenue b"}));
     network->HideBanner("b");
     network->DestroyBanner("b");
-    EXPECT_EQ(presenter.calls, (Lines{"banner b", "banner b", "hide b", "destroy b"}));
+    Seconds(10);
+    EXPECT_EQ(events->Take(), Lines{}) << "a destroyed banner stops reloading";
+    EXPECT_EQ(presenter.calls, (Lines{"banner b", "banner b", "banner b", "hide b", "destroy b"}));
 }
 
 TEST_F(LocalAdNetworkTest, StartsOnlyWithAKeyAndRefusesLoadsUntilThen) {
