@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "common/EngineFixture.h"
 #include "common/Utils.h"
 #include "game/AdOverlayPresenter.h"
+#include "game/GameAdNetwork.h"
 #include "game/ObjectPaths.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Canvas.h"
@@ -124,6 +127,19 @@ TEST_F(AdOverlayTest, BannerSitsAtTheEdgeAndLeavesTheRestOfTheScreenToTheGame) {
     EXPECT_TRUE(presenter.State().banner) << "another unit's hide leaves it";
     presenter.HideBanner("b");
     EXPECT_FALSE(presenter.State().banner);
+}
+
+TEST(GameAdNetwork, SettingsComeFromTheOptionThenTheDataDirectoryThenTheAssets) {
+    SetAssetRoot(QUILLORY_ASSET_DIR);
+    const std::string dir = ::testing::TempDir() + "quillory_ad_settings_choice";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string shipped = std::string(QUILLORY_ASSET_DIR) + "/data/ad_network.json";
+    EXPECT_EQ(AdNetworkSettingsPath("", dir), shipped);
+    EXPECT_EQ(AdNetworkSettingsPath("", ""), shipped);
+    std::ofstream(dir + "/ad_network.json") << "{}";
+    EXPECT_EQ(AdNetworkSettingsPath("", dir), dir + "/ad_network.json");
+    EXPECT_EQ(AdNetworkSettingsPath("mine.json", dir), "mine.json");
 }
 
 }  // namespace
