@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "CheckedLog.h"
 #include "data/remote/DynamicLink.h"
-#include "platform/engine/Log.h"
 
 using namespace Brackle::Quillory::Main;
 
@@ -21,20 +21,10 @@ struct CheckingSink : Brackle::Engine::IAnalyticsSink {
     }
 };
 
-// Swallows the log lines and checks them.
-struct CheckingHandler : Brackle::Engine::ILogHandler {
-    void Write(Brackle::Engine::LogType, const std::string& line) override {
-        for (unsigned char c : line)
-            if (c < 0x20 || c == 0x7F) std::abort();
-    }
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static CheckingHandler handler;
-    static const bool installed = (Brackle::Engine::Logger::Get().SetHandler(&handler), true);
-    (void)installed;
+    FuzzCheck::Log();
     CheckingSink sink;
     DynamicLink::ProcessDynamicLink(std::string(reinterpret_cast<const char*>(data), size), sink);
     return 0;

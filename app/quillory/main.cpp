@@ -35,6 +35,8 @@ const char* HELP =
     "                             attribution.jsonl in the data directory)\n"
     "  --window WxH               window size in pixels (default 450x800)\n"
     "  --assets DIR               authored assets directory\n"
+    "  --ad-network FILE          the test ad network's settings (default: ad_network.json of the\n"
+    "                             data directory, else the built-in one)\n"
     "  --tutorial-step N          start with the profile at tutorial step N (0-31; 31: finished)\n"
     "  --headless                 run without a window\n"
     "  --frames N                 frames to run with --headless (default 300; the splash takes 180)\n"
@@ -70,6 +72,8 @@ bool Parse(int argc, char** argv, Options& o, bool& help) {
             if (!value(o.game.analyticsCollector)) return false;
         } else if (a == "--assets") {
             if (!value(o.game.assetsRoot)) return false;
+        } else if (a == "--ad-network") {
+            if (!value(o.game.adNetworkSettings)) return false;
         } else if (a == "--window") {
             if (!value(v)) return false;
             if (!ParseSize(v, o.windowWidth, o.windowHeight)) {

@@ -6,7 +6,6 @@
 
 #include "common/AssetRoot.h"
 #include "game/GameScenes.h"
-#include "game/NullAdMediationSdk.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/tween/TweenManager.h"
@@ -48,8 +47,6 @@ GameApp::GameApp(IBackend& backend, GameOptions opts) : options(std::move(opts))
     Application::internetReachability =
         options.noNetwork ? NetworkReachability::NotReachable : NetworkReachability::ReachableViaLocalAreaNetwork;
     remoteService = MakeRemoteService(options);
-    // No ad network is configured yet: the ads run their cycle and never fill.
-    adSdk = std::make_unique<NullAdMediationSdk>();
 
     runtime = std::make_unique<Brackle::Engine::Runtime>(backend);
     runtime->clearColor = {0.12f, 0.1f, 0.2f, 1};
@@ -63,6 +60,7 @@ GameApp::GameApp(IBackend& backend, GameOptions opts) : options(std::move(opts))
     // Lines go to the records' writer: one background writer for every file of the game.
     eventServices = std::make_unique<EventServices>(options.dataDir, options.analyticsCollector, !options.noNetwork,
                                                     SerialWorker::Shared());
+    ads = MakeLocalAdNetwork(*runtime, options.adNetworkSettings, options.dataDir);
 
     pendingTutorialStep = options.tutorialStep;
     SceneManager& scenes = runtime->Scenes();
@@ -73,7 +71,14 @@ GameApp::GameApp(IBackend& backend, GameOptions opts) : options(std::move(opts))
             ManagerServices services;
             services.remoteConfig = remoteService.get();
             services.dynamicLinks = &dynamicLinks;
-            services.adSdk = adSdk.get();
+            // The ad adapter gets the network and the key and ad units of its settings.
+            const AdNetworkSettings& adSettings = ads.network->Settings();
+            services.adSdk = ads.network.get();
+            services.adSdkKey = adSettings.sdkKey;
+            services.adUnitKeys = adSettings.platformAdUnits;
+            AdUnitKeys editorKeys = adSettings.editorAdUnits;
+            editorKeys.platform = "Editor";
+            services.adUnitKeys.push_back(std::move(editorKeys));
             services.analytics = &eventServices->Analytics();
             services.attribution = &eventServices->Attribution();
             services.social = &eventServices->Social();

@@ -8,6 +8,7 @@
 
 #include "common/AdminLog.h"
 #include "game/EventServices.h"
+#include "game/GameAdNetwork.h"
 #include "game/GameOptions.h"
 #include "platform/engine/Backend.h"
 #include "platform/engine/Engine.h"
@@ -45,15 +46,18 @@ public:
     Brackle::Engine::IRemoteConfigService& RemoteConfigService() { return *remoteService; }
     Brackle::Engine::LocalDynamicLinkService& DynamicLinks() { return dynamicLinks; }
     EventServices& Events() { return *eventServices; }
+    // The ad service and the overlays that draw its ads.
+    Brackle::Engine::LocalAdNetwork& AdNetwork() { return *ads.network; }
+    const AdOverlayPresenter& AdPresenter() const { return *ads.presenter; }
 
 private:
     GameOptions options;
     Brackle::Log::HSLogContext logContext;
     std::unique_ptr<Brackle::Engine::IRemoteConfigService> remoteService;
-    std::unique_ptr<Brackle::Engine::IAdMediationSdk> adSdk;
     Brackle::Engine::LocalDynamicLinkService dynamicLinks;
     std::unique_ptr<EventServices> eventServices;
     std::unique_ptr<Brackle::Engine::Runtime> runtime;
+    GameAdNetwork ads;  // on the runtime's timers
     // options.tutorialStep until the managers scene has taken it.
     std::optional<int> pendingTutorialStep;
 };

@@ -18,6 +18,9 @@ struct GameOptions {
     bool noNetwork = false;
     // Authored assets; empty: the compile-time default.
     std::string assetsRoot;
+    // The test ad network's settings file; empty: ad_network.json of the data directory when
+    // there is one, else the shipped one.
+    std::string adNetworkSettings;
     // Written to the profile once it has loaded at launch, as if the player had reached this
     // tutorial step; empty: the profile's own step.
     std::optional<int> tutorialStep;

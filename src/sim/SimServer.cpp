@@ -47,11 +47,14 @@ const char* const SIM_HELP =
     "                        not with --no-network\n"
     "  --time UNIX           the wall clock starts here and moves with the virtual clock\n"
     "  --assets DIR          authored assets directory\n"
+    "  --ad-network FILE     the test ad network's settings (default: ad_network.json of the data\n"
+    "                        directory, else the built-in one)\n"
     "  --tutorial-step N     start with the profile at tutorial step N (0-31; 31: finished)\n"
     "  --help                show this text\n"
     "Commands: advance, until, state, drop, rotate, click, objects, back, pause, screenshot, log,\n"
-    "events (the analytics and attribution events since the last call), quit, setup. Every other\n"
-    "line gets {\"ok\":false,\"error\":...} and the simulator goes on;\n"
+    "events (the analytics and attribution events since the last call), quit, setup, ads ({\"cmd\":\"ads\",\"fill\":F,\"loadDelay\":S,\"error\":TEXT}: the test ad network's\n"
+    "fill rate 0..1, load delay in seconds and no-fill error text from now on; each is optional).\n"
+    "Every other line gets {\"ok\":false,\"error\":...} and the simulator goes on;\n"
     "blank lines are skipped without an answer.\n";
 
 bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& o, bool& help, std::string& error) {
@@ -76,6 +79,8 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& o, bool& 
             if (!value(o.remoteConfig)) return false;
         } else if (a == "--assets") {
             if (!value(o.assetsRoot)) return false;
+        } else if (a == "--ad-network") {
+            if (!value(o.adNetworkSettings)) return false;
         } else if (a == "--no-network") {
             o.noNetwork = true;
         } else if (a == "--analytics-collector") {
@@ -294,6 +299,7 @@ SimServer::SimServer(SimOptions opts) : options(std::move(opts)), logBuffer(std:
     go.noNetwork = options.noNetwork;
     go.analyticsCollector = options.analyticsCollector;
     go.assetsRoot = options.assetsRoot;
+    go.adNetworkSettings = options.adNetworkSettings;
     go.tutorialStep = options.tutorialStep;
     app = std::make_unique<GameApp>(*backend, go);
     const auto record = [this](const std::string& line) {
@@ -364,6 +370,7 @@ json SimServer::HandleJson(const json& c) {
         if (cmd == "log") return Log();
         if (cmd == "events") return Events();
         if (cmd == "setup") return Setup(c);
+        if (cmd == "ads") return Ads(c);
         if (cmd == "quit") {
             backend->InjectQuit();
             Step();
@@ -479,6 +486,14 @@ json SimServer::State() const {
     const SaveGameManager* save = Alive<SaveGameManager>();
     s["save"] = json{{"isSave", save && save->HasDataModel() && save->DataModel().isSave}};
     s["ads"] = AdsJson();
+
+    // What the test ad network shows now.
+    const AdOverlayState ad = app->AdPresenter().State();
+    s["ad"] = json{{"kind", ad.kind ? json(ad.kind) : json(nullptr)},
+                   {"text", ad.text},
+                   {"secondsLeft", std::round(ad.secondsLeft * 10) / 10},
+                   {"closable", ad.closable},
+                   {"banner", ad.banner}};
     return s;
 }
 
@@ -644,6 +659,23 @@ json SimServer::Events() {
     for (json& e : recentEvents) events.push_back(std::move(e));
     recentEvents.clear();
     return json{{"ok", true}, {"events", std::move(events)}};
+}
+
+json SimServer::Ads(const json& c) {
+    LocalAdNetwork& network = app->AdNetwork();
+    AdNetworkBehaviour b = network.Settings().behaviour;
+    // Everything is checked before anything changes.
+    b.fillRate = NumberOr(c, "fill", b.fillRate);
+    if (b.fillRate > 1) return Fail("fill must be from 0 to 1");
+    b.loadDelaySeconds = NumberOr(c, "loadDelay", b.loadDelaySeconds);
+    if (b.loadDelaySeconds > 600) return Fail("loadDelay must be at most 600 seconds");
+    if (auto e = c.find("error"); e != c.end()) {
+        if (!e->is_string()) return Fail("error must be a text");
+        b.noFillError = e->get<std::string>();
+        if (b.noFillError.size() > 500) return Fail("error is too long");
+    }
+    network.SetBehaviour(b);
+    return json{{"ok", true}, {"fill", b.fillRate}, {"loadDelay", b.loadDelaySeconds}, {"error", b.noFillError}};
 }
 
 json SimServer::Setup(const json& c) {

@@ -27,6 +27,7 @@ struct SimOptions {
     std::string analyticsCollector;     // http(s) address the events are also posted to
     std::optional<std::int64_t> time;   // wall clock start (Unix seconds); empty: the system's now
     std::string assetsRoot;
+    std::string adNetworkSettings;      // the test ad network's settings file; empty: the default
     std::optional<int> tutorialStep;    // the profile's tutorial step at launch; empty: as stored
 };
 
@@ -76,6 +77,7 @@ private:
     nlohmann::json Log();
     nlohmann::json Events();
     nlohmann::json Setup(const nlohmann::json& c);
+    nlohmann::json Ads(const nlohmann::json& c);
     void ClickAt(Brackle::Engine::Vector2 screen);
     // Runs frames until a press at `screen` reaches `target`'s handler; false after 3 s.
     template <class Handler>

@@ -63,7 +63,7 @@ TEST(CommandLine, SimulatorOptions) {
     bool help = false;
     std::string error;
     ASSERT_TRUE(ParseSimOptions({"--data-dir", "/tmp/d", "--seed", "7", "--screen", "720x1280", "--dpi", "320.5",
-                                 "--remote-config", "rc.json", "--no-network", "--time", "1700000000"},
+                                 "--remote-config", "rc.json", "--no-network", "--time", "1700000000", "--ad-network", "ads.json"},
                                 o, help, error))
         << error;
     EXPECT_EQ(o.dataDir, "/tmp/d");
@@ -74,6 +74,7 @@ TEST(CommandLine, SimulatorOptions) {
     EXPECT_EQ(o.remoteConfig, "rc.json");
     EXPECT_TRUE(o.noNetwork);
     EXPECT_EQ(o.time, 1700000000);
+    EXPECT_EQ(o.adNetworkSettings, "ads.json");
     EXPECT_FALSE(help);
 
     SimOptions defaults;

@@ -438,6 +438,34 @@ particles = {
                            size=[28, 0], spawnRadius=160, colours=["#ffffffff", "#8cc8ff00"]),
 }
 
+# ---------------------------------------------------------------- ad_network.json
+
+# The local test ad network: its key and ad unit identifiers (test values: configuration, not
+# secrets of a real account) and how it behaves. A settings file given to the apps replaces it.
+ad_network = {
+    "sdkKey": "test-sdk-key",
+    "adUnits": [
+        {"platform": "Android", "banner": "test-android-banner", "interstitial": "test-android-inter",
+         "rewarded": "test-android-rewarded"},
+        {"platform": "IPhonePlayer", "banner": "test-ios-banner", "interstitial": "test-ios-inter",
+         "rewarded": "test-ios-rewarded"},
+    ],
+    "editorAdUnits": {"platform": "Editor", "banner": "test-desktop-banner", "interstitial": "test-desktop-inter",
+                      "rewarded": "test-desktop-rewarded"},
+    "initDelaySeconds": 0.5,
+    "fillRate": 1.0,
+    "loadDelaySeconds": 2.0,
+    "networkName": "Quillory House Ads",
+    "errors": {"noFill": "No fill", "notInitialized": "The ad network is not initialised",
+               "displayFailed": "Another ad is already showing"},
+    "revenuePerImpression": {"banner": 0.0004, "interstitial": 0.012, "rewarded": 0.025},
+    "closeButtonDelaySeconds": 5,
+    "rewardedVideoSeconds": 10,
+    "bannerRefreshSeconds": 30,
+    "reward": {"label": "reward", "amount": 1},
+}
+assert 0 <= ad_network["fillRate"] <= 1
+
 # ---------------------------------------------------------------- write
 
 def main():
@@ -450,6 +478,7 @@ def main():
     dump("popups.json", popups)
     dump("timings.json", timings)
     dump("particles.json", particles)
+    dump("ad_network.json", ad_network)
     print("wrote data to %s" % DATA)
 
 
