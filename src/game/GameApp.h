@@ -10,6 +10,9 @@
 #include "game/GameOptions.h"
 #include "platform/engine/Backend.h"
 #include "platform/engine/Engine.h"
+#include "platform/services/CommandRunner.h"
+#include "platform/services/DesktopReminders.h"
+#include "platform/services/FileNotificationService.h"
 #include "platform/services/IRemoteConfigService.h"
 #include "platform/services/LocalDynamicLinkService.h"
 
@@ -42,12 +45,17 @@ public:
     const GameOptions& Options() const { return options; }
     Brackle::Engine::IRemoteConfigService& RemoteConfigService() { return *remoteService; }
     Brackle::Engine::LocalDynamicLinkService& DynamicLinks() { return dynamicLinks; }
+    Brackle::Engine::FileNotificationService& Notifications() { return *notifications; }
 
 private:
     GameOptions options;
+    Brackle::Engine::IBackend& backend;
     Brackle::Log::HSLogContext logContext;
     std::unique_ptr<Brackle::Engine::IRemoteConfigService> remoteService;
     Brackle::Engine::LocalDynamicLinkService dynamicLinks;
+    Brackle::Engine::SpawnCommandRunner commandRunner;
+    std::unique_ptr<Brackle::Engine::DesktopReminders> desktopReminders;
+    std::unique_ptr<Brackle::Engine::FileNotificationService> notifications;
     std::unique_ptr<Brackle::Engine::Runtime> runtime;
     // options.tutorialStep until the managers scene has taken it.
     std::optional<int> pendingTutorialStep;

@@ -8,11 +8,13 @@
 #include "data/SaveGameManager.h"
 #include "data/UserDataManager.h"
 #include "data/remote/RemoteConfigManager.h"
+#include "devtools/DevToolsViews.h"
 #include "game/GameScreen.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/UI.h"
 #include "services/AnalyticManager.h"
 #include "services/InitSDKManager.h"
+#include "services/LocalNotificationManager.h"
 #include "session/InGameState.h"
 #include "session/SessionContent.h"
 #include "sound/SoundViews.h"
@@ -67,6 +69,11 @@ void BuildManagersScene(Scene& scene, const ManagerServices& services) {
 
     GameObject::Create("InitSDKManager", root)->AddComponent<InitSDKManager>();
 
+    LocalNotificationManager::Services reminders;
+    reminders.notifications = services.notifications;
+    reminders.dataDir = Application::persistentDataPath;
+    GameObject::Create("LocalNotificationManager", root)->AddComponent<LocalNotificationManager>(std::move(reminders));
+
     auto* ads = GameObject::Create("AdManager", root)->AddComponent<AdManager>();
     // With no ad to play, a rewarded video tells the player so.
     ads->onRewardedUnavailable = [] {
@@ -77,6 +84,13 @@ void BuildManagersScene(Scene& scene, const ManagerServices& services) {
     VibrationManager::Init();
 
     GameObject::Create("EventSystem", root)->AddComponent<EventSystemSingleton>();
+
+    if (services.devtools) {
+        AdminTool::Services tools;
+        tools.dataDir = Application::persistentDataPath;
+        tools.saveScreenshot = services.saveScreenshot;
+        BuildDevTools(scene, std::move(tools));
+    }
 }
 
 void BuildGameScene(Scene& scene) {

@@ -1,10 +1,13 @@
 #pragma once
 // The scene builders. Each makes its scene's objects from the subsystems' view builders and
 // wires them to one another.
+#include <functional>
 #include <optional>
+#include <string>
 
 #include "platform/engine/Scene.h"
 #include "platform/services/IDynamicLinkService.h"
+#include "platform/services/INotificationService.h"
 #include "platform/services/IRemoteConfigService.h"
 
 namespace Brackle::Quillory::Main {
@@ -13,6 +16,10 @@ namespace Brackle::Quillory::Main {
 struct ManagerServices {
     Brackle::Engine::IRemoteConfigService* remoteConfig = nullptr;
     Brackle::Engine::IDynamicLinkService* dynamicLinks = nullptr;
+    Brackle::Engine::INotificationService* notifications = nullptr;
+    // The developer tools, and how they take a screenshot (a PNG at the path given).
+    bool devtools = false;
+    std::function<bool(const std::string&)> saveScreenshot;
     // Written to the profile as soon as it has loaded; empty: the profile keeps its own step.
     std::optional<int> tutorialStep;
 };

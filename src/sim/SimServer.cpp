@@ -18,6 +18,7 @@
 #include "game/ObjectPaths.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/EventSystem.h"
+#include "platform/engine/LocalTimeZone.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Threads.h"
 #include "session/InGameState.h"
@@ -44,9 +45,11 @@ const char* const SIM_HELP =
     "  --time UNIX           the wall clock starts here and moves with the virtual clock\n"
     "  --assets DIR          authored assets directory\n"
     "  --tutorial-step N     start with the profile at tutorial step N (0-31; 31: finished)\n"
+    "  --tz ZONE             local time zone of the reminders (e.g. Europe/Berlin, UTC)\n"
+    "  --devtools            the developer tools: F12 opens the admin panel\n"
     "  --help                show this text\n"
     "Commands: advance, until, state, drop, rotate, click, objects, back, pause, screenshot, log,\n"
-    "quit, setup. Every other line gets {\"ok\":false,\"error\":...} and the simulator goes on;\n"
+    "quit, setup, notifications, key. Every other line gets {\"ok\":false,\"error\":...} and the simulator goes on;\n"
     "blank lines are skipped without an answer.\n";
 
 bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& o, bool& help, std::string& error) {
@@ -73,6 +76,15 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& o, bool& 
             if (!value(o.assetsRoot)) return false;
         } else if (a == "--no-network") {
             o.noNetwork = true;
+        } else if (a == "--devtools") {
+            o.devtools = true;
+        } else if (a == "--tz") {
+            if (!value(v)) return false;
+            if (!LocalTimeZone::IsInstalledZone(v)) {
+                error = "--tz needs an installed time zone such as Europe/Berlin or UTC";
+                return false;
+            }
+            o.timeZone = v;
         } else if (a == "--seed") {
             if (!value(v)) return false;
             if (!ParseWholeNumber(v, 0, INT64_MAX, n)) {
@@ -262,6 +274,8 @@ SimServer::SimServer(SimOptions opts) : options(std::move(opts)), logBuffer(std:
     clockStart = options.time ? *options.time : SystemWallClock().NowUnixSeconds();
     clock.Set(clockStart);
     WallClock::Set(&clock);
+    if (!options.timeZone.empty() && !LocalTimeZone::UseNamedZone(options.timeZone))
+        throw std::runtime_error("unknown time zone " + options.timeZone);
 
     std::weak_ptr<LogBuffer> weak = logBuffer;
     logListener = Logger::Get().AddListener([weak](LogType, const std::string& line) {
@@ -287,6 +301,7 @@ SimServer::SimServer(SimOptions opts) : options(std::move(opts)), logBuffer(std:
     go.noNetwork = options.noNetwork;
     go.assetsRoot = options.assetsRoot;
     go.tutorialStep = options.tutorialStep;
+    go.devtools = options.devtools;
     app = std::make_unique<GameApp>(*backend, go);
     app->Start();
 }
@@ -346,6 +361,8 @@ json SimServer::HandleJson(const json& c) {
         if (cmd == "screenshot") return Screenshot(c);
         if (cmd == "log") return Log();
         if (cmd == "setup") return Setup(c);
+        if (cmd == "notifications") return Notifications();
+        if (cmd == "key") return Key(c);
         if (cmd == "quit") {
             backend->InjectQuit();
             Step();
@@ -604,6 +621,29 @@ json SimServer::Log() {
         lines.swap(logBuffer->lines);
     }
     return json{{"ok", true}, {"lines", lines}};
+}
+
+json SimServer::Notifications() {
+    json list = json::array();
+    for (const ScheduledNotification& n : app->Notifications().Pending())
+        list.push_back(json{{"id", n.id},
+                            {"deliveryTime", n.deliveryTime},
+                            {"title", n.title},
+                            {"body", n.body},
+                            {"largeIcon", n.largeIcon},
+                            {"channel", n.channel}});
+    return json{{"ok", true}, {"notifications", std::move(list)}};
+}
+
+json SimServer::Key(const json& c) {
+    auto it = c.find("key");
+    if (it == c.end() || !it->is_string()) return Fail("key needs key");
+    const std::string name = it->get<std::string>();
+    if (name == "F12") backend->InjectKey(KeyCode::F12);
+    else if (name == "Escape") backend->InjectBack();
+    else return Fail("unknown key " + name + " (F12 or Escape)");
+    Step();
+    return Ok();
 }
 
 json SimServer::Setup(const json& c) {

@@ -27,6 +27,8 @@ struct SimOptions {
     std::optional<std::int64_t> time;   // wall clock start (Unix seconds); empty: the system's now
     std::string assetsRoot;
     std::optional<int> tutorialStep;    // the profile's tutorial step at launch; empty: as stored
+    std::string timeZone;               // the local zone the reminders use; empty: the process's
+    bool devtools = false;              // the admin panel (F12) and the bug-report form
 };
 
 // Parses the simulator's command line; false with `error` set on a bad one. `help` is set for
@@ -71,6 +73,8 @@ private:
     nlohmann::json Pause(const nlohmann::json& c);
     nlohmann::json Screenshot(const nlohmann::json& c);
     nlohmann::json Log();
+    nlohmann::json Notifications();
+    nlohmann::json Key(const nlohmann::json& c);
     nlohmann::json Setup(const nlohmann::json& c);
     void ClickAt(Brackle::Engine::Vector2 screen);
     // Runs frames until a press at `screen` reaches `target`'s handler; false after 3 s.

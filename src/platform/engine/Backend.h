@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Input.h"
+
 namespace Brackle::Engine {
 
 struct Color {
@@ -83,6 +85,7 @@ enum class InputEventType {
     PointerMove,
     PointerUp,
     Back,        // Escape on the desktop, the back key on a phone
+    Key,         // another key the game reads (InputEvent::key)
     Pause,       // app goes to the background (minimised, focus lost)
     Resume,
     Quit,
@@ -92,6 +95,7 @@ struct InputEvent {
     InputEventType type = InputEventType::PointerMove;
     int pointerId = 0;    // 0 for the mouse; touch fingers from 1
     float x = 0, y = 0;   // screen pixels, y down (pointer events only)
+    KeyCode key = KeyCode::Escape;  // Key events only
 };
 
 // What a backend gives the engine's main loop.

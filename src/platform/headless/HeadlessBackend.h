@@ -52,6 +52,7 @@ public:
     void InjectPointerMove(float x, float y, int pointerId = 0);
     void InjectPointerUp(float x, float y, int pointerId = 0);
     void InjectBack();
+    void InjectKey(KeyCode key);
     void InjectPause();
     void InjectResume();
     void InjectQuit();

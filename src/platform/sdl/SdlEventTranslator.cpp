@@ -73,6 +73,10 @@ void SdlEventTranslator::Translate(const SDL_Event& event, std::vector<InputEven
         if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
             e.type = InputEventType::Back;
             out.push_back(e);
+        } else if (event.key.keysym.sym == SDLK_F12) {
+            e.type = InputEventType::Key;
+            e.key = KeyCode::F12;
+            out.push_back(e);
         }
         return;
     case SDL_WINDOWEVENT:
