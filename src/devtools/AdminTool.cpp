@@ -20,16 +20,6 @@ using namespace Brackle::Engine;
 
 namespace {
 
-const char* DiffTypeText(DifficultyType t) {
-    switch (t) {
-        case DifficultyType::Easy: return "Easy";
-        case DifficultyType::Normal: return "Normal";
-        case DifficultyType::Hard: return "Hard";
-        case DifficultyType::ForceNormalDiffVer19: return "ForceNormalDiffVer19";
-    }
-    return "Normal";
-}
-
 // The last `limit` bytes of `text`, cut at the start of a character.
 void KeepTail(std::string& text, std::size_t limit) {
     if (text.size() <= limit) return;
@@ -119,7 +109,7 @@ void AdminTool::OnClickOpen() {
         band = score->difficulties[static_cast<std::size_t>(score->curDifficultyIndex)];
     if (auto* t = txtDiffInfo.Get())
         t->SetText(StringUtils::Format(strDiffInfo, matchCount, score && score->RemoteDiff(),
-                                       DiffTypeText(score ? score->DiffType() : DifficultyType::Normal),
+                                       DifficultyTypeName(score ? score->DiffType() : DifficultyType::Normal),
                                        score ? score->CurDifficultyIndex() : 0, band.types, band.duplicateItem,
                                        band.obstacleHealth));
 }

@@ -208,16 +208,6 @@ int IntArg(const json& c, const char* key) {
     return static_cast<int>(*v);
 }
 
-const char* DifficultyTypeName(DifficultyType t) {
-    switch (t) {
-        case DifficultyType::Easy: return "Easy";
-        case DifficultyType::Normal: return "Normal";
-        case DifficultyType::Hard: return "Hard";
-        case DifficultyType::ForceNormalDiffVer19: return "ForceNormalDiffVer19";
-    }
-    return "Normal";
-}
-
 json ProfileJson(const UserDataModel& m) {
     return json{{"rotateItem", m.rotateItem},
                 {"moveCountTotal", m.moveCountTotal},
