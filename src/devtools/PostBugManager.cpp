@@ -1,5 +1,7 @@
 #include "devtools/PostBugManager.h"
 
+#include <string>
+
 #include "platform/engine/GameObject.h"
 
 namespace Brackle::Quillory::Main::Varnholt {
@@ -28,6 +30,8 @@ void PostBugManager::SetData() {
         BugItemView* row = pool.Spawn(rowParent.Get());
         if (!row) continue;
         if (auto* t = row->toggle.Get()) t->SetIsOn(false);
+        // Addressable by position (the simulator clicks "Rows/Row3/Toggle").
+        row->gameObject()->name = "Row" + std::to_string(listBugItemViews.size());
         row->transform()->anchoredPosition = {0, -rowHeight * static_cast<float>(listBugItemViews.size())};
         listBugItemViews.push_back(row->SetData(label));
     }

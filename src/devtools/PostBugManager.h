@@ -9,6 +9,7 @@
 #include "devtools/DevWidgets.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Text.h"
 
@@ -20,6 +21,10 @@ public:
     Brackle::Engine::ObjectRef<Brackle::Engine::Text> txtLabel;
 
     BugItemView* SetData(const std::string& label);
+    // Back to the pool only when the row itself is put away: hiding the form keeps its rows.
+    void OnDisable() override {
+        if (!gameObject() || !gameObject()->activeSelf()) PoolElem::OnDisable();
+    }
     bool IsChecked() const { return toggle && toggle->IsOn(); }
     std::string Label() const { return txtLabel ? txtLabel->text : std::string(); }
     void OnCloned(const Brackle::Engine::CloneMap& map) override {
