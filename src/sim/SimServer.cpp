@@ -626,12 +626,19 @@ json SimServer::Notifications() {
 }
 
 json SimServer::Key(const json& c) {
+    if (auto t = c.find("text"); t != c.end()) {
+        if (!t->is_string() || t->get<std::string>().size() > 4000) return Fail("text must be a string of at most 4000 bytes");
+        backend->InjectText(t->get<std::string>());
+        Step();
+        return Ok();
+    }
     auto it = c.find("key");
-    if (it == c.end() || !it->is_string()) return Fail("key needs key");
+    if (it == c.end() || !it->is_string()) return Fail("key needs key or text");
     const std::string name = it->get<std::string>();
     if (name == "F12") backend->InjectKey(KeyCode::F12);
+    else if (name == "Backspace") backend->InjectKey(KeyCode::Backspace);
     else if (name == "Escape") backend->InjectBack();
-    else return Fail("unknown key " + name + " (F12 or Escape)");
+    else return Fail("unknown key " + name + " (F12, Backspace or Escape)");
     Step();
     return Ok();
 }

@@ -157,7 +157,10 @@ TEST_F(DevToolsGame, F12OpensThePanelWithItsTabsAndEachShareWritesAReport) {
     EXPECT_EQ(Tool().bugForm->listBugItemViews[7]->Label(), "INGAME");
 
     // Nothing checked: the typed texts stay, the form only hides.
-    Tool().bugForm->titleInputfield->SetText("Tiles vanish");
+    Click(bug + "/Title");
+    Ok({{"cmd", "key"}, {"text", "Tiles vanish\xC3\xA9"}});
+    Ok({{"cmd", "key"}, {"key", "Backspace"}});
+    EXPECT_EQ(Tool().bugForm->Title(), "Tiles vanish");
     Click(bug + "/Share");
     Ok({{"cmd", "advance"}, {"seconds", 0.1}});
     EXPECT_FALSE(Active(bug));

@@ -545,6 +545,7 @@ void Runtime::HandleEvent(const InputEvent& e) {
             break;
         case InputEventType::Back: Input::PressBack(); break;
         case InputEventType::Key: Input::PressKey(e.key); break;
+        case InputEventType::Text: Input::TypeText(e.text); break;
         case InputEventType::Pause: SendApplicationPause(true); break;
         case InputEventType::Resume: SendApplicationPause(false); break;
         case InputEventType::Quit: SendApplicationQuit(); break;

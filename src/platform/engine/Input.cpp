@@ -6,6 +6,7 @@ bool Input::GetKeyDown(KeyCode key) {
     switch (key) {
         case KeyCode::Escape: return escapeDown;
         case KeyCode::F12: return f12Down;
+        case KeyCode::Backspace: return false;
     }
     return false;
 }
@@ -19,6 +20,11 @@ Event<>& Input::onBackPressed() {
 
 Event<KeyCode>& Input::onKeyPressed() {
     static Event<KeyCode> event;
+    return event;
+}
+
+Event<const std::string&>& Input::onTextInput() {
+    static Event<const std::string&> event;
     return event;
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 // Unity's Input for what the game reads directly: the back key, the developer tools' key and
 // the pointer.
+#include <string>
+
 #include "platform/engine/Event.h"
 #include "platform/engine/MathTypes.h"
 
 namespace Brackle::Engine {
 
-enum class KeyCode { Escape, F12 };
+enum class KeyCode { Escape, F12, Backspace };
 
 class Input {
 public:
@@ -20,11 +22,14 @@ public:
     static Event<>& onBackPressed();
     // Raised when a key other than the back key goes down.
     static Event<KeyCode>& onKeyPressed();
+    // Raised for text typed on a keyboard (UTF-8), for the focused text field.
+    static Event<const std::string&>& onTextInput();
 
     // For the runtime and tests.
     static void BeginFrame() { escapeDown = f12Down = false; }
     static void PressBack();
     static void PressKey(KeyCode key);
+    static void TypeText(const std::string& text) { onTextInput().Invoke(text); }
     static void SetPointer(Vector2 p, bool down, int activeTouches) {
         pointerPosition = p;
         pointerDown = down;

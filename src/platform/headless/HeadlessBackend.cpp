@@ -76,6 +76,13 @@ void HeadlessBackend::InjectKey(KeyCode key) {
     std::lock_guard lock(queueMutex);
     queue.push_back(e);
 }
+void HeadlessBackend::InjectText(std::string utf8) {
+    InputEvent e;
+    e.type = InputEventType::Text;
+    e.text = std::move(utf8);
+    std::lock_guard lock(queueMutex);
+    queue.push_back(std::move(e));
+}
 void HeadlessBackend::InjectPause() { Inject(InputEventType::Pause); }
 void HeadlessBackend::InjectResume() { Inject(InputEventType::Resume); }
 void HeadlessBackend::InjectQuit() { Inject(InputEventType::Quit); }

@@ -53,6 +53,7 @@ public:
     void InjectPointerUp(float x, float y, int pointerId = 0);
     void InjectBack();
     void InjectKey(KeyCode key);
+    void InjectText(std::string utf8);
     void InjectPause();
     void InjectResume();
     void InjectQuit();
