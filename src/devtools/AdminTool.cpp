@@ -1,6 +1,7 @@
 #include "devtools/AdminTool.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "common/DateTime.h"
 #include "common/StringUtils.h"
@@ -188,7 +189,9 @@ void AdminTool::WriteReport(BugReport report) {
     if (folder) lastReportFolder = *folder;
     Debug::Log(message);
     if (auto* t = txtStatus.Get()) t->SetText(message);
-    if (PopupManager::IsAlive()) ShowNotiToast(message);
+    // The toast is one short line: the folder's name; the status text and the log say where.
+    if (PopupManager::IsAlive())
+        ShowNotiToast(folder ? "Saved " + std::filesystem::path(*folder).filename().string() : message);
 }
 
 }  // namespace Brackle::Quillory::Main

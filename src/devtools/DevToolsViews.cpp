@@ -26,8 +26,8 @@ constexpr Color FIELD{1, 1, 1, 0.12f};
 constexpr Color TEXT{0.95f, 0.95f, 1, 1};
 constexpr Color HINT{0.7f, 0.7f, 0.8f, 1};
 constexpr Color CHECK{0.45f, 0.9f, 0.55f, 1};
-constexpr Vector2 TAB_BUTTON{300, 110};
-constexpr Vector2 BUTTON{320, 120};
+constexpr Vector2 TAB_BUTTON{280, 110};
+constexpr Vector2 BUTTON{320, 120};  // the state tab's
 constexpr Vector2 CONTENT_SIZE{1000, 1560};
 constexpr int FONT = 38;
 const char* const BUTTON_ART = "art/button_blue.svg";
@@ -110,9 +110,9 @@ GameObject* BuildBugTab(GameObject* content, AdminTool* tool) {
     row->SetActive(false);
     form->rowTemplate = item;
 
-    form->btnCanCel = CaptionButton(tab, "Cancel", "Cancel", BUTTON, {-200, -700});
-    form->btnShareBug = CaptionButton(tab, "Share", "Capture & share", {420, 120}, {200, -700});
-    form->btnClose = CaptionButton(tab, "Close", "X", {110, 110}, {440, 700 + 120});
+    form->btnCanCel = CaptionButton(tab, "Cancel", "Cancel", {280, 120}, {-330, -700});
+    form->btnShareBug = CaptionButton(tab, "Share", "Capture & share", {380, 120}, {20, -700});
+    form->btnClose = CaptionButton(tab, "Close", "Close", {240, 120}, {360, -700});
     tool->bugForm = form;
     return tab;
 }
@@ -142,13 +142,13 @@ AdminTool* BuildDevTools(Scene& scene, AdminTool::Services services) {
     GameObject* header = Node(panel, "Tabs", {1080, 130}, {0, 880});
     for (int i = 0; i < 3; ++i) {
         Button* b = CaptionButton(header, std::string("Tab") + std::to_string(i), TAB_NAMES[i], TAB_BUTTON,
-                                  {-340.0f + 340.0f * static_cast<float>(i) - 60, 0});
+                                  {-390.0f + 300.0f * static_cast<float>(i), 0});
         b->onClick.Subscribe([tool, i] {
             tool->OpenTab(i);
             tool->RefreshLogView();
         });
     }
-    Button* close = CaptionButton(header, "ClosePanel", "X", {110, 110}, {470, 0});
+    Button* close = CaptionButton(header, "ClosePanel", "X", {110, 110}, {440, 0});
     close->onClick.Subscribe([tool] { tool->TogglePanel(); });
 
     GameObject* content = Node(panel, "Content", CONTENT_SIZE, {0, -80});
