@@ -1,6 +1,7 @@
 #pragma once
 // The bug-report form: one row with an on/off toggle per bug category, a title and a
 // description. Sharing records the checked categories (listForederBug) and hides the form.
+#include <functional>
 #include <string>
 #include <vector>
 
