@@ -38,6 +38,8 @@ const char* HELP =
     "  --ad-network FILE          the test ad network's settings (default: ad_network.json of the\n"
     "                             data directory, else the built-in one)\n"
     "  --tutorial-step N          start with the profile at tutorial step N (0-31; 31: finished)\n"
+    "  --devtools                 developer tools: F12 opens the admin panel (state, bug report,\n"
+    "                             log); a shared bug report goes to DATA-DIR/bug-reports/\n"
     "  --headless                 run without a window\n"
     "  --frames N                 frames to run with --headless (default 300; the splash takes 180)\n"
     "  --screenshot FILE          save the last headless frame as a PNG\n"
@@ -62,6 +64,8 @@ bool Parse(int argc, char** argv, Options& o, bool& help) {
             help = true;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--devtools") {
+            o.game.devtools = true;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return false;
         } else if (a == "--data-dir") {
@@ -124,6 +128,8 @@ int main(int argc, char** argv) {
             ho.renderFrames = false;  // rasterised only for the screenshot
             backend = std::make_unique<HeadlessBackend>(o.game.dataDir, ho);
         } else {
+            // Reminders also reach the desktop's notifications where it has them.
+            o.game.desktopReminders = true;
             SdlBackend::Options so;
             so.dataDirectory = o.game.dataDir;
             so.windowWidth = o.windowWidth;

@@ -40,7 +40,7 @@ std::unique_ptr<IRemoteConfigService> MakeRemoteService(const GameOptions& o) {
 
 }  // namespace
 
-GameApp::GameApp(IBackend& backend, GameOptions opts) : options(std::move(opts)) {
+GameApp::GameApp(IBackend& backend, GameOptions opts) : options(std::move(opts)), backend(backend) {
     if (!options.assetsRoot.empty()) SetAssetRoot(options.assetsRoot);
     Logger::Get().SetHandler(&logContext);
     Application::quitRequested = false;
@@ -61,6 +61,9 @@ GameApp::GameApp(IBackend& backend, GameOptions opts) : options(std::move(opts))
     eventServices = std::make_unique<EventServices>(options.dataDir, options.analyticsCollector, !options.noNetwork,
                                                     SerialWorker::Shared());
     ads = MakeLocalAdNetwork(*runtime, options.adNetworkSettings, options.dataDir);
+    if (options.desktopReminders)
+        desktopReminders = std::make_unique<DesktopReminders>(commandRunner, AssetPath("art/reminders"));
+    notifications = std::make_unique<FileNotificationService>(options.dataDir, desktopReminders.get());
 
     pendingTutorialStep = options.tutorialStep;
     SceneManager& scenes = runtime->Scenes();
@@ -83,6 +86,9 @@ GameApp::GameApp(IBackend& backend, GameOptions opts) : options(std::move(opts))
             services.attribution = &eventServices->Attribution();
             services.social = &eventServices->Social();
             services.attributionSetup = AttributionSetupFromSettings();
+            services.notifications = notifications.get();
+            services.devtools = options.devtools;
+            services.saveScreenshot = [this](const std::string& path) { return this->backend.Renderer().SaveScreenshot(path); };
             // Once per launch: a later build of this scene must not undo the steps played since.
             services.tutorialStep = std::exchange(pendingTutorialStep, std::nullopt);
             BuildManagersScene(s, services);

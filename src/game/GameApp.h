@@ -13,6 +13,9 @@
 #include "platform/engine/Backend.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/IAdMediationSdk.h"
+#include "platform/services/CommandRunner.h"
+#include "platform/services/DesktopReminders.h"
+#include "platform/services/FileNotificationService.h"
 #include "platform/services/IRemoteConfigService.h"
 #include "platform/services/LocalDynamicLinkService.h"
 
@@ -49,13 +52,18 @@ public:
     // The ad service and the overlays that draw its ads.
     Brackle::Engine::LocalAdNetwork& AdNetwork() { return *ads.network; }
     const AdOverlayPresenter& AdPresenter() const { return *ads.presenter; }
+    Brackle::Engine::FileNotificationService& Notifications() { return *notifications; }
 
 private:
     GameOptions options;
+    Brackle::Engine::IBackend& backend;
     Brackle::Log::HSLogContext logContext;
     std::unique_ptr<Brackle::Engine::IRemoteConfigService> remoteService;
     Brackle::Engine::LocalDynamicLinkService dynamicLinks;
     std::unique_ptr<EventServices> eventServices;
+    Brackle::Engine::SpawnCommandRunner commandRunner;
+    std::unique_ptr<Brackle::Engine::DesktopReminders> desktopReminders;
+    std::unique_ptr<Brackle::Engine::FileNotificationService> notifications;
     std::unique_ptr<Brackle::Engine::Runtime> runtime;
     GameAdNetwork ads;  // on the runtime's timers
     // options.tutorialStep until the managers scene has taken it.

@@ -24,6 +24,11 @@ struct GameOptions {
     // Written to the profile once it has loaded at launch, as if the player had reached this
     // tutorial step; empty: the profile's own step.
     std::optional<int> tutorialStep;
+    // Scheduled reminders are also handed to the desktop's notifications (where the user's
+    // service manager and notify-send exist); off for headless runs.
+    bool desktopReminders = false;
+    // The developer tools: the admin panel on F12 and the bug-report form.
+    bool devtools = false;
 };
 
 // True for an address the HTTP service fetches (http:// or https://), false for a file path.

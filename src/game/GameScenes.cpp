@@ -11,11 +11,13 @@
 #include "data/UserDataManager.h"
 #include "data/remote/RemoteConfigManager.h"
 #include "game/GameAds.h"
+#include "devtools/DevToolsViews.h"
 #include "game/GameScreen.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/UI.h"
 #include "services/AnalyticManager.h"
 #include "services/InitSDKManager.h"
+#include "services/LocalNotificationManager.h"
 #include "session/InGameState.h"
 #include "session/SessionContent.h"
 #include "sound/SoundViews.h"
@@ -90,11 +92,23 @@ void BuildManagersScene(Scene& scene, const ManagerServices& services) {
         *started = true;
         return i->InitSDK();
     });
+    LocalNotificationManager::Services reminders;
+    reminders.notifications = services.notifications;
+    reminders.dataDir = Application::persistentDataPath;
+    GameObject::Create("LocalNotificationManager", root)->AddComponent<LocalNotificationManager>(std::move(reminders));
+
 
     BuildSoundManager(root, userData);
     VibrationManager::Init();
 
     GameObject::Create("EventSystem", root)->AddComponent<EventSystemSingleton>();
+
+    if (services.devtools) {
+        AdminTool::Services tools;
+        tools.dataDir = Application::persistentDataPath;
+        tools.saveScreenshot = services.saveScreenshot;
+        BuildDevTools(scene, std::move(tools));
+    }
 }
 
 void BuildGameScene(Scene& scene) {

@@ -1,8 +1,8 @@
 #pragma once
 // The scene builders. Each makes its scene's objects from the subsystems' view builders and
 // wires them to one another.
+#include <functional>
 #include <optional>
-
 #include <string>
 #include <vector>
 
@@ -11,6 +11,7 @@
 #include "platform/services/IDynamicLinkService.h"
 #include "platform/services/IAnalyticsService.h"
 #include "platform/services/IAttributionService.h"
+#include "platform/services/INotificationService.h"
 #include "platform/services/IRemoteConfigService.h"
 #include "platform/services/ISocialService.h"
 #include "services/AnalyticManager.h"
@@ -28,6 +29,10 @@ struct ManagerServices {
     Brackle::Engine::ISocialService* social = nullptr;
     // Tokens and switches of the attribution start; its service is `attribution`.
     AdjustAnalytics::Setup attributionSetup;
+    Brackle::Engine::INotificationService* notifications = nullptr;
+    // The developer tools, and how they take a screenshot (a PNG at the path given).
+    bool devtools = false;
+    std::function<bool(const std::string&)> saveScreenshot;
     // Written to the profile as soon as it has loaded; empty: the profile keeps its own step.
     std::optional<int> tutorialStep;
     // The ad mediation service and its settings (key, ad units per platform); no service: no ads.

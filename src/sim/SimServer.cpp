@@ -19,6 +19,7 @@
 #include "game/ObjectPaths.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/EventSystem.h"
+#include "platform/engine/LocalTimeZone.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Threads.h"
 #include "session/InGameState.h"
@@ -50,9 +51,12 @@ const char* const SIM_HELP =
     "  --ad-network FILE     the test ad network's settings (default: ad_network.json of the data\n"
     "                        directory, else the built-in one)\n"
     "  --tutorial-step N     start with the profile at tutorial step N (0-31; 31: finished)\n"
+    "  --tz ZONE             local time zone of the reminders (e.g. Europe/Berlin, UTC)\n"
+    "  --devtools            the developer tools: F12 opens the admin panel\n"
     "  --help                show this text\n"
     "Commands: advance, until, state, drop, rotate, click, objects, back, pause, screenshot, log,\n"
-    "events (the analytics and attribution events since the last call), quit, setup, ads ({\"cmd\":\"ads\",\"fill\":F,\"loadDelay\":S,\"error\":TEXT}: the test ad network's\n"
+    "events (the analytics and attribution events since the last call), quit, setup, notifications,\n"
+    "key, ads ({\"cmd\":\"ads\",\"fill\":F,\"loadDelay\":S,\"error\":TEXT}: the test ad network's\n"
     "fill rate 0..1, load delay in seconds and no-fill error text from now on; each is optional).\n"
     "Every other line gets {\"ok\":false,\"error\":...} and the simulator goes on;\n"
     "blank lines are skipped without an answer.\n";
@@ -85,6 +89,15 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& o, bool& 
             o.noNetwork = true;
         } else if (a == "--analytics-collector") {
             if (!value(o.analyticsCollector)) return false;
+        } else if (a == "--devtools") {
+            o.devtools = true;
+        } else if (a == "--tz") {
+            if (!value(v)) return false;
+            if (!LocalTimeZone::IsInstalledZone(v)) {
+                error = "--tz needs an installed time zone such as Europe/Berlin or UTC";
+                return false;
+            }
+            o.timeZone = v;
         } else if (a == "--seed") {
             if (!value(v)) return false;
             if (!ParseWholeNumber(v, 0, INT64_MAX, n)) {
@@ -208,16 +221,6 @@ int IntArg(const json& c, const char* key) {
     return static_cast<int>(*v);
 }
 
-const char* DifficultyTypeName(DifficultyType t) {
-    switch (t) {
-        case DifficultyType::Easy: return "Easy";
-        case DifficultyType::Normal: return "Normal";
-        case DifficultyType::Hard: return "Hard";
-        case DifficultyType::ForceNormalDiffVer19: return "ForceNormalDiffVer19";
-    }
-    return "Normal";
-}
-
 json ProfileJson(const UserDataModel& m) {
     return json{{"rotateItem", m.rotateItem},
                 {"moveCountTotal", m.moveCountTotal},
@@ -274,6 +277,8 @@ SimServer::SimServer(SimOptions opts) : options(std::move(opts)), logBuffer(std:
     clockStart = options.time ? *options.time : SystemWallClock().NowUnixSeconds();
     clock.Set(clockStart);
     WallClock::Set(&clock);
+    if (!options.timeZone.empty() && !LocalTimeZone::UseNamedZone(options.timeZone))
+        throw std::runtime_error("unknown time zone " + options.timeZone);
 
     std::weak_ptr<LogBuffer> weak = logBuffer;
     logListener = Logger::Get().AddListener([weak](LogType, const std::string& line) {
@@ -301,6 +306,7 @@ SimServer::SimServer(SimOptions opts) : options(std::move(opts)), logBuffer(std:
     go.assetsRoot = options.assetsRoot;
     go.adNetworkSettings = options.adNetworkSettings;
     go.tutorialStep = options.tutorialStep;
+    go.devtools = options.devtools;
     app = std::make_unique<GameApp>(*backend, go);
     const auto record = [this](const std::string& line) {
         const json j = json::parse(line, nullptr, false);
@@ -371,6 +377,8 @@ json SimServer::HandleJson(const json& c) {
         if (cmd == "events") return Events();
         if (cmd == "setup") return Setup(c);
         if (cmd == "ads") return Ads(c);
+        if (cmd == "notifications") return Notifications();
+        if (cmd == "key") return Key(c);
         if (cmd == "quit") {
             backend->InjectQuit();
             Step();
@@ -676,6 +684,36 @@ json SimServer::Ads(const json& c) {
     }
     network.SetBehaviour(b);
     return json{{"ok", true}, {"fill", b.fillRate}, {"loadDelay", b.loadDelaySeconds}, {"error", b.noFillError}};
+}
+
+json SimServer::Notifications() {
+    json list = json::array();
+    for (const ScheduledNotification& n : app->Notifications().Pending())
+        list.push_back(json{{"id", n.id},
+                            {"deliveryTime", n.deliveryTime},
+                            {"title", n.title},
+                            {"body", n.body},
+                            {"largeIcon", n.largeIcon},
+                            {"channel", n.channel}});
+    return json{{"ok", true}, {"notifications", std::move(list)}};
+}
+
+json SimServer::Key(const json& c) {
+    if (auto t = c.find("text"); t != c.end()) {
+        if (!t->is_string() || t->get<std::string>().size() > 4000) return Fail("text must be a string of at most 4000 bytes");
+        backend->InjectText(t->get<std::string>());
+        Step();
+        return Ok();
+    }
+    auto it = c.find("key");
+    if (it == c.end() || !it->is_string()) return Fail("key needs key or text");
+    const std::string name = it->get<std::string>();
+    if (name == "F12") backend->InjectKey(KeyCode::F12);
+    else if (name == "Backspace") backend->InjectKey(KeyCode::Backspace);
+    else if (name == "Escape") backend->InjectBack();
+    else return Fail("unknown key " + name + " (F12, Backspace or Escape)");
+    Step();
+    return Ok();
 }
 
 json SimServer::Setup(const json& c) {

@@ -29,6 +29,8 @@ struct SimOptions {
     std::string assetsRoot;
     std::string adNetworkSettings;      // the test ad network's settings file; empty: the default
     std::optional<int> tutorialStep;    // the profile's tutorial step at launch; empty: as stored
+    std::string timeZone;               // the local zone the reminders use; empty: the process's
+    bool devtools = false;              // the admin panel (F12) and the bug-report form
 };
 
 // Parses the simulator's command line; false with `error` set on a bad one. `help` is set for
@@ -76,6 +78,8 @@ private:
     nlohmann::json Screenshot(const nlohmann::json& c);
     nlohmann::json Log();
     nlohmann::json Events();
+    nlohmann::json Notifications();
+    nlohmann::json Key(const nlohmann::json& c);
     nlohmann::json Setup(const nlohmann::json& c);
     nlohmann::json Ads(const nlohmann::json& c);
     void ClickAt(Brackle::Engine::Vector2 screen);

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/engine/Log.h"
@@ -20,6 +21,8 @@ struct Expected {
     T type;
     int pointerId = 0;
     float x = 0, y = 0;
+    KeyCode key = KeyCode::Escape;
+    std::string text;
 };
 
 void ExpectEvents(const std::vector<InputEvent>& actual, const std::vector<Expected>& expected) {
@@ -29,6 +32,8 @@ void ExpectEvents(const std::vector<InputEvent>& actual, const std::vector<Expec
         EXPECT_EQ(actual[i].pointerId, expected[i].pointerId) << "event " << i;
         EXPECT_FLOAT_EQ(actual[i].x, expected[i].x) << "event " << i;
         EXPECT_FLOAT_EQ(actual[i].y, expected[i].y) << "event " << i;
+        EXPECT_EQ(actual[i].key, expected[i].key) << "event " << i;
+        EXPECT_EQ(actual[i].text, expected[i].text) << "event " << i;
     }
 }
 
@@ -143,6 +148,13 @@ SDL_Event Key(SDL_Keycode key, Uint8 repeat = 0) {
     return e;
 }
 
+SDL_Event Typed(const char* utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, utf8, sizeof(e.text.text));
+    return e;
+}
+
 SDL_Event Window(Uint8 what) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
@@ -181,6 +193,10 @@ TEST(SdlEventTranslator, TurnsSdlEventsIntoGameInput) {
         {"escape and the back key, not their repeats",
          {Key(SDLK_ESCAPE), Key(SDLK_ESCAPE, 1), Key(SDLK_AC_BACK), Key(SDLK_a)},
          {{T::Back}, {T::Back}}},
+        {"F12 and Backspace are keys, not their repeats; typed text comes whole",
+         {Key(SDLK_F12), Key(SDLK_F12, 1), Typed("T\xC3\xA9"), Key(SDLK_BACKSPACE)},
+         {{T::Key, 0, 0, 0, KeyCode::F12}, {T::Text, 0, 0, 0, KeyCode::Escape, "T\xC3\xA9"},
+          {T::Key, 0, 0, 0, KeyCode::Backspace}}},
         {"one pause and one resume per trip to the background",
          {Window(SDL_WINDOWEVENT_FOCUS_LOST), Window(SDL_WINDOWEVENT_MINIMIZED), Plain(SDL_APP_WILLENTERBACKGROUND),
           Plain(SDL_APP_DIDENTERFOREGROUND), Window(SDL_WINDOWEVENT_RESTORED), Window(SDL_WINDOWEVENT_FOCUS_GAINED),

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Input.h"
+
 namespace Brackle::Engine {
 
 struct Color {
@@ -83,6 +85,8 @@ enum class InputEventType {
     PointerMove,
     PointerUp,
     Back,        // Escape on the desktop, the back key on a phone
+    Key,         // another key the game reads (InputEvent::key)
+    Text,        // text typed on a keyboard (InputEvent::text)
     Pause,       // app goes to the background (minimised, focus lost)
     Resume,
     Quit,
@@ -92,6 +96,8 @@ struct InputEvent {
     InputEventType type = InputEventType::PointerMove;
     int pointerId = 0;    // 0 for the mouse; touch fingers from 1
     float x = 0, y = 0;   // screen pixels, y down (pointer events only)
+    KeyCode key = KeyCode::Escape;  // Key events only
+    std::string text;               // Text events only: UTF-8
 };
 
 // What a backend gives the engine's main loop.

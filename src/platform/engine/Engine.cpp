@@ -544,6 +544,8 @@ void Runtime::HandleEvent(const InputEvent& e) {
             events.PointerUp(e.pointerId, world);
             break;
         case InputEventType::Back: Input::PressBack(); break;
+        case InputEventType::Key: Input::PressKey(e.key); break;
+        case InputEventType::Text: Input::TypeText(e.text); break;
         case InputEventType::Pause: SendApplicationPause(true); break;
         case InputEventType::Resume: SendApplicationPause(false); break;
         case InputEventType::Quit: SendApplicationQuit(); break;

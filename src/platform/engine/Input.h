@@ -1,11 +1,14 @@
 #pragma once
-// Unity's Input for what the game reads directly: the back key and the pointer.
+// Unity's Input for what the game reads directly: the back key, the developer tools' key and
+// the pointer.
+#include <string>
+
 #include "platform/engine/Event.h"
 #include "platform/engine/MathTypes.h"
 
 namespace Brackle::Engine {
 
-enum class KeyCode { Escape };
+enum class KeyCode { Escape, F12, Backspace };
 
 class Input {
 public:
@@ -17,19 +20,26 @@ public:
     static int touchCount() { return touches; }
     // Raised when the back key goes down, after the frame's key state is set.
     static Event<>& onBackPressed();
+    // Raised when a key other than the back key goes down.
+    static Event<KeyCode>& onKeyPressed();
+    // Raised for text typed on a keyboard (UTF-8), for the focused text field.
+    static Event<const std::string&>& onTextInput();
 
     // For the runtime and tests.
-    static void BeginFrame() { escapeDown = false; }
+    static void BeginFrame() { escapeDown = f12Down = false; }
     static void PressBack();
+    static void PressKey(KeyCode key);
+    static void TypeText(const std::string& text) { onTextInput().Invoke(text); }
     static void SetPointer(Vector2 p, bool down, int activeTouches) {
         pointerPosition = p;
         pointerDown = down;
         touches = activeTouches;
     }
-    static void Reset() { escapeDown = pointerDown = false; touches = 0; pointerPosition = {}; }
+    static void Reset() { escapeDown = f12Down = pointerDown = false; touches = 0; pointerPosition = {}; }
 
 private:
     static inline bool escapeDown = false;
+    static inline bool f12Down = false;
     static inline bool pointerDown = false;
     static inline int touches = 0;
     static inline Vector2 pointerPosition{};

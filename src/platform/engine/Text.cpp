@@ -92,6 +92,12 @@ void Text::Rebuild(DrawContext& ctx, int pixelSize) {
             const TextureHandle t = ctx.renderer->LoadTexture(path, pixelSize, pixelSize);
             pieces.push_back({true, t, float(pixelSize), float(pixelSize)});
         } else {
+            // The font has no glyph for a tab: it is drawn as four spaces.
+            if (run.content.find('\t') != std::string::npos) {
+                std::string expanded;
+                for (char c : run.content) expanded += c == '\t' ? std::string("    ") : std::string(1, c);
+                run.content = std::move(expanded);
+            }
             const TextureHandle t = ctx.renderer->RenderText(style, run.content);
             const TextureInfo info = ctx.renderer->GetTextureInfo(t);
             pieces.push_back({false, t, float(info.width), float(info.height)});

@@ -69,6 +69,20 @@ void HeadlessBackend::InjectPointerDown(float x, float y, int pointerId) { Injec
 void HeadlessBackend::InjectPointerMove(float x, float y, int pointerId) { Inject(InputEventType::PointerMove, x, y, pointerId); }
 void HeadlessBackend::InjectPointerUp(float x, float y, int pointerId) { Inject(InputEventType::PointerUp, x, y, pointerId); }
 void HeadlessBackend::InjectBack() { Inject(InputEventType::Back); }
+void HeadlessBackend::InjectKey(KeyCode key) {
+    InputEvent e;
+    e.type = InputEventType::Key;
+    e.key = key;
+    std::lock_guard lock(queueMutex);
+    queue.push_back(e);
+}
+void HeadlessBackend::InjectText(std::string utf8) {
+    InputEvent e;
+    e.type = InputEventType::Text;
+    e.text = std::move(utf8);
+    std::lock_guard lock(queueMutex);
+    queue.push_back(std::move(e));
+}
 void HeadlessBackend::InjectPause() { Inject(InputEventType::Pause); }
 void HeadlessBackend::InjectResume() { Inject(InputEventType::Resume); }
 void HeadlessBackend::InjectQuit() { Inject(InputEventType::Quit); }

@@ -52,6 +52,8 @@ public:
     void InjectPointerMove(float x, float y, int pointerId = 0);
     void InjectPointerUp(float x, float y, int pointerId = 0);
     void InjectBack();
+    void InjectKey(KeyCode key);
+    void InjectText(std::string utf8);
     void InjectPause();
     void InjectResume();
     void InjectQuit();

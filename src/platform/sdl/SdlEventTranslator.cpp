@@ -73,7 +73,16 @@ void SdlEventTranslator::Translate(const SDL_Event& event, std::vector<InputEven
         if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
             e.type = InputEventType::Back;
             out.push_back(e);
+        } else if (event.key.keysym.sym == SDLK_F12 || event.key.keysym.sym == SDLK_BACKSPACE) {
+            e.type = InputEventType::Key;
+            e.key = event.key.keysym.sym == SDLK_F12 ? KeyCode::F12 : KeyCode::Backspace;
+            out.push_back(e);
         }
+        return;
+    case SDL_TEXTINPUT:
+        e.type = InputEventType::Text;
+        e.text = event.text.text;
+        out.push_back(e);
         return;
     case SDL_WINDOWEVENT:
         switch (event.window.event) {

@@ -6,6 +6,16 @@
 
 namespace Brackle::Quillory::Main {
 
+const char* DifficultyTypeName(DifficultyType t) {
+    switch (t) {
+        case DifficultyType::Easy: return "Easy";
+        case DifficultyType::Normal: return "Normal";
+        case DifficultyType::Hard: return "Hard";
+        case DifficultyType::ForceNormalDiffVer19: return "ForceNormalDiffVer19";
+    }
+    return "Normal";
+}
+
 DifficultyChoice LoadDifficultyData(bool firstFiveMatchEasy, bool autoLevel, int matchCount, int prevScore) {
     DifficultyChoice c;
     if (firstFiveMatchEasy && matchCount < FIRST_EASY_MATCHES + 1) {

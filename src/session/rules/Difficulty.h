@@ -10,6 +10,9 @@ namespace Brackle::Quillory::Main {
 
 enum class DifficultyType : int { Easy = 0, Normal = 1, Hard = 2, ForceNormalDiffVer19 = 3 };
 
+// The enumerator's own name ("Easy", ...), as reports show it.
+const char* DifficultyTypeName(DifficultyType type);
+
 struct DifficultyChoice {
     DifficultyType diffType = DifficultyType::Normal;
     bool fiveMatchActivate = false;
