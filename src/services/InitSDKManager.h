@@ -9,7 +9,12 @@ class InitSDKManager : public Brackle::Singleton::MonoSingleton<InitSDKManager> 
 public:
     void Start() override;
     void InitFirebase();
-    void InitAdSDK() {}
+    void InitAdSDK() { ++adSdkStartRequests; }
+    // How often the ad start-up has been asked for (the tutorial asks once its first lessons end).
+    int AdSdkStartRequests() const { return adSdkStartRequests; }
+
+private:
+    int adSdkStartRequests = 0;
 };
 
 }  // namespace Brackle::Quillory::Main

@@ -23,7 +23,7 @@ std::optional<UserDataModel> StoredProfile(const std::string& dir) {
 
 // Launches the simulator, waits for the game scene and returns the stored step it found there.
 std::optional<int> StepInTheGame(const std::string& dir, const std::vector<std::string>& args) {
-    SimProcess sim(dir, 1, args);
+    SimProcess sim(dir, 1, args, true);
     if (!sim.Running()) return std::nullopt;
     sim.Ok({{"cmd", "until"}, {"scene", 1}, {"timeout", 20}});
     const std::optional<UserDataModel> stored = StoredProfile(dir);
