@@ -78,6 +78,12 @@ void LogTutorial(int n) {
 
 void TutorialInGame::Awake() {
     if (!AwakeSingleton()) return;
+    awake = true;
+    ReadCheckpoint();
+    if (bound) ApplyLocks();
+}
+
+void TutorialInGame::ReadCheckpoint() {
     curStep = UserDataManager::IsAlive() && UserDataManager::Instance().HasDataModel()
                   ? UserDataManager::Instance().DataModel().tutorialStep
                   : LAST_STEP;
@@ -92,16 +98,22 @@ void TutorialInGame::Awake() {
     }
 }
 
+// The screen may be bound before it wakes (built inactive, before the profile has loaded) or
+// after: the locks follow the checkpoint once both have happened.
 void TutorialInGame::Bind(const TutorialParts& handed) {
     parts = handed;
     bound = true;
+    MakeCovers();
+    if (awake) ApplyLocks();
+}
+
+void TutorialInGame::ApplyLocks() {
     if (parts.overlay) {
         parts.overlay->StopHandAnim();
         parts.overlay->SetupBtn(false);
     }
     if (isShowTutorial && !BoardFitsScript())
         RunAsFinished("the board lacks cells the lessons use (they need 7 rows and 7 columns)");
-    MakeCovers();
     // A new player's first games are measured against a reachable best.
     if (curStep < 10) PlayerPrefs::SetInt(ScoreManager::HIGH_SCORE_KEY, settings.startHighscore);
     for (auto& cover : lockRotates)
@@ -133,11 +145,12 @@ void TutorialInGame::OnDestroy() {
 }
 
 bool TutorialInGame::BoardFitsScript() const {
-    const HolderBar* board = parts.board;
-    if (!board) return false;
-    if (board->rowNumber < MIN_BOARD_SIZE || board->colNumber < MIN_BOARD_SIZE) return false;
+    if (!parts.board) return false;
+    // The authored shape: the board may not have built its cells yet.
+    const BoolGrid shape = parts.board->tileData.ParseTo2DArr();
+    if (shape.Rows() < MIN_BOARD_SIZE || shape.Cols() < MIN_BOARD_SIZE) return false;
     for (const auto& cell : SCRIPT_CELLS)
-        if (!board->holdersDataCom.At(cell[0], cell[1])) return false;
+        if (!shape.Get(cell[0], cell[1])) return false;
     return true;
 }
 

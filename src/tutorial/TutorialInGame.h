@@ -143,6 +143,9 @@ protected:
     void OnDestroy() override;
 
 private:
+    // The profile's checkpoint and the phase it starts.
+    void ReadCheckpoint();
+    void ApplyLocks();
     void RunStep(int step);
     // Runs `action` after `seconds` of real time; the script's beats are chained this way.
     void After(float seconds, std::function<void()> action);
@@ -185,6 +188,7 @@ private:
 
     TutorialParts parts;
     bool bound = false;
+    bool awake = false;
     std::vector<Brackle::Engine::ObjectRef<Brackle::Engine::GameObject>> lockRotates;
     Brackle::Engine::ObjectRef<Brackle::Engine::GameObject> lockStarBox;
     Brackle::Engine::Tween handAnimAfterSecTween;

@@ -22,9 +22,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/UserDataManager.h"
+#include "data/UserDataModel.h"
+#include "platform/engine/Device.h"
+#include "platform/engine/FileOps.h"
 #include "sim/SimPlayer.h"
 #include "sim/SimServer.h"
-#include "platform/engine/Device.h"
 
 namespace SimTests {
 
@@ -60,6 +63,14 @@ inline Grid NoMatchBoard(const std::vector<std::pair<int, int>>& holes) {
     return board;
 }
 
+// The profile as its file holds it; empty when there is no readable file.
+inline std::optional<Brackle::Quillory::Main::UserDataModel> StoredProfile(const std::string& dir) {
+    using Brackle::Quillory::Main::UserDataManager;
+    const auto bytes = Brackle::Engine::FileOps::Get().ReadAll(dir + "/" + UserDataManager::FILE_NAME);
+    if (!bytes) return std::nullopt;
+    return Brackle::Quillory::Main::DecodeRecord<Brackle::Quillory::Main::UserDataModel>(*bytes);
+}
+
 inline json DropCommand(const Drop& d) { return json{{"cmd", "drop"}, {"slot", d.slot}, {"row", d.row}, {"col", d.col}}; }
 
 inline bool HasPopup(const json& state, const std::string& kind) {
@@ -81,7 +92,7 @@ public:
         o.dataDir = dataDir;
         o.seed = seed;
         o.time = START_TIME;
-        o.noNetwork = true;
+        o.noNetwork = remoteConfig.empty();  // a remote file is read as the remote service
         o.assetsRoot = QUILLORY_ASSET_DIR;
         Brackle::Engine::SystemInfo::DetectHost();
         server = std::make_unique<SimServer>(o);
