@@ -57,7 +57,7 @@ public:
             Advance(0.5);
             sim->Ok({{"cmd", "click"}, {"object", path}});
         }
-        EXPECT_FALSE(HasPopup(sim->State(), kind)) << path;
+        EXPECT_FALSE(HasPopup(sim->State(), kind)) << path << sim->Ok({{"cmd", "objects"}}).dump();
     }
     int StoredStep() {
         const auto p = StoredProfile(dir);
