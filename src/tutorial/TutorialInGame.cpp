@@ -218,6 +218,14 @@ void TutorialInGame::NextStep() {
 
 // ---- Helpers the steps share.
 
+// A popup's close callback: the popup may close after the scene has let the tutorial go.
+std::function<void()> TutorialInGame::NextStepWhileAlive() {
+    ObjectRef<TutorialInGame> self = this;
+    return [self] {
+        if (TutorialInGame* t = self.Get()) t->NextStep();
+    };
+}
+
 void TutorialInGame::After(float seconds, std::function<void()> action) {
     TweenManager::Shared().DelayedCall(seconds, std::move(action), true).SetId(TWEEN_ID);
 }
@@ -357,7 +365,7 @@ void TutorialInGame::RunStep(int step) {
             if (o) o->SetPanelCatchTouch(true);
             SetTray({Piece({{0, 1}, {5, 0}}), Piece({{3}}), Piece({{4}})});
             After(s.startingDelay, [this] {
-                if (parts.popups) parts.popups->ShowPopup(PUType::GUIDE_MENU, [this] { NextStep(); });
+                if (parts.popups) parts.popups->ShowPopup(PUType::GUIDE_MENU, NextStepWhileAlive());
             });
             LogTutorial(1);
             break;
@@ -407,7 +415,7 @@ void TutorialInGame::RunStep(int step) {
             break;
         case 9: GuidedWrapUp(0, {{3, 4}, {4, 3}}); break;
         case 10:
-            if (parts.popups) parts.popups->ShowPopup(PUType::TUTORIAL_COMPLETE, [this] { NextStep(); });
+            if (parts.popups) parts.popups->ShowPopup(PUType::TUTORIAL_COMPLETE, NextStepWhileAlive());
             if (o) o->SetPanelCatchTouch(false);
             LogTutorial(5);
             break;

@@ -147,6 +147,7 @@ private:
     void ReadCheckpoint();
     void ApplyLocks();
     void RunStep(int step);
+    std::function<void()> NextStepWhileAlive();
     // Runs `action` after `seconds` of real time; the script's beats are chained this way.
     void After(float seconds, std::function<void()> action);
     void GuidedSetUp(int slot, Brackle::Engine::Vector3 handEnd, std::vector<GridPos> targets, float firstWait);
