@@ -52,6 +52,7 @@ inline SimOptions Options(const std::string& dir) {
     o.time = 1'700'000'000;  // a fixed clock keeps the runs repeatable
     o.noNetwork = true;
     o.assetsRoot = QUILLORY_ASSET_DIR;
+    o.tutorialStep = 31;  // ordinary play, past the tutorial
     return o;
 }
 

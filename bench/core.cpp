@@ -57,6 +57,7 @@ struct CoreWorld {
         stores->AddComponent<UserDataManager>()->SetPersistentDataPath(dir);
         stores->AddComponent<SaveGameManager>()->SetPersistentDataPath(dir);
         runtime.Tick();
+        UserDataManager::Instance().SetTutStep(TutorialInGame::LAST_STEP);  // ordinary play
         E::GameObject* managers = E::GameObject::Create("Managers");
         managers->SetActive(false);
         GameWiring& wiring = AddGameWiring(managers);

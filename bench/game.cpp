@@ -43,6 +43,7 @@ struct GameWorld {
         o.time = 1'700'000'000;
         o.noNetwork = true;
         o.assetsRoot = QUILLORY_ASSET_DIR;
+        o.tutorialStep = 31;  // ordinary play, past the tutorial
         sim = std::make_unique<SimServer>(o);
         for (int i = 0; i < 600 && sim->Runtime().Scenes().ActiveSceneIndex() != GameApp::SCENE_GAME; ++i) sim->Step();
         Frames(120);

@@ -14,4 +14,18 @@ enum class NextStepCondition : int {
     GENERATE_OBSTACLE = 7,
 };
 
+inline const char* NextStepConditionName(NextStepCondition c) {
+    switch (c) {
+        case NextStepCondition::NONE: return "NONE";
+        case NextStepCondition::PUT_ON_BOARD: return "PUT_ON_BOARD";
+        case NextStepCondition::ROTATE: return "ROTATE";
+        case NextStepCondition::BTN_TUT_CLICK: return "BTN_TUT_CLICK";
+        case NextStepCondition::OPEN_NEWBEST: return "OPEN_NEWBEST";
+        case NextStepCondition::CLOSE_NEWBEST: return "CLOSE_NEWBEST";
+        case NextStepCondition::IS_NOT_GAMEOVER: return "IS_NOT_GAMEOVER";
+        case NextStepCondition::GENERATE_OBSTACLE: return "GENERATE_OBSTACLE";
+    }
+    return "NONE";
+}
+
 }  // namespace Brackle::Quillory::Main

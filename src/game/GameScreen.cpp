@@ -16,6 +16,7 @@
 #include "session/StarBoxManager.h"
 #include "session/ThemeManager.h"
 #include "tutorial/TutorialInGame.h"
+#include "tutorial/TutorialOverlay.h"
 #include "ui/effects/EffectManager.h"
 #include "ui/effects/EffectViews.h"
 #include "ui/hud/SessionScreens.h"
@@ -104,9 +105,26 @@ GameScreen BuildGameScreen(GameObject* root, const BoardContent& board, const Pi
     }
     if (layout.bonusInfo) BuildBonusInfo(root);
 
+    // The tutorial layer covers the whole game screen, but the popups the lessons open (the guide,
+    // the tutorial-complete popup, the new best) draw, and take taps, above it.
+    screen.tutorialOverlay = BuildTutorialOverlay(root);
     screen.popups = BuildPopupManager(root, popupHost);
     screen.popups->puConfigs.SetPrefab(PUType::STAR_BOX, MakeStarBoxPUPrefab(session),
                                        PopupOrderFromAssets(PUType::STAR_BOX));
+
+    TutorialParts lessonParts;
+    lessonParts.board = screen.board;
+    lessonParts.tray = screen.tray;
+    lessonParts.state = screen.state;
+    lessonParts.score = screen.score;
+    lessonParts.starBox = screen.starBox;
+    lessonParts.popups = screen.popups;
+    lessonParts.overlay = screen.tutorialOverlay;
+    screen.tutorial->Bind(lessonParts);
+    ObjectRef<TutorialInGame> lesson = screen.tutorial;
+    screen.tutorialOverlay->onClickBtn = [lesson] {
+        if (TutorialInGame* t = lesson.Get()) t->OnClickBtn();
+    };
     return screen;
 }
 

@@ -20,6 +20,7 @@ class ScoreManager;
 class StarBoxManager;
 class ThemeManager;
 class TutorialInGame;
+class TutorialOverlay;
 struct BoardContent;
 struct PiecesContent;
 
@@ -49,6 +50,7 @@ GameScreenLayout GameSceneLayout();
 struct GameScreen {
     GameWiring* wiring = nullptr;
     TutorialInGame* tutorial = nullptr;
+    TutorialOverlay* tutorialOverlay = nullptr;
     ThemeManager* themes = nullptr;
     InGameState* state = nullptr;
     ScoreManager* score = nullptr;

@@ -49,6 +49,23 @@ bool TakesPointer(const GameObject* g) {
     return false;
 }
 
+// The path without the panel containers named "Content" that every popup puts its parts in.
+std::string WithoutContent(const std::string& path) {
+    std::string out;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        const std::string_view name(path.data() + start, end - start);
+        if (name != "Content") {
+            if (!out.empty()) out += '/';
+            out += name;
+        }
+        start = end + 1;
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string ObjectPath(const GameObject& object) {
@@ -68,6 +85,7 @@ GameObject* FindObjectByPath(std::string_view path) {
     // accepted when no whole path matches.
     GameObject* exact = nullptr;
     GameObject* tail = nullptr;
+    GameObject* shortTail = nullptr;
     WalkScenes([&](GameObject* g) {
         const std::string p = ObjectPath(*g);
         if (p == path) {
@@ -75,9 +93,10 @@ GameObject* FindObjectByPath(std::string_view path) {
             return true;
         }
         if (!tail && EndsWithAtBoundary(p, path)) tail = g;
+        if (!tail && !shortTail && EndsWithAtBoundary(WithoutContent(p), path)) shortTail = g;
         return false;
     });
-    return exact ? exact : tail;
+    return exact ? exact : tail ? tail : shortTail;
 }
 
 Vector2 ScreenCentre(const GameObject& object) {

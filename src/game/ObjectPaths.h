@@ -12,7 +12,8 @@
 namespace Brackle::Quillory::Main {
 
 // The first active object whose path of names from its root matches, searching the loaded
-// scenes in load order; nullptr when none does.
+// scenes in load order; nullptr when none does. A tail of a path may also be given, and a
+// popup's "Content" panel may be left out of it ("GuidePopup/BtnClose").
 Brackle::Engine::GameObject* FindObjectByPath(std::string_view path);
 // Names from the root joined by "/".
 std::string ObjectPath(const Brackle::Engine::GameObject& object);

@@ -32,7 +32,10 @@ Task InitSDKManager::InitFirebase() {
     if (!firebaseStarted) co_await WaitUntil{[this] { return firebaseStarted; }};
 }
 
-void InitSDKManager::InitAdSDK() { StartCoroutine(InitAdSDKTask()); }
+void InitSDKManager::InitAdSDK() {
+    ++adSdkStartRequests;
+    StartCoroutine(InitAdSDKTask());
+}
 
 Task InitSDKManager::InitAdSDKTask() {
     if (!ProfileExists()) co_await WaitUntil{ProfileExists};

@@ -28,6 +28,9 @@ public:
     void InitAdSDK();
     // The same, as a task the start sequence waits for.
     Brackle::Engine::Task InitAdSDKTask();
+    // How often the ad start-up has been asked for from outside (the tutorial asks once its
+    // first lessons end).
+    int AdSdkStartRequests() const { return adSdkStartRequests; }
 
     void SetAdStarter(AdStarter starter) { startAds = std::move(starter); }
 
@@ -35,6 +38,7 @@ private:
     Brackle::Engine::Task StartSequence();
     AdStarter startAds;
     bool firebaseStarted = false;
+    int adSdkStartRequests = 0;
 };
 
 }  // namespace Brackle::Quillory::Main

@@ -26,6 +26,8 @@
 #include "session/RotateBtn.h"
 #include "session/ScoreManager.h"
 #include "session/StarBoxManager.h"
+#include "tutorial/TutorialInGame.h"
+#include "tutorial/TutorialOverlay.h"
 #include "ui/popups/PopupManager.h"
 
 namespace Brackle::Quillory::Main {
@@ -490,6 +492,21 @@ json SimServer::State() const {
     else
         s["starBox"] = nullptr;
     s["profile"] = profile ? ProfileJson(*profile) : json(nullptr);
+
+    if (const TutorialInGame* t = Alive<TutorialInGame>()) {
+        json accept = json::array();
+        for (const GridPos& a : t->IndexAccept()) accept.push_back(json::array({a.x, a.y}));
+        const TutorialOverlay* o = t->Overlay();
+        s["tutorial"] = json{{"step", t->CurStep()},
+                             {"active", t->IsShowTutorial()},
+                             {"customMatch", t->IsCustomMatch()},
+                             {"condition", NextStepConditionName(t->CurPassCondition())},
+                             {"slot", t->GroupTileCanDrag()},
+                             {"accept", std::move(accept)},
+                             {"text", o && o->IsTextShowing() ? json(o->Text()) : json(nullptr)}};
+    } else {
+        s["tutorial"] = nullptr;
+    }
 
     const SaveGameManager* save = Alive<SaveGameManager>();
     s["save"] = json{{"isSave", save && save->HasDataModel() && save->DataModel().isSave}};

@@ -11,6 +11,7 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,9 +22,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/UserDataManager.h"
+#include "data/UserDataModel.h"
+#include "platform/engine/Device.h"
+#include "platform/engine/FileOps.h"
 #include "sim/SimPlayer.h"
 #include "sim/SimServer.h"
-#include "platform/engine/Device.h"
 
 namespace SimTests {
 
@@ -33,6 +37,8 @@ using Brackle::Quillory::Main::SimServer;
 
 // A fixed start of the wall clock keeps the runs repeatable.
 constexpr std::int64_t START_TIME = 1'700'000'000;
+// The checkpoint of a finished tutorial: the scenarios of ordinary play start there.
+constexpr int FINISHED_TUTORIAL = 31;
 
 inline std::string ScratchDir(const std::string& suffix = {}) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -57,6 +63,14 @@ inline Grid NoMatchBoard(const std::vector<std::pair<int, int>>& holes) {
     return board;
 }
 
+// The profile as its file holds it; empty when there is no readable file.
+inline std::optional<Brackle::Quillory::Main::UserDataModel> StoredProfile(const std::string& dir) {
+    using Brackle::Quillory::Main::UserDataManager;
+    const auto bytes = Brackle::Engine::FileOps::Get().ReadAll(dir + "/" + UserDataManager::FILE_NAME);
+    if (!bytes) return std::nullopt;
+    return Brackle::Quillory::Main::DecodeRecord<Brackle::Quillory::Main::UserDataModel>(*bytes);
+}
+
 inline json DropCommand(const Drop& d) { return json{{"cmd", "drop"}, {"slot", d.slot}, {"row", d.row}, {"col", d.col}}; }
 
 inline bool HasPopup(const json& state, const std::string& kind) {
@@ -68,12 +82,17 @@ inline bool HasPopup(const json& state, const std::string& kind) {
 // The simulator in this process.
 class InProcessSim {
 public:
-    explicit InProcessSim(const std::string& dataDir, std::uint64_t seed = 1) {
+    // `tutorialStep`: the stored checkpoint to start with; by default a finished tutorial, so
+    // the game is ordinary play. Empty: as the data directory holds it.
+    explicit InProcessSim(const std::string& dataDir, std::uint64_t seed = 1,
+                          std::optional<int> tutorialStep = FINISHED_TUTORIAL, const std::string& remoteConfig = {}) {
         SimOptions o;
+        o.tutorialStep = tutorialStep;
+        o.remoteConfig = remoteConfig;
         o.dataDir = dataDir;
         o.seed = seed;
         o.time = START_TIME;
-        o.noNetwork = true;
+        o.noNetwork = remoteConfig.empty();  // a remote file is read as the remote service
         o.assetsRoot = QUILLORY_ASSET_DIR;
         Brackle::Engine::SystemInfo::DetectHost();
         server = std::make_unique<SimServer>(o);
@@ -107,12 +126,20 @@ private:
 class SimProcess {
 public:
     // `extraArgs` follow the usual options on the command line.
-    SimProcess(const std::string& dataDir, std::uint64_t seed, const std::vector<std::string>& extraArgs = {}) {
+    // Unless `extraArgs` name a tutorial step, or `asStored` is set, the launch starts past the
+    // tutorial, in ordinary play.
+    SimProcess(const std::string& dataDir, std::uint64_t seed, const std::vector<std::string>& extraArgs = {},
+               bool asStored = false) {
         const std::string binary = std::string(QUILLORY_BINARY_DIR) + "/app/quillory-sim";
         const std::string seedText = std::to_string(seed), timeText = std::to_string(START_TIME);
         std::vector<std::string> args = {binary,   "--data-dir", dataDir,        "--seed",   seedText,
                                          "--time", timeText,     "--no-network", "--assets", QUILLORY_ASSET_DIR};
         args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+        const bool namesStep = std::find(extraArgs.begin(), extraArgs.end(), "--tutorial-step") != extraArgs.end();
+        if (!asStored && !namesStep) {
+            args.push_back("--tutorial-step");
+            args.push_back(std::to_string(FINISHED_TUTORIAL));
+        }
         // Made before the fork: the child only swaps its descriptors and runs the binary.
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());

@@ -3,27 +3,15 @@
 #include <optional>
 
 #include "SimFixture.h"
-#include "data/UserDataManager.h"
-#include "data/UserDataModel.h"
-#include "platform/engine/FileOps.h"
 
 namespace SimTests {
 namespace {
 
-using Brackle::Quillory::Main::DecodeRecord;
-using Brackle::Quillory::Main::UserDataManager;
 using Brackle::Quillory::Main::UserDataModel;
-
-// The profile as its file holds it; empty when there is no readable file.
-std::optional<UserDataModel> StoredProfile(const std::string& dir) {
-    const auto bytes = Brackle::Engine::FileOps::Get().ReadAll(dir + "/" + UserDataManager::FILE_NAME);
-    if (!bytes) return std::nullopt;
-    return DecodeRecord<UserDataModel>(*bytes);
-}
 
 // Launches the simulator, waits for the game scene and returns the stored step it found there.
 std::optional<int> StepInTheGame(const std::string& dir, const std::vector<std::string>& args) {
-    SimProcess sim(dir, 1, args);
+    SimProcess sim(dir, 1, args, true);
     if (!sim.Running()) return std::nullopt;
     sim.Ok({{"cmd", "until"}, {"scene", 1}, {"timeout", 20}});
     const std::optional<UserDataModel> stored = StoredProfile(dir);

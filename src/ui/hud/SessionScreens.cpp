@@ -1,6 +1,7 @@
 #include "ui/hud/SessionScreens.h"
 
 #include "ui/popups/NewVersionPU.h"
+#include "ui/popups/NewbestPU.h"
 #include "ui/popups/NotiToast.h"
 #include "ui/popups/OutOfRotatePU.h"
 #include "ui/popups/PopupManager.h"
@@ -29,7 +30,11 @@ void SessionScreens::ShowLoadingAd(bool show) {
     else PopupManager::Instance().ClosePopupByType(PUType::LOADING_AD);
 }
 
-void SessionScreens::ShowNewBest() { Show<PopupBase>(PUType::NEW_BEST); }
+// Opened in the middle of a match (the tutorial's first new best): it plays its entrance and
+// takes taps, as it does when the game-over popup opens it.
+void SessionScreens::ShowNewBest() {
+    if (auto* newBest = Show<NewbestPU>(PUType::NEW_BEST)) newBest->RealShowPopup();
+}
 
 void SessionScreens::ShowOutOfRotate(Brackle::Engine::Vector3 from, Side side) {
     if (auto* popup = Show<OutOfRotatePU>(PUType::OUT_OF_ROTATE)) popup->Setup(from, side);

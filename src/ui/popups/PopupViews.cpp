@@ -696,7 +696,7 @@ PopupBase* BuildGuidePopup(GameObject* parent) {
 
 PopupBase* BuildTutorialPopup(GameObject* parent) {
     const json& row = Row(PUType::TUTORIAL_COMPLETE);
-    Frame f = MakeFrame(parent, "TutorialPopup", true, true, PANEL_SIZE);
+    Frame f = MakeFrame(parent, "TutorialCompletePopup", true, true, PANEL_SIZE);
     StandardPanel(f, row, Caption(row, "title", "Well done!"), false);
     auto* p = AddPopup<TutorialPopup>(f, PUType::TUTORIAL_COMPLETE, row);
     GameObject* inner = Node(f.content, "Inner", {800, 700}, {0, 60});
@@ -706,9 +706,13 @@ PopupBase* BuildTutorialPopup(GameObject* parent) {
     AspectPicture(inner, "Crown", Pic(row, "crown"), {300, 225}, {0, 60});
     Label(inner, "Caption", "Tutorial complete", 56, PANEL_TEXT, {760, 90}, {0, -200}, true);
     p->canvasGroupContent = innerGroup;
-    GameObject* text = Label(f.content, "ObjText", Caption(row, "objText", "Tap to continue"), 50, PANEL_TEXT, {700, 90},
-                             {0, -420})
-                           ->gameObject();
+    // The invitation to tap is itself a button, shown with the invitation once the clip has played.
+    GameObject* text = Node(f.content, "BtnContinue", {700, 110}, {0, -420});
+    Label(text, "ObjText", Caption(row, "objText", "Tap to continue"), 50, PANEL_TEXT, {700, 90});
+    text->AddComponent<Image>()->color = Color{0, 0, 0, 0};  // the tap area
+    auto* cont = text->AddComponent<Button>();
+    cont->transition = false;
+    OnClick(cont, [p] { p->ClosePopup(); });
     text->SetActive(false);
     p->objText = text;
     auto* anim = f.content->AddComponent<Animation>();
