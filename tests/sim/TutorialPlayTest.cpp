@@ -45,9 +45,7 @@ public:
     // The tap-to-continue button takes taps from 2 s after it shows.
     void TapTutorialButton() {
         Advance(2.1);
-        const json answer = sim->Send({{"cmd", "click"}, {"object", "Tutorial/BtnTutorial"}});
-        // An overlay built without its views has no button object: its click handler stands in.
-        if (!answer.value("ok", false)) TutorialInGame::Instance().Overlay()->onClickBtn();
+        sim->Ok({{"cmd", "click"}, {"object", "Tutorial/BtnTutorial"}});
         sim->Ok({{"cmd", "advance"}, {"seconds", 0.1}});
     }
     // Clicks the popup's button until the popup has closed: it takes clicks once its reveal
