@@ -68,7 +68,8 @@ def step2():
 def step18():
     sim = Sim("--tutorial-step", "17")
     sim.send(cmd="until", scene=1, timeout=20)
-    sim.send(cmd="advance", seconds=5)
+    # The board's tiles, then the text and the tapping hand.
+    sim.send(cmd="advance", seconds=7)
     assert sim.step() == 18
     sim.send(cmd="screenshot", path=f"{HERE}/tutorial-step-18.png")
     sim.close()
