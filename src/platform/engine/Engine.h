@@ -164,6 +164,7 @@ private:
     std::vector<Delayed> delayed, delayedIncoming;
     bool runningDelayed = false;
     std::vector<ObjectRef<Object>> destroyQueue;
+    std::vector<ObjectRef<Component>> activeChangeBuffer;  // OnActiveChanged's, reused
     std::vector<InputEvent> inputEvents;
     std::vector<DrawItem> drawList;
     FrameRecorder recorder;
