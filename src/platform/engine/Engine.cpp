@@ -598,12 +598,13 @@ void Runtime::FitCanvases() {
             if (auto* cv = root->GetComponent<Canvas>()) cv->FitToScreen(w, h);
 }
 
-void Runtime::Collect(GameObject* g, const Affine2D& parentWorld, Vector2 parentSize, Vector2 parentPivot,
-                      float alpha, bool blocks, int order) {
+void Runtime::Collect(GameObject* g, const RectTransform::World* parentWorld, float alpha, bool blocks, int order) {
     if (!g->active) return;
     RectTransform& t = g->rectTransform;
-    const Affine2D world = parentWorld * t.LocalMatrixIn(parentSize, parentPivot);
-    const Vector2 size = t.RectSizeIn(parentSize);
+    // The cached world state: most of the tree stands still from frame to frame.
+    const RectTransform::World& state = t.ResolveUnder(parentWorld);
+    const Affine2D& world = state.localToWorld;
+    const Vector2 size = state.size;
     for (auto& comp : g->components) {
         Component* c = comp.get();
         if (!c->isEnabled) continue;
@@ -625,21 +626,24 @@ void Runtime::Collect(GameObject* g, const Affine2D& parentWorld, Vector2 parent
     for (auto& comp : g->components)
         if (comp->isEnabled && comp->engineKind == Component::KIND_GRAPHIC)
             drawList.push_back({static_cast<Graphic*>(comp.get()), world, rect, alpha, blocks, order, drawSequence++});
-    for (auto& ch : g->children) Collect(ch.get(), world, size, t.pivot, alpha, blocks, order);
+    for (auto& ch : g->children) Collect(ch.get(), &state, alpha, blocks, order);
 }
 
 const std::vector<Runtime::DrawItem>& Runtime::CollectDrawList() {
     drawList.clear();
     drawSequence = 0;
-    const Affine2D identity{};
     auto walk = [&](Scene& s) {
-        for (auto& root : s.roots) Collect(root.get(), identity, {0, 0}, {0, 0}, 1.0f, true, 0);
+        for (auto& root : s.roots) Collect(root.get(), nullptr, 1.0f, true, 0);
     };
     for (auto& s : scenes->scenes) walk(*s);
     if (scenes->dontDestroy) walk(*scenes->dontDestroy);
-    std::sort(drawList.begin(), drawList.end(), [](const DrawItem& a, const DrawItem& b) {
-        return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
-    });
+    // The walk made the sequence ascending, so the list is already in draw order unless a
+    // raised canvas came before a lower one; most frames have nothing to sort.
+    const auto byOrder = [](const DrawItem& a, const DrawItem& b) { return a.order < b.order; };
+    if (!std::is_sorted(drawList.begin(), drawList.end(), byOrder))
+        std::sort(drawList.begin(), drawList.end(), [](const DrawItem& a, const DrawItem& b) {
+            return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
+        });
     return drawList;
 }
 

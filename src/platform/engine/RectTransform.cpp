@@ -59,9 +59,13 @@ void RectTransform::CopyValues(const RectTransform& o) {
 }
 
 const RectTransform::World& RectTransform::Resolve() const {
+    const RectTransform* p = parent();
+    return ResolveUnder(p ? &p->Resolve() : nullptr);
+}
+
+const RectTransform::World& RectTransform::ResolveUnder(const World* up) const {
     static std::uint64_t nextStamp = 0;  // main thread only, as the whole tree is
     const RectTransform* p = parent();
-    const World* up = p ? &p->Resolve() : nullptr;
     const Inputs now = CurrentInputs();
     // Bit for bit: a value written again unchanged keeps the cache; -0 for 0 only recomputes.
     if (world.stamp != 0 && world.parent == p && (!up || world.parentStamp == up->stamp) &&

@@ -99,6 +99,8 @@ private:
     Inputs CurrentInputs() const;
     // The world state, recomputed only where this node or an ancestor changed.
     const World& Resolve() const;
+    // The same given the parent's state, already resolved (the draw walk goes top down).
+    const World& ResolveUnder(const World* up) const;
     void CopyValues(const RectTransform& o);
 
     GameObject* owner = nullptr;
