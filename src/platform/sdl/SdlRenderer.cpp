@@ -253,27 +253,11 @@ TextureHandle SdlRenderer::LoadTexture(const std::string& path, int width, int h
     // A renderer that only records needs no pixels for a box of known size: they are made
     // when a screenshot (or a switch to rasterising) first draws the picture. The file is
     // still looked for now, so a missing picture is reported where it is asked for.
-    if (bucketed && !Rasterise()) {
-        if (!Readable(path)) {
-            Debug::LogError("SdlRenderer: cannot load picture " + path + ": no readable file");
-            pictureCache.emplace(key, 0);
-            return 0;
-        }
-        TextureEntry entry;
-        entry.width = width;
-        entry.height = height;
-        entry.rasterKey = rasterKey;
-        entry.path = path;
-        entry.rasterWidth = rasterWidth;
-        entry.rasterHeight = rasterHeight;
-        const TextureHandle handle = nextHandle++;
-        textures.emplace(handle, std::move(entry));
-        pictureCache.emplace(std::move(key), handle);
-        return handle;
-    }
-    Raster* raster = EnsureRaster(rasterKey, path, rasterWidth, rasterHeight);
-    if (!raster) {
-        Debug::LogError("SdlRenderer: cannot load picture " + path + ": " + SDL_GetError());
+    const bool deferred = bucketed && !Rasterise();
+    Raster* raster = nullptr;
+    if (deferred ? !Readable(path) : !(raster = EnsureRaster(rasterKey, path, rasterWidth, rasterHeight))) {
+        Debug::LogError("SdlRenderer: cannot load picture " + path + ": " +
+                        (deferred ? std::string("no readable file") : std::string(SDL_GetError())));
         pictureCache.emplace(key, 0);  // a missing picture is reported once, not every frame
         return 0;
     }
