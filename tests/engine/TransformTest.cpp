@@ -108,12 +108,17 @@ TEST(RootCanvas, ScalesTheReferenceResolutionOntoTheScreen) {
 
 // World state is cached per node: whatever changes above a node (a value written, a
 // reparenting) must reach a query on it, however deep, without the node being touched.
-TEST(TransformCache, ChangesAboveReachCachedWorldPointsBelow) {
+// root > mid > leaf, the chain the cache tests change from above.
+class ChainTest : public ::testing::Test {
+protected:
     Testing::FakeBackend backend;
-    Runtime runtime(backend);
+    Runtime runtime{backend};
     GameObject* root = GameObject::Create("root");
     GameObject* mid = GameObject::Create("mid", root);
     GameObject* leaf = GameObject::Create("leaf", mid);
+};
+
+TEST_F(ChainTest, ChangesAboveReachCachedWorldPointsBelow) {
     mid->transform()->anchoredPosition = {10, 0};
     leaf->transform()->anchoredPosition = {1, 0};
     auto* t = leaf->transform();
@@ -139,12 +144,7 @@ TEST(TransformCache, ChangesAboveReachCachedWorldPointsBelow) {
 
 // activeInHierarchy is kept rather than walked: every way a parent's state changes must
 // reach the subtree, and a child's own flag must survive its parent's round trip.
-TEST(ActiveInHierarchyCache, FollowsSetActiveReparentingAndCloning) {
-    Testing::FakeBackend backend;
-    Runtime runtime(backend);
-    GameObject* root = GameObject::Create("root");
-    GameObject* mid = GameObject::Create("mid", root);
-    GameObject* leaf = GameObject::Create("leaf", mid);
+TEST_F(ChainTest, ActiveInHierarchyFollowsSetActiveReparentingAndCloning) {
     GameObject* off = GameObject::Create("off", mid);
     off->SetActive(false);
 
