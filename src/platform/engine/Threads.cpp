@@ -1,11 +1,20 @@
 #include "platform/engine/Threads.h"
 
+#include <atomic>
 #include <exception>
 #include <string>
 
 #include "platform/engine/Log.h"
 
 namespace Brackle::Engine {
+
+namespace {
+std::atomic<std::thread::id> mainThread{};
+}  // namespace
+
+void MainThread::MarkCurrent() { mainThread.store(std::this_thread::get_id(), std::memory_order_release); }
+
+bool MainThread::IsCurrent() { return mainThread.load(std::memory_order_acquire) == std::this_thread::get_id(); }
 
 SerialWorker::SerialWorker() : thread([this] { Run(); }) {}
 

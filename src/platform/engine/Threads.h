@@ -11,6 +11,14 @@
 
 namespace Brackle::Engine {
 
+// The thread that runs the main loop: the one that made the current Runtime. Lets main-thread
+// code skip locks that only guard against other threads.
+struct MainThread {
+    static void MarkCurrent();
+    // False before any runtime was made.
+    static bool IsCurrent();
+};
+
 class SerialWorker {
 public:
     SerialWorker();

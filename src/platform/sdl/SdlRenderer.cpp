@@ -250,9 +250,14 @@ TextureHandle SdlRenderer::LoadTexture(const std::string& path, int width, int h
     const int rasterHeight = bucketed ? PictureBucket(height) : height;
     sizeKey(rasterWidth, rasterHeight);
     const std::string rasterKey = keyBuffer;
-    Raster* raster = EnsureRaster(rasterKey, path, rasterWidth, rasterHeight);
-    if (!raster) {
-        Debug::LogError("SdlRenderer: cannot load picture " + path + ": " + SDL_GetError());
+    // A renderer that only records needs no pixels for a box of known size: they are made
+    // when a screenshot (or a switch to rasterising) first draws the picture. The file is
+    // still looked for now, so a missing picture is reported where it is asked for.
+    const bool deferred = bucketed && !Rasterise();
+    Raster* raster = nullptr;
+    if (deferred ? !Readable(path) : !(raster = EnsureRaster(rasterKey, path, rasterWidth, rasterHeight))) {
+        Debug::LogError("SdlRenderer: cannot load picture " + path + ": " +
+                        (deferred ? std::string("no readable file") : std::string(SDL_GetError())));
         pictureCache.emplace(key, 0);  // a missing picture is reported once, not every frame
         return 0;
     }
@@ -267,6 +272,13 @@ TextureHandle SdlRenderer::LoadTexture(const std::string& path, int width, int h
     textures.emplace(handle, std::move(entry));
     pictureCache.emplace(std::move(key), handle);
     return handle;
+}
+
+bool SdlRenderer::Readable(const std::string& path) {
+    if (auto it = readable.find(path); it != readable.end()) return it->second;
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (file) SDL_RWclose(file);
+    return readable.emplace(path, file != nullptr).first->second;
 }
 
 SdlRenderer::Raster* SdlRenderer::EnsureRaster(const std::string& key, const std::string& path, int width, int height) {
@@ -475,7 +487,10 @@ SDL_Texture* SdlRenderer::Resolve(TextureHandle handle, bool greyed) {
     } else {
         // Evicted since it was loaded: made again.
         raster = EnsureRaster(entry.rasterKey, entry.path, entry.rasterWidth, entry.rasterHeight);
-        if (!raster) return nullptr;
+        if (!raster) {
+            LogOnce("raster:" + entry.path, "SdlRenderer: cannot load picture " + entry.path + ": " + SDL_GetError());
+            return nullptr;
+        }
     }
     if (!greyed) return raster->texture;
     if (!raster->greyTried) {
@@ -553,12 +568,14 @@ void SdlRenderer::DrawTriangles(TextureHandle texture, bool greyed, const Vertex
     command.greyed = greyed;
     command.firstVertex = current.vertices.size();
     command.vertexCount = static_cast<std::size_t>(vertexCount);
+    // Sized once, then written in place: this runs for every quad of every frame.
+    current.vertices.resize(command.firstVertex + command.vertexCount);
+    SDL_Vertex* out = current.vertices.data() + command.firstVertex;
     for (int i = 0; i < vertexCount; ++i) {
         const Vertex& v = vertices[i];
-        current.vertices.push_back(SDL_Vertex{
-            SDL_FPoint{v.x, v.y},
-            SDL_Color{ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)},
-            SDL_FPoint{v.u, v.v}});
+        out[i] = SDL_Vertex{SDL_FPoint{v.x, v.y},
+                            SDL_Color{ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)},
+                            SDL_FPoint{v.u, v.v}};
     }
     command.firstIndex = current.indices.size();
     if (indices) {

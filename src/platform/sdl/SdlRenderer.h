@@ -125,6 +125,8 @@ private:
     };
 
     SDL_Surface* LoadSurface(const std::string& path, int width, int height) const;
+    // Whether the file opens for reading; asked once per path.
+    bool Readable(const std::string& path);
     SDL_Texture* MakeTexture(SDL_Surface* surface) const;
     TTF_Font* Font(const TextStyle& style);
     std::string BoldSibling(const std::string& path) const;
@@ -162,6 +164,7 @@ private:
     std::uint64_t frameNumber = 1;                                // counts BeginFrame calls
     std::unordered_map<std::string, TTF_Font*> fonts;             // failures cached as nullptr
     std::unordered_map<std::string, bool> logged;
+    std::unordered_map<std::string, bool> readable;
     std::string keyBuffer;
     TextureHandle nextHandle = 1;
 
