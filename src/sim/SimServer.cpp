@@ -15,6 +15,7 @@
 #include "data/SaveGameManager.h"
 #include "data/UserDataManager.h"
 #include "game/CommandLine.h"
+#include "game/DragGeometry.h"
 #include "game/ObjectPaths.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/EventSystem.h"
@@ -233,26 +234,6 @@ std::vector<PUType> OpenPopups() {
         for (const auto& p : pm->activePUs)
             if (PopupBase* b = p.Get()) out.push_back(b->Id());
     return out;
-}
-
-// Top-left corner of a piece's tile container in world space (the drag's reference point).
-Vector3 PieceTopLeftWorld(const GroupTiles& piece) {
-    RectTransform* content = piece.contentGroup->transform();
-    const Vector3 centre = content->LocalPosition();
-    const Vector2 size = content->RectSize();
-    const Vec2f corner = PieceTopLeftFromCentre({centre.x, centre.y}, {size.x, size.y});
-    const Vector3 local{corner.x, corner.y, 0};
-    RectTransform* parent = content->parent();
-    return parent ? parent->TransformPoint(local) : local;
-}
-
-// Where that corner must be for the piece's top-left cell to land on board cell (row, col):
-// the top-left corner of the cell, the centre of the rounding basin of the drop target.
-Vector3 CellTopLeftWorld(const HolderBar& board, int row, int col) {
-    const Vec2f centre = board.layout.CellCentre({board.curLocalPos.x, board.curLocalPos.y}, row, col);
-    const Vector3 local{centre.x - board.settings.tileXSize / 2.0f, centre.y + board.settings.tileYSize / 2.0f, 0};
-    RectTransform* parent = board.transform()->parent();
-    return parent ? parent->TransformPoint(local) : local;
 }
 
 }  // namespace

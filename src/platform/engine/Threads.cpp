@@ -7,6 +7,59 @@
 
 namespace Brackle::Engine {
 
+#if QUILLORY_NO_THREADS
+
+namespace {
+void RunGuarded(std::function<void()>& job) {
+    try {
+        job();
+    } catch (const std::exception& e) {
+        Logger::Get().Log(LogType::Exception, std::string("background job failed: ") + e.what());
+    } catch (...) {
+        Logger::Get().Log(LogType::Exception, "background job failed");
+    }
+}
+}  // namespace
+
+SerialWorker::SerialWorker() = default;
+
+SerialWorker::~SerialWorker() { RunUntil(posted); }
+
+std::uint64_t SerialWorker::Post(std::function<void()> job) {
+    jobs.push_back(std::move(job));
+    const std::uint64_t ticket = ++posted;
+    std::weak_ptr<int> weak = alive;
+    MainLoopQueue::Shared().Post([this, weak, ticket] {
+        if (weak.lock()) RunUntil(ticket);
+    });
+    return ticket;
+}
+
+bool SerialWorker::WaitIdle(std::chrono::milliseconds) {
+    RunUntil(posted);
+    return true;
+}
+
+bool SerialWorker::WaitFor(std::uint64_t ticket, std::chrono::milliseconds) {
+    RunUntil(ticket);
+    return true;
+}
+
+void SerialWorker::RunUntil(std::uint64_t ticket) {
+    // A job that posts or waits from inside a job leaves the rest to the outer loop.
+    if (runningJob) return;
+    while (finished < ticket && !jobs.empty()) {
+        std::function<void()> job = std::move(jobs.front());
+        jobs.pop_front();
+        runningJob = true;
+        RunGuarded(job);
+        runningJob = false;
+        ++finished;
+    }
+}
+
+#else
+
 SerialWorker::SerialWorker() : thread([this] { Run(); }) {}
 
 SerialWorker::~SerialWorker() {
@@ -64,6 +117,8 @@ void SerialWorker::Run() {
         done.notify_all();
     }
 }
+
+#endif
 
 SerialWorker& SerialWorker::Shared() {
     static SerialWorker worker;

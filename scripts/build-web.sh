@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Builds the browser version into build/web/site (served by scripts/serve-web.sh): installs the
+# Debian packages it needs when missing (emscripten and the header-only libraries; nothing is
+# downloaded at build time), builds with emcmake/emmake in build/web and puts the page, the
+# game and its assets side by side. JOBS sets the parallel build jobs (default 2).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+packages=(emscripten node-acorn cmake ninja-build nlohmann-json3-dev libstb-dev fonts-dejavu-core python3)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  sudo_cmd=()
+  [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+export NODE_PATH=/usr/share/nodejs
+jobs=${JOBS:-2}
+werror=${QUILLORY_WERROR:-OFF}
+emcmake cmake --preset web -G Ninja -DQUILLORY_WERROR="$werror" >/dev/null
+emmake cmake --build --preset web -j "$jobs"
+
+out=build/web/app/quillory-web
+site=build/web/site
+mkdir -p "$site"
+cp web/index.html web/app.js web/manifest.webmanifest "$site"/
+cp assets/art/splash_logo.svg "$site"/icon.svg
+cp "$out"/quillory.js "$out"/quillory.wasm "$out"/quillory.data "$site"/
+# The offline copy is replaced whenever any file it holds changes.
+version=$(cat "$site"/index.html "$site"/app.js "$site"/quillory.js "$site"/quillory.wasm "$site"/quillory.data \
+            "$site"/manifest.webmanifest | sha256sum | cut -c1-16)
+sed "s/^const VERSION = \"dev\";/const VERSION = \"$version\";/" web/sw.js > "$site"/sw.js.tmp
+mv "$site"/sw.js.tmp "$site"/sw.js
+echo "Web build ready in $site (version $version); serve it with scripts/serve-web.sh"
