@@ -242,7 +242,8 @@
       const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || "");
       if (m) progress(0.8 * (+m[1] / +m[2]), "Loading…");
     },
-    printErr(text) { console.error(text); },
+    print(text) { console.log(text); },
+    printErr(text) { (/^\[(Error|Exception)\]/.test(text) ? console.error : console.log)(text); },
     onRuntimeInitialized() {
       decodePictures().then(() => {
         Module.callMain(gameArguments());
@@ -259,6 +260,7 @@
     ready,
     state: () => JSON.parse(Module.UTF8ToString(Module._quillory_state())),
     aim: (slot, row, col) => JSON.parse(Module.UTF8ToString(Module._quillory_aim(slot, row, col))),
+    objects: () => JSON.parse(Module.UTF8ToString(Module._quillory_objects())),
     synced,
     // Canvas pixels to page pixels, for a driver that clicks where the game draws.
     toPage(x, y) {

@@ -3,9 +3,10 @@
 // page's query as options (?tutorial-step=N, ?remote-config=URL). The loop is the browser's:
 // one frame per animation frame.
 //
-// window.quillory reads the running game through two calls: quillory_state (the board, the
-// tray, the score and the save, as JSON) and quillory_aim (where to press a tray piece and how
-// far to move it to land on a board cell), so a test can play with real pointer events.
+// window.quillory reads the running game through three calls: quillory_state (the board, the
+// tray, the score and the save, as JSON), quillory_aim (where to press a tray piece and how far
+// to move it to land on a board cell) and quillory_objects (what a click reaches, and where),
+// so a test can play with real pointer events.
 #include <emscripten.h>
 
 #include <cstdio>
@@ -119,6 +120,19 @@ EMSCRIPTEN_KEEPALIVE const char* quillory_aim(int slot, int row, int col) {
         }
     }
     answer = a.dump();
+    return answer.c_str();
+}
+
+// What a click can reach now: each object's path and its centre in canvas pixels, y down.
+EMSCRIPTEN_KEEPALIVE const char* quillory_objects() {
+    json list = json::array();
+    if (app)
+        for (const std::string& path : ClickableObjectPaths(app->Runtime()))
+            if (GameObject* g = FindObjectByPath(path)) {
+                const Vector2 at = ScreenCentre(*g);
+                list.push_back(json{{"path", path}, {"at", {at.x, at.y}}});
+            }
+    answer = list.dump();
     return answer.c_str();
 }
 
