@@ -218,6 +218,31 @@ async function main() {
       await p.screenshot({path: path.join(shots, "web-desktop.png")});
       await desk.close();
     });
+
+    // A notch of 44 CSS pixels at the top and a bar of 34 at the bottom, as on a recent phone.
+    // The header moves down by the notch; the tray moves up by what the room a screen taller
+    // than 9:16 leaves below it does not cover.
+    for (const [viewport, trayShift] of [[{width: 360, height: 640}, 68], [{width: 390, height: 844}, 0]]) {
+      await step(`on ${viewport.width}x${viewport.height} the header and the tray stay clear of the safe-area insets`, async () => {
+        const phone = await browser.newContext({viewport, deviceScaleFactor: 2});
+        const p = await phone.newPage();
+        await open(p, url);
+        const where = async () => {
+          const list = await p.evaluate(() => window.quillory.objects());
+          const pause = (list.find((o) => /PauseButton$/.test(o.path)) || {at: [NaN, NaN]}).at[1];
+          return {pause, tray: (await p.evaluate(() => window.quillory.aim(0, 0, 0))).grip[1]};
+        };
+        await p.waitForTimeout(1500);  // the dealt pieces have grown in
+        const before = await where();
+        await p.addStyleTag({content: "#safe-probe { padding: 44px 0 34px 0 !important; }"});
+        await p.waitForTimeout(500);
+        const after = await where();
+        await p.screenshot({path: path.join(shots, `web-notch-${viewport.width}x${viewport.height}.png`)});
+        assert.ok(Math.abs(after.pause - before.pause - 88) < 2, `pause button ${before.pause} -> ${after.pause}`);
+        assert.ok(Math.abs(before.tray - after.tray - trayShift) < 2, `tray ${before.tray} -> ${after.tray}`);
+        await phone.close();
+      });
+    }
   } finally {
     await browser.close();
     server.close();
