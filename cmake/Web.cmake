@@ -17,5 +17,7 @@ target_include_directories(stb::stb SYSTEM INTERFACE ${QUILLORY_WEB_INCLUDE})
 
 include_directories(SYSTEM ${PROJECT_SOURCE_DIR}/cmake/web/compat)
 # The shim above names the experimental coroutine types; the compiler's note about them is no fault.
-add_compile_options(-Wno-deprecated-experimental-coroutine -fexceptions)
+# Fields kept for parts still being built are reported by this clang only (the desktop builds use
+# GCC); they are not faults of the web build.
+add_compile_options(-Wno-deprecated-experimental-coroutine -Wno-unused-private-field -fexceptions)
 add_link_options(-fexceptions)

@@ -5,18 +5,7 @@
 # game and its assets side by side. JOBS sets the parallel build jobs (default 2).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-packages=(emscripten node-acorn cmake ninja-build nlohmann-json3-dev libstb-dev fonts-dejavu-core python3)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  sudo_cmd=()
-  [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+scripts/install-deps.sh emscripten node-acorn cmake ninja-build nlohmann-json3-dev libstb-dev fonts-dejavu-core python3
 export NODE_PATH=/usr/share/nodejs
 jobs=${JOBS:-2}
 werror=${QUILLORY_WERROR:-OFF}

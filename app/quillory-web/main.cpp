@@ -21,7 +21,7 @@
 #include "data/SaveGameManager.h"
 #include "data/UserDataManager.h"
 #include "game/CommandLine.h"
-#include "game/DragGeometry.h"
+#include "game/DriverReadings.h"
 #include "game/GameApp.h"
 #include "game/ObjectPaths.h"
 #include "platform/engine/Device.h"
@@ -38,21 +38,6 @@ using nlohmann::json;
 std::unique_ptr<WebBackend> backend;
 std::unique_ptr<GameApp> app;
 std::string answer;  // what the last call handed to the page
-
-template <class T>
-T* Alive() {
-    return T::IsAlive() ? &T::Instance() : nullptr;
-}
-
-json GridJson(const IntGrid& g) {
-    json rows = json::array();
-    for (int r = 0; r < g.Rows(); ++r) {
-        json row = json::array();
-        for (int c = 0; c < g.Cols(); ++c) row.push_back(g.Get(r, c));
-        rows.push_back(std::move(row));
-    }
-    return rows;
-}
 
 void Frame() {
     try {

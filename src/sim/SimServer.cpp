@@ -15,7 +15,7 @@
 #include "data/SaveGameManager.h"
 #include "data/UserDataManager.h"
 #include "game/CommandLine.h"
-#include "game/DragGeometry.h"
+#include "game/DriverReadings.h"
 #include "game/ObjectPaths.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/EventSystem.h"
@@ -132,21 +132,6 @@ namespace {
 
 json Ok() { return json{{"ok", true}}; }
 json Fail(const std::string& error) { return json{{"ok", false}, {"error", error}}; }
-
-template <class T>
-T* Alive() {
-    return T::IsAlive() ? &T::Instance() : nullptr;
-}
-
-json GridJson(const IntGrid& g) {
-    json rows = json::array();
-    for (int r = 0; r < g.Rows(); ++r) {
-        json row = json::array();
-        for (int c = 0; c < g.Cols(); ++c) row.push_back(g.Get(r, c));
-        rows.push_back(std::move(row));
-    }
-    return rows;
-}
 
 // A whole number as a 64-bit signed value; none for any other kind, and for one beyond 64 bits
 // signed (which the parser keeps unsigned and a plain read would wrap to a negative number).

@@ -107,7 +107,6 @@ async function click(page, pattern) {
   await page.mouse.click(p.x, p.y);
 }
 
-const sameGame = (a) => ({board: a.board, tray: a.tray, score: a.score, highScore: a.highScore, moveCount: a.moveCount});
 
 
 function launch() {

@@ -18,6 +18,8 @@ const arg = (name, fallback) => {
 };
 const site = arg("--site", path.join(root, "build/web/site"));
 const shots = arg("--shots", path.join(root, "build/web/screenshots"));
+const sameGame = (a) => ({board: a.board, tray: a.tray, score: a.score, highScore: a.highScore, moveCount: a.moveCount});
+
 async function main() {
   fs.mkdirSync(shots, {recursive: true});
   const server = await serve(site);

@@ -7,8 +7,6 @@
 
 namespace Brackle::Engine {
 
-#if QUILLORY_NO_THREADS
-
 namespace {
 void RunGuarded(std::function<void()>& job) {
     try {
@@ -20,6 +18,8 @@ void RunGuarded(std::function<void()>& job) {
     }
 }
 }  // namespace
+
+#if QUILLORY_NO_THREADS
 
 SerialWorker::SerialWorker() = default;
 
@@ -103,13 +103,7 @@ void SerialWorker::Run() {
             job = std::move(jobs.front());
             jobs.pop_front();
         }
-        try {
-            job();
-        } catch (const std::exception& e) {
-            Logger::Get().Log(LogType::Exception, std::string("background job failed: ") + e.what());
-        } catch (...) {
-            Logger::Get().Log(LogType::Exception, "background job failed");
-        }
+        RunGuarded(job);
         {
             std::lock_guard lock(mutex);
             ++finished;

@@ -1,11 +1,24 @@
 #pragma once
-// Where a dragged piece is and where it must be to land on a board cell, in world space: what
-// a driver that plays with pointer events (the simulator, the browser test) aims with.
+// What a driver that plays with pointer events (the simulator, the browser page's test hooks)
+// reads from the running game: its singletons while they live, grids as JSON, and where a
+// dragged piece is and where it must be to land on a board cell, in world space.
+#include <nlohmann/json.hpp>
+
 #include "core/GroupTiles.h"
 #include "core/HolderBar.h"
+#include "core/rules/Grid.h"
 #include "platform/engine/MathTypes.h"
 
 namespace Brackle::Quillory::Main {
+
+// The scene's single instance of T, or nullptr when there is none.
+template <class T>
+T* Alive() {
+    return T::IsAlive() ? &T::Instance() : nullptr;
+}
+
+// Rows of cell values.
+nlohmann::json GridJson(const IntGrid& grid);
 
 // Top-left corner of a piece's tile container (the drag's reference point).
 Brackle::Engine::Vector3 PieceTopLeftWorld(const GroupTiles& piece);

@@ -1,4 +1,4 @@
-#include "game/DragGeometry.h"
+#include "game/DriverReadings.h"
 
 #include "core/rules/BoardLayout.h"
 #include "platform/engine/RectTransform.h"
@@ -6,6 +6,16 @@
 namespace Brackle::Quillory::Main {
 
 using namespace Brackle::Engine;
+
+nlohmann::json GridJson(const IntGrid& g) {
+    nlohmann::json rows = nlohmann::json::array();
+    for (int r = 0; r < g.Rows(); ++r) {
+        nlohmann::json row = nlohmann::json::array();
+        for (int c = 0; c < g.Cols(); ++c) row.push_back(g.Get(r, c));
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
 
 Vector3 PieceTopLeftWorld(const GroupTiles& piece) {
     RectTransform* content = piece.contentGroup->transform();
