@@ -8,8 +8,10 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh emscripten node-acorn cmake ninja-build nlohmann-json3-dev libstb-dev fonts-dejavu-core python3
 export NODE_PATH=/usr/share/nodejs
 jobs=${JOBS:-2}
-werror=${QUILLORY_WERROR:-OFF}
-emcmake cmake --preset web -G Ninja -DQUILLORY_WERROR="$werror" >/dev/null
+# Only a given QUILLORY_WERROR changes the configuration (a change rebuilds everything).
+options=()
+[ -n "${QUILLORY_WERROR:-}" ] && options+=(-DQUILLORY_WERROR="$QUILLORY_WERROR")
+emcmake cmake --preset web -G Ninja "${options[@]}" >/dev/null
 emmake cmake --build --preset web -j "$jobs"
 
 out=build/web/app/quillory-web

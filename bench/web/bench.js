@@ -3,7 +3,7 @@
 // playable game screen, and the frame times while moves are played (lifts, drops, releases
 // with their particles, score and star effects). Prints a report; never fails on a number.
 //
-//   node bench/web/bench.js [--site DIR] [--moves N]
+//   node bench/web/bench.js [--site DIR] [--moves N] [--scale DEVICE_PIXEL_RATIO]
 "use strict";
 const path = require("path");
 const { launch, serve, state, waitFor, placement, play } = require("../../tests/web/driver");
@@ -15,6 +15,7 @@ const arg = (name, fallback) => {
 };
 const site = path.resolve(arg("--site", path.join(root, "build/web/site")));
 const moves = Number(arg("--moves", "12"));
+const scale = Number(arg("--scale", "2"));  // device pixels per page pixel
 
 function summary(intervals) {
   const sorted = [...intervals].sort((a, b) => a - b);
@@ -29,7 +30,7 @@ async function main() {
   const url = `http://127.0.0.1:${server.address().port}/index.html?tutorial-step=31`;
   const browser = await launch();
   try {
-    const context = await browser.newContext({viewport: {width: 390, height: 844}, deviceScaleFactor: 2});
+    const context = await browser.newContext({viewport: {width: 390, height: 844}, deviceScaleFactor: scale});
     const page = await context.newPage();
     await page.goto(url);
     await page.evaluate(() => window.quillory.ready);

@@ -127,12 +127,6 @@ void SplitTriangles(const SDL_Vertex* vertices, int vertexCount, const int* indi
 }
 
 
-int PictureBucket(int size) {
-    if (size < 8) return size;
-    int step = 1;
-    while (size >= 8 * step) step *= 2;
-    return (size + step - 1) / step * step;
-}
 
 void DesaturateSurface(SDL_Surface* surface) {
     if (!surface || surface->format->format != SDL_PIXELFORMAT_ARGB8888) return;

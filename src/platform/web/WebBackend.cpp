@@ -58,8 +58,9 @@ WebBackend::WebBackend() {
     attrs.stencil = false;
     attrs.antialias = false;
     attrs.premultipliedAlpha = false;
-    // The last frame stays readable until the next begins (screenshots).
-    attrs.preserveDrawingBuffer = true;
+    // Not kept after it is shown (keeping it costs a copy of every frame): a screenshot reads
+    // the frame back within the animation frame that drew it, as the game's own code does.
+    attrs.preserveDrawingBuffer = false;
     attrs.majorVersion = 1;
     context = emscripten_webgl_create_context("#canvas", &attrs);
     if (context <= 0) throw std::runtime_error("WebBackend: the canvas has no WebGL");

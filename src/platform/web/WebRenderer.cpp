@@ -9,6 +9,7 @@
 
 #include "platform/engine/FileOps.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/PictureBucket.h"
 
 #if defined(__clang__)
 #pragma clang diagnostic push
@@ -150,7 +151,9 @@ WebRenderer::WebRenderer(Options opts) : options(opts) {
 }
 
 WebRenderer::~WebRenderer() {
-    for (auto& [handle, t] : textures) glDeleteTextures(1, &t.gl);
+    for (auto& [handle, t] : textures)
+        if (t.isText) glDeleteTextures(1, &t.gl);
+    for (auto& [key, r] : rasters) glDeleteTextures(1, &r.gl);
     glDeleteTextures(1, &white);
     glDeleteBuffers(1, &buffer);
     glDeleteProgram(program);
@@ -174,100 +177,116 @@ std::uint32_t WebRenderer::Upload(const std::uint8_t* rgba, int w, int h) {
     return tex;
 }
 
-TextureHandle WebRenderer::Add(Texture texture, std::list<TextureHandle>& lru) {
-    const TextureHandle handle = nextHandle++;
-    lru.push_front(handle);
-    texture.lru = lru.begin();
-    if (frameOpen) texture.lastFrame = frameNumber;
-    textures.emplace(handle, std::move(texture));
-    return handle;
-}
-
-void WebRenderer::Remove(TextureHandle handle) {
+void WebRenderer::RemoveText(TextureHandle handle) {
     auto it = textures.find(handle);
     if (it == textures.end()) return;
     Texture& t = it->second;
     if (t.gl == batchTexture) Flush();
     glDeleteTextures(1, &t.gl);
-    if (t.isText) {
-        textCache.erase(t.key);
-        textLru.erase(t.lru);
-    } else {
-        pictureCache.erase(t.key);
-        pictureLru.erase(t.lru);
-        pictureBytes -= t.bytes;
-    }
+    textCache.erase(t.key);
+    textLru.erase(t.lru);
     textures.erase(it);
 }
 
-void WebRenderer::KeepBudgets() {
-    while (textLru.size() > options.textCacheCapacity) Remove(textLru.back());
+void WebRenderer::KeepBudgets(const Raster* keep) {
+    while (textLru.size() > options.textCacheCapacity) RemoveText(textLru.back());
     // Oldest first, never what the current frame draws.
-    auto it = pictureLru.end();
-    while (pictureBytes > options.pictureCacheBytes && it != pictureLru.begin()) {
+    auto it = rasterLru.end();
+    while (pictureBytes > options.pictureCacheBytes && it != rasterLru.begin()) {
         --it;
-        const TextureHandle h = *it;
-        if (textures.at(h).lastFrame == frameNumber) continue;
-        ++it;
-        Remove(h);
+        auto found = rasters.find(*it);
+        if (&found->second == keep || found->second.lastFrame == frameNumber) continue;
+        if (found->second.gl == batchTexture) Flush();
+        glDeleteTextures(1, &found->second.gl);
+        pictureBytes -= found->second.bytes;
+        rasters.erase(found);
+        it = rasterLru.erase(it);
     }
+}
+
+WebRenderer::Raster* WebRenderer::EnsureRaster(const std::string& key, const std::string& path, int w, int h) {
+    if (auto it = rasters.find(key); it != rasters.end()) {
+        rasterLru.splice(rasterLru.begin(), rasterLru, it->second.lru);
+        if (frameOpen) it->second.lastFrame = frameNumber;
+        return &it->second;
+    }
+    Raster r;
+    if (HasSvgExtension(path)) {
+        r.gl = Upload(nullptr, 0, 0);
+        int size[2] = {0, 0};
+        if (quillory_svg_to_texture(path.c_str(), w, h, r.gl, size)) {
+            r.width = size[0];
+            r.height = size[1];
+        } else {
+            glDeleteTextures(1, &r.gl);
+            r.gl = 0;
+        }
+    } else {
+        FileRead read = ReadRegularFile(path, std::size_t{32} << 20);
+        int channels = 0;
+        stbi_uc* pixels = read.status == ReadStatus::Ok
+                              ? stbi_load_from_memory(read.bytes.data(), static_cast<int>(read.bytes.size()), &r.width,
+                                                      &r.height, &channels, 4)
+                              : nullptr;
+        if (pixels) {
+            r.gl = Upload(pixels, r.width, r.height);
+            stbi_image_free(pixels);
+        }
+    }
+    ++rasterisations;
+    if (!r.gl) return nullptr;
+    r.bytes = static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height) * 4;
+    if (frameOpen) r.lastFrame = frameNumber;
+    rasterLru.push_front(key);
+    r.lru = rasterLru.begin();
+    pictureBytes += r.bytes;
+    Raster& kept = rasters.emplace(key, r).first->second;
+    KeepBudgets(&kept);
+    return &kept;
 }
 
 TextureHandle WebRenderer::LoadTexture(const std::string& path, int w, int h) {
     const bool svg = HasSvgExtension(path);
     w = std::max(0, w);
     h = std::max(0, h);
-    keyBuffer.assign(path);
-    if (svg) {
+    // Only SVGs are rasterised at a size. The key is built in a reused buffer: pictures drawn
+    // at a changing size ask every frame.
+    auto sizeKey = [&](int kw, int kh) {
+        keyBuffer.assign(path);
+        if (!svg) return;
         char size[32];
-        const int n = std::snprintf(size, sizeof size, "\n%dx%d", w, h);
+        const int n = std::snprintf(size, sizeof size, "\n%dx%d", kw, kh);
         keyBuffer.append(size, static_cast<std::size_t>(std::max(0, n)));
-    }
+    };
+    sizeKey(w, h);
     if (auto it = pictureCache.find(keyBuffer); it != pictureCache.end()) {
-        if (it->second != 0) {
+        if (it->second != 0 && frameOpen) {
             Texture& t = textures.at(it->second);
-            pictureLru.splice(pictureLru.begin(), pictureLru, t.lru);
-            if (frameOpen) t.lastFrame = frameNumber;
+            EnsureRaster(t.key, t.path, t.rasterWidth, t.rasterHeight);
         }
         return it->second;
     }
+    std::string key = keyBuffer;
+    // A box of both sides is filled exactly, so it may be rasterised larger and drawn scaled
+    // down; a side left to the picture (0) takes the picture's own proportions, exactly.
+    const bool bucketed = svg && w > 0 && h > 0;
     Texture t;
+    t.path = path;
+    t.rasterWidth = bucketed ? PictureBucket(w) : w;
+    t.rasterHeight = bucketed ? PictureBucket(h) : h;
+    sizeKey(t.rasterWidth, t.rasterHeight);
     t.key = keyBuffer;
-    if (svg) {
-        t.gl = Upload(nullptr, 0, 0);
-        int size[2] = {0, 0};
-        if (!quillory_svg_to_texture(path.c_str(), w, h, t.gl, size)) {
-            glDeleteTextures(1, &t.gl);
-            t.gl = 0;
-        } else {
-            t.width = w > 0 && h > 0 ? w : size[0];
-            t.height = w > 0 && h > 0 ? h : size[1];
-            t.bytes = static_cast<std::size_t>(size[0]) * static_cast<std::size_t>(size[1]) * 4;
-        }
-    } else {
-        FileRead read = ReadRegularFile(path, std::size_t{32} << 20);
-        int pw = 0, ph = 0, channels = 0;
-        stbi_uc* pixels = read.status == ReadStatus::Ok
-                              ? stbi_load_from_memory(read.bytes.data(), static_cast<int>(read.bytes.size()), &pw, &ph, &channels, 4)
-                              : nullptr;
-        if (pixels) {
-            t.gl = Upload(pixels, pw, ph);
-            t.width = pw;
-            t.height = ph;
-            t.bytes = static_cast<std::size_t>(pw) * static_cast<std::size_t>(ph) * 4;
-            stbi_image_free(pixels);
-        }
-    }
-    if (!t.gl) {
+    const Raster* raster = EnsureRaster(t.key, path, t.rasterWidth, t.rasterHeight);
+    if (!raster) {
         Debug::LogError("WebRenderer: cannot load picture " + path);
-        pictureCache.emplace(keyBuffer, 0);  // reported once, not every frame
+        pictureCache.emplace(std::move(key), 0);  // reported once, not every frame
         return 0;
     }
-    pictureBytes += t.bytes;
-    std::string key = t.key;
-    const TextureHandle handle = Add(std::move(t), pictureLru);
+    t.width = bucketed ? w : raster->width;
+    t.height = bucketed ? h : raster->height;
+    const TextureHandle handle = nextHandle++;
+    textures.emplace(handle, std::move(t));
     pictureCache.emplace(std::move(key), handle);
-    KeepBudgets();
     return handle;
 }
 
@@ -287,7 +306,6 @@ TextureHandle WebRenderer::RenderText(const TextStyle& style, const std::string&
     if (auto it = textCache.find(keyBuffer); it != textCache.end()) {
         Texture& t = textures.at(it->second);
         textLru.splice(textLru.begin(), textLru, t.lru);
-        if (frameOpen) t.lastFrame = frameNumber;
         return it->second;
     }
     std::vector<std::uint8_t> rgba;
@@ -299,9 +317,11 @@ TextureHandle WebRenderer::RenderText(const TextStyle& style, const std::string&
     t.gl = Upload(rgba.data(), w, h);
     t.width = utf8.empty() ? 0 : w;  // an empty text still has a (blank) texture
     t.height = h;
-    std::string key = t.key;
-    const TextureHandle handle = Add(std::move(t), textLru);
-    textCache.emplace(std::move(key), handle);
+    const TextureHandle handle = nextHandle++;
+    textLru.push_front(handle);
+    t.lru = textLru.begin();
+    textCache.emplace(t.key, handle);
+    textures.emplace(handle, std::move(t));
     KeepBudgets();
     return handle;
 }
@@ -343,9 +363,15 @@ void WebRenderer::DrawTriangles(TextureHandle texture, bool greyed, const Vertex
     if (texture != 0) {
         auto it = textures.find(texture);
         if (it == textures.end()) return;
-        gl = it->second.gl;
-        isText = it->second.isText;
-        it->second.lastFrame = frameNumber;
+        Texture& t = it->second;
+        isText = t.isText;
+        if (isText) {
+            gl = t.gl;
+        } else {
+            const Raster* raster = EnsureRaster(t.key, t.path, t.rasterWidth, t.rasterHeight);
+            if (!raster) return;
+            gl = raster->gl;
+        }
     }
     const bool grey = greyed && !isText;  // white text greys to itself
     if (gl != batchTexture || grey != batchGreyed) {

@@ -21,7 +21,8 @@ public:
         // Distinct text textures kept; the least recently used one goes first.
         std::size_t textCacheCapacity = 256;
         // Bytes of picture pixels kept; the least recently used picture not drawn in the
-        // current frame goes first.
+        // current frame goes first. An SVG asked for at both sides is rasterised once per size
+        // bucket (PictureBucket) and drawn scaled down a little.
         std::size_t pictureCacheBytes = std::size_t{64} << 20;
     };
 
@@ -43,29 +44,45 @@ public:
     void SetClip(float x, float y, float w, float h) override;
     void EndFrame() override;
 
-    // The canvas keeps its last frame until the next one begins, so it is read back as it is.
+    // Reads the canvas back: the last finished frame while the animation frame that drew it
+    // runs (all of the game's code does), a blank one after the browser has shown it.
     bool SaveScreenshot(const std::string& pngPath) override;
 
     int Width() const override { return width; }
+    // Pictures rasterised so far (a raster made again after eviction counts again).
+    std::size_t PictureRasterisations() const { return rasterisations; }
     int Height() const override { return height; }
     // Follows the canvas's backing size (the page sets it on resize).
     void SetSize(int w, int h);
 
 private:
+    // A handle: a text texture, or a picture asked for at a size, which names the raster that
+    // draws it. Picture handles stay valid when their raster is evicted; it is made again.
     struct Texture {
-        std::uint32_t gl = 0;
+        std::uint32_t gl = 0;       // text only
         int width = 0, height = 0;  // as reported (the asked size for pictures)
-        std::size_t bytes = 0;
         bool isText = false;
+        std::string key;            // text: its cache key; pictures: the raster's
+        std::string path;           // pictures: what makes the raster again
+        int rasterWidth = 0, rasterHeight = 0;
+        std::list<TextureHandle>::iterator lru;  // text only
+    };
+    // The pixels of one picture at one rasterised size; an SVG animated through many sizes
+    // shares the raster of its size bucket.
+    struct Raster {
+        std::uint32_t gl = 0;
+        std::size_t bytes = 0;
+        int width = 0, height = 0;
         std::uint64_t lastFrame = 0;
-        std::string key;
-        std::list<TextureHandle>::iterator lru;
+        std::list<std::string>::iterator lru;
     };
 
     std::uint32_t Upload(const std::uint8_t* rgba, int w, int h);
-    TextureHandle Add(Texture texture, std::list<TextureHandle>& lru);
-    void Remove(TextureHandle handle);
-    void KeepBudgets();
+    // The raster under `key`, made (and the budget kept) when absent; nullptr when it fails.
+    Raster* EnsureRaster(const std::string& key, const std::string& path, int w, int h);
+    void RemoveText(TextureHandle handle);
+    // Evicts past the budgets: never a raster the current frame draws, nor `keep`.
+    void KeepBudgets(const Raster* keep = nullptr);
     void Flush();
 
     Options options;
@@ -74,8 +91,11 @@ private:
     std::unordered_map<TextureHandle, Texture> textures;
     std::unordered_map<std::string, TextureHandle> pictureCache;  // failures cached as 0
     std::unordered_map<std::string, TextureHandle> textCache;
-    std::list<TextureHandle> pictureLru, textLru;  // front = most recent
+    std::list<TextureHandle> textLru;  // front = most recent
+    std::unordered_map<std::string, Raster> rasters;
+    std::list<std::string> rasterLru;  // front = most recent
     std::size_t pictureBytes = 0;
+    std::size_t rasterisations = 0;
     std::uint64_t frameNumber = 1;
     TextureHandle nextHandle = 1;
     std::string keyBuffer;
