@@ -60,8 +60,20 @@ function placement(s) {
   return null;
 }
 
+// The mouse, or one finger through the browser's touch input (a CDP session of the page).
+function mouseHand(page) {
+  return {down: (p) => page.mouse.move(p.x, p.y).then(() => page.mouse.down()), move: (p) => page.mouse.move(p.x, p.y),
+          up: () => page.mouse.up()};
+}
+async function fingerHand(page) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send("Emulation.setTouchEmulationEnabled", {enabled: true, maxTouchPoints: 5});
+  const touch = (type, p) => cdp.send("Input.dispatchTouchEvent", {type, touchPoints: p ? [{x: p.x, y: p.y, id: 1}] : []});
+  return {down: (p) => touch("touchStart", p), move: (p) => touch("touchMove", p), up: () => touch("touchEnd")};
+}
+
 // Presses a tile of the piece, lifts it past the drag threshold, steers it onto the cell and lets go.
-async function drop(page, {slot, row, col}) {
+async function drop(page, {slot, row, col}, hand = mouseHand(page)) {
   const toPage = (x, y) => page.evaluate(([x, y]) => window.quillory.toPage(x, y), [x, y]);
   const aim = () => page.evaluate(([s, r, c]) => window.quillory.aim(s, r, c), [slot, row, col]);
   let finger = (await aim()).grip;
@@ -69,14 +81,11 @@ async function drop(page, {slot, row, col}) {
     const from = finger;
     for (let i = 1; i <= steps; ++i) {
       finger = [from[0] + (x - from[0]) * i / steps, from[1] + (y - from[1]) * i / steps];
-      const p = await toPage(finger[0], finger[1]);
-      await page.mouse.move(p.x, p.y);
+      await hand.move(await toPage(finger[0], finger[1]));
       await page.waitForTimeout(16);
     }
   };
-  const start = await toPage(finger[0], finger[1]);
-  await page.mouse.move(start.x, start.y);
-  await page.mouse.down();
+  await hand.down(await toPage(finger[0], finger[1]));
   await moveTo(finger[0], finger[1] - 80, 4);
   await page.waitForTimeout(500);  // the lift settles
   for (let attempt = 0; attempt < 4; ++attempt) {
@@ -85,15 +94,15 @@ async function drop(page, {slot, row, col}) {
     await moveTo(finger[0] + dx, finger[1] + dy, attempt === 0 ? 8 : 2);
     await page.waitForTimeout(100);
   }
-  await page.mouse.up();
+  await hand.up();
   return waitFor(page, "the drag to end", (s) => !s.dragging);
 }
 
 // A piece that has just been dealt takes no press until it has grown in: try again a little later.
-async function play(page, target) {
+async function play(page, target, hand) {
   const before = await state(page);
   for (let attempt = 0; attempt < 4; ++attempt) {
-    const s = await drop(page, target);
+    const s = await drop(page, target, hand);
     if (s.moveCount === before.moveCount + 1) return s;
     await page.waitForTimeout(400);
   }
@@ -118,4 +127,4 @@ function launch() {
   });
 }
 
-module.exports = { launch, serve, state, waitFor, open, placement, drop, play, click };
+module.exports = { launch, serve, state, waitFor, open, placement, drop, play, click, fingerHand };

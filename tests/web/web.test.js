@@ -9,7 +9,7 @@
 const assert = require("assert");
 const fs = require("fs");
 const path = require("path");
-const { launch, serve, state, waitFor, open, placement, play, click } = require("./driver");
+const { launch, serve, state, waitFor, open, placement, play, click, fingerHand } = require("./driver");
 
 const root = path.resolve(__dirname, "../..");
 const arg = (name, fallback) => {
@@ -52,10 +52,11 @@ async function main() {
     await step("moves played with pointer events change the board and the score", async () => {
       const first = await state(page);
       let s = first;
+      // Three moves with the mouse, one with a finger.
       for (let move = 0; move < 4; ++move) {
         const target = placement(s);
         assert.ok(target, "a piece fits somewhere");
-        s = await play(page, target);
+        s = await play(page, target, move === 3 ? await fingerHand(page) : undefined);
       }
       assert.strictEqual(s.moveCount, first.moveCount + 4);
       assert.ok(s.score > first.score, `score ${first.score} -> ${s.score}`);
