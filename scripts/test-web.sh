@@ -5,7 +5,12 @@
 # folder given as the first argument.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh chromium nodejs npm
+# Node may come from elsewhere than Debian (with its own npm): only what is missing is installed.
+missing=()
+command -v chromium >/dev/null || missing+=(chromium)
+command -v node >/dev/null || missing+=(nodejs)
+command -v npm >/dev/null || missing+=(npm)
+[ ${#missing[@]} -eq 0 ] || scripts/install-deps.sh "${missing[@]}"
 scripts/build-web.sh
 if [ ! -d tests/web/node_modules/playwright-core ]; then
   (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm install --no-audit --no-fund --loglevel=error)

@@ -3,8 +3,8 @@
 // page's query as options (?tutorial-step=N, ?remote-config=URL). The loop is the browser's:
 // one frame per animation frame.
 //
-// window.quillory reads the running game through three calls: quillory_state (the board, the
-// tray, the score and the save, as JSON), quillory_aim (where to press a tray piece and how far
+// window.quillory reads the running game through three calls: quillory_state (the
+// simulator's state JSON), quillory_aim (where to press a tray piece and how far
 // to move it to land on a board cell) and quillory_objects (what a click reaches, and where),
 // so a test can play with real pointer events.
 #include <emscripten.h>
@@ -53,32 +53,10 @@ void Frame() {
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE const char* quillory_state() {
-    json s;
-    s["scene"] = app ? app->Runtime().Scenes().ActiveSceneIndex() : -1;
-    const HolderBar* board = Alive<HolderBar>();
-    s["board"] = board ? GridJson(board->HoldersDataInt()) : json::array();
-    json tray = json::array();
-    if (const CreateGroupZone* zone = Alive<CreateGroupZone>())
-        for (const GroupTiles* g : zone->GroupTilesInfo())
-            tray.push_back(json{{"active", g->IsActive()},
-                                {"cells", g->IsActive() ? GridJson(g->TileArrDataInt()) : json::array()}});
-    s["tray"] = std::move(tray);
-    const ScoreManager* score = Alive<ScoreManager>();
-    s["score"] = score ? score->Score() : 0;
-    s["highScore"] = score ? score->HighScore() : 0;
+    json s = GameStateJson(app ? app->Runtime().Scenes().ActiveSceneIndex() : -1);
+    // And what a driver of the page needs besides: a drag still running, the canvas's size.
     const InGameState* game = Alive<InGameState>();
-    s["moveCount"] = game ? game->moveCount : 0;
-    s["isGameOver"] = game ? game->IsGameOver() : false;
     s["dragging"] = game ? (game->IsDrag() || game->IsEndDrag()) : false;
-    json popups = json::array();
-    if (PopupManager* pm = Alive<PopupManager>())
-        for (const auto& p : pm->activePUs)
-            if (PopupBase* b = p.Get()) popups.push_back(PUTypeName(b->Id()));
-    s["popups"] = std::move(popups);
-    const UserDataManager* user = Alive<UserDataManager>();
-    s["tutorialStep"] = user && user->HasDataModel() ? user->DataModel().tutorialStep : -1;
-    const SaveGameManager* save = Alive<SaveGameManager>();
-    s["save"] = json{{"isSave", save && save->HasDataModel() && save->DataModel().isSave}};
     s["screen"] = json{{"width", Screen::width}, {"height", Screen::height}};
     answer = s.dump();
     return answer.c_str();

@@ -1,11 +1,63 @@
 #include "game/DriverReadings.h"
 
+#include "core/CreateGroupZone.h"
 #include "core/rules/BoardLayout.h"
+#include "data/SaveGameManager.h"
+#include "data/UserDataManager.h"
 #include "platform/engine/RectTransform.h"
+#include "session/InGameState.h"
+#include "session/ScoreManager.h"
+#include "session/StarBoxManager.h"
+#include "ui/popups/PopupManager.h"
 
 namespace Brackle::Quillory::Main {
 
 using namespace Brackle::Engine;
+using nlohmann::json;
+
+namespace {
+
+const char* DifficultyTypeName(DifficultyType t) {
+    switch (t) {
+        case DifficultyType::Easy: return "Easy";
+        case DifficultyType::Normal: return "Normal";
+        case DifficultyType::Hard: return "Hard";
+        case DifficultyType::ForceNormalDiffVer19: return "ForceNormalDiffVer19";
+    }
+    return "Normal";
+}
+
+json ProfileJson(const UserDataModel& m) {
+    return json{{"rotateItem", m.rotateItem},
+                {"moveCountTotal", m.moveCountTotal},
+                {"tutorialStep", m.tutorialStep},
+                {"matchCount", m.matchCount},
+                {"isSfxOn", m.isSfxOn},
+                {"isRated", m.isRated},
+                {"gameoverCount", m.gameoverCount},
+                {"isVibrateOn", m.isVibrateOn},
+                {"coin", m.coin},
+                {"screenDPI", m.screenDPI},
+                {"memory", m.memory},
+                {"isNewMatch", m.isNewMatch},
+                {"playTimeThisMatch", m.playTimeThisMatch},
+                {"curStarBox", m.curStarBox},
+                {"starCount", m.starCount},
+                {"tutorialRotate", m.tutorialRotate},
+                {"prevScore", m.prevScore},
+                {"thisMatchRotateAmount", m.thisMatchRotateAmount}};
+}
+
+
+}  // namespace
+
+std::vector<PUType> OpenPopups() {
+    std::vector<PUType> out;
+    if (PopupManager* pm = Alive<PopupManager>())
+        for (const auto& p : pm->activePUs)
+            if (PopupBase* b = p.Get()) out.push_back(b->Id());
+    return out;
+}
 
 nlohmann::json GridJson(const IntGrid& g) {
     nlohmann::json rows = nlohmann::json::array();
@@ -32,6 +84,58 @@ Vector3 CellTopLeftWorld(const HolderBar& board, int row, int col) {
     const Vector3 local{centre.x - board.settings.tileXSize / 2.0f, centre.y + board.settings.tileYSize / 2.0f, 0};
     RectTransform* parent = board.transform()->parent();
     return parent ? parent->TransformPoint(local) : local;
+}
+
+nlohmann::json GameStateJson(int activeScene) {
+    json s;
+    s["scene"] = activeScene;
+
+    const HolderBar* board = Alive<HolderBar>();
+    s["board"] = board ? GridJson(board->HoldersDataInt()) : json::array();
+
+    json tray = json::array();
+    if (const CreateGroupZone* zone = Alive<CreateGroupZone>())
+        for (const GroupTiles* g : zone->GroupTilesInfo())
+            // A placed piece keeps its values until the next deal; an empty slot shows none.
+            tray.push_back(json{{"active", g->IsActive()},
+                                {"cells", g->IsActive() ? GridJson(g->TileArrDataInt()) : json::array()},
+                                {"countRotate", g->CountRotate()}});
+    s["tray"] = std::move(tray);
+
+    const ScoreManager* score = Alive<ScoreManager>();
+    s["score"] = score ? score->Score() : 0;
+    s["scoreUI"] = score ? score->ScoreUI() : 0;
+    s["highScore"] = score ? score->HighScore() : 0;
+    s["streak"] = score ? score->StreakBonus() : 0;
+    s["matchCount"] = score ? score->MatchCount() : 0;
+    s["liftCount"] = score ? score->LiftCount() : 0;
+    if (score)
+        s["difficulty"] = json{{"type", DifficultyTypeName(score->DiffType())}, {"index", score->CurDifficultyIndex()}};
+    else
+        s["difficulty"] = nullptr;
+
+    const InGameState* game = Alive<InGameState>();
+    const UserDataManager* user = Alive<UserDataManager>();
+    const UserDataModel* profile = user && user->HasDataModel() ? &user->DataModel() : nullptr;
+    s["moveCount"] = game ? game->moveCount : 0;
+    s["rotateFree"] = game ? game->RotateAmountFree() : 0;
+    s["rotateItems"] = profile ? profile->rotateItem : 0;
+    s["rotateTotal"] = game && profile ? game->RotateAmountTotal() : (profile ? profile->rotateItem : 0);
+    s["isGameOver"] = game ? game->IsGameOver() : false;
+
+    json popups = json::array();
+    for (PUType t : OpenPopups()) popups.push_back(PUTypeName(t));
+    s["popups"] = std::move(popups);
+
+    if (const StarBoxManager* box = Alive<StarBoxManager>())
+        s["starBox"] = json{{"count", box->StarCount()}, {"box", box->CurStarBox()}};
+    else
+        s["starBox"] = nullptr;
+    s["profile"] = profile ? ProfileJson(*profile) : json(nullptr);
+
+    const SaveGameManager* save = Alive<SaveGameManager>();
+    s["save"] = json{{"isSave", save && save->HasDataModel() && save->DataModel().isSave}};
+    return s;
 }
 
 }  // namespace Brackle::Quillory::Main

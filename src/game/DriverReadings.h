@@ -1,13 +1,16 @@
 #pragma once
 // What a driver that plays with pointer events (the simulator, the browser page's test hooks)
-// reads from the running game: its singletons while they live, grids as JSON, and where a
+// reads from the running game: its singletons while they live, its state as JSON, and where a
 // dragged piece is and where it must be to land on a board cell, in world space.
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "core/GroupTiles.h"
 #include "core/HolderBar.h"
 #include "core/rules/Grid.h"
 #include "platform/engine/MathTypes.h"
+#include "ui/rules/PopupStack.h"
 
 namespace Brackle::Quillory::Main {
 
@@ -19,6 +22,12 @@ T* Alive() {
 
 // Rows of cell values.
 nlohmann::json GridJson(const IntGrid& grid);
+
+// The running game as the simulator's "state" answer shows it: the board, the tray, the score,
+// the session, the popups open, the star box, the profile and the save.
+nlohmann::json GameStateJson(int activeScene);
+// The popups open now, bottom to top.
+std::vector<PUType> OpenPopups();
 
 // Top-left corner of a piece's tile container (the drag's reference point).
 Brackle::Engine::Vector3 PieceTopLeftWorld(const GroupTiles& piece);

@@ -44,7 +44,7 @@ async function main() {
     let played;
     await step("the page loads and the game screen starts", async () => {
       const s = await open(page, url);
-      assert.strictEqual(s.tutorialStep, 31);
+      assert.strictEqual(s.profile.tutorialStep, 31);
       assert.strictEqual(s.moveCount, 0);
       await page.screenshot({path: path.join(shots, "web-start.png")});
     });
