@@ -62,13 +62,6 @@ namespace Brackle::Engine {
 
 namespace {
 
-bool HasSvgExtension(const std::string& path) {
-    if (path.size() < 4) return false;
-    std::string ext = path.substr(path.size() - 4);
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return ext == ".svg";
-}
-
 const char* VERTEX_SHADER = R"(
 attribute vec2 aPos;
 attribute vec2 aUv;
@@ -211,7 +204,7 @@ WebRenderer::Raster* WebRenderer::EnsureRaster(const std::string& key, const std
         return &it->second;
     }
     Raster r;
-    if (HasSvgExtension(path)) {
+    if (IsSvgPath(path)) {
         r.gl = Upload(nullptr, 0, 0);
         int size[2] = {0, 0};
         if (quillory_svg_to_texture(path.c_str(), w, h, r.gl, size)) {
@@ -246,18 +239,12 @@ WebRenderer::Raster* WebRenderer::EnsureRaster(const std::string& key, const std
 }
 
 TextureHandle WebRenderer::LoadTexture(const std::string& path, int w, int h) {
-    const bool svg = HasSvgExtension(path);
+    const bool svg = IsSvgPath(path);
     w = std::max(0, w);
     h = std::max(0, h);
     // Only SVGs are rasterised at a size. The key is built in a reused buffer: pictures drawn
     // at a changing size ask every frame.
-    auto sizeKey = [&](int kw, int kh) {
-        keyBuffer.assign(path);
-        if (!svg) return;
-        char size[32];
-        const int n = std::snprintf(size, sizeof size, "\n%dx%d", kw, kh);
-        keyBuffer.append(size, static_cast<std::size_t>(std::max(0, n)));
-    };
+    auto sizeKey = [&](int kw, int kh) { PictureKey(keyBuffer, path, svg, kw, kh); };
     sizeKey(w, h);
     if (auto it = pictureCache.find(keyBuffer); it != pictureCache.end()) {
         if (it->second != 0 && frameOpen) {
