@@ -56,8 +56,6 @@ public:
 
     // The game state the "state" command answers.
     nlohmann::json State() const;
-    // The ad policy's counters and what is loaded or on screen; null without an ad policy.
-    nlohmann::json AdsJson() const;
 
     Brackle::Engine::HeadlessBackend& Backend() { return *backend; }
     Brackle::Engine::Runtime& Runtime() { return app->Runtime(); }

@@ -15,13 +15,6 @@ namespace Brackle::Engine {
 
 namespace {
 
-bool HasSvgExtension(const std::string& path) {
-    if (path.size() < 4) return false;
-    std::string ext = path.substr(path.size() - 4);
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return ext == ".svg";
-}
-
 Uint8 ToByte(float channel) {
     const float clamped = std::clamp(channel, 0.0f, 1.0f);
     return static_cast<Uint8>(clamped * 255.0f + 0.5f);
@@ -127,12 +120,6 @@ void SplitTriangles(const SDL_Vertex* vertices, int vertexCount, const int* indi
 }
 
 
-int PictureBucket(int size) {
-    if (size < 8) return size;
-    int step = 1;
-    while (size >= 8 * step) step *= 2;
-    return (size + step - 1) / step * step;
-}
 
 void DesaturateSurface(SDL_Surface* surface) {
     if (!surface || surface->format->format != SDL_PIXELFORMAT_ARGB8888) return;
@@ -191,7 +178,7 @@ void SdlRenderer::LogOnce(const std::string& key, const std::string& message) {
 }
 
 SDL_Surface* SdlRenderer::LoadSurface(const std::string& path, int width, int height) const {
-    if (!HasSvgExtension(path)) return ToArgb(IMG_Load(path.c_str()));
+    if (!IsSvgPath(path)) return ToArgb(IMG_Load(path.c_str()));
     width = std::max(0, width);
     height = std::max(0, height);
     SDL_Surface* surface = ToArgb(LoadSvg(path, width, height));
@@ -221,18 +208,12 @@ SDL_Texture* SdlRenderer::MakeTexture(SDL_Surface* surface) const {
 }
 
 TextureHandle SdlRenderer::LoadTexture(const std::string& path, int width, int height) {
-    const bool svg = HasSvgExtension(path);
+    const bool svg = IsSvgPath(path);
     width = std::max(0, width);
     height = std::max(0, height);
     // Only SVGs are rasterised at a size; a PNG asked for at two sizes is one texture. The key
     // is built in a reused buffer: pictures drawn at a changing size ask every frame.
-    auto sizeKey = [&](int w, int h) {
-        keyBuffer.assign(path);
-        if (!svg) return;
-        char size[32];
-        const int n = std::snprintf(size, sizeof size, "\n%dx%d", w, h);
-        keyBuffer.append(size, static_cast<std::size_t>(std::max(0, n)));
-    };
+    auto sizeKey = [&](int w, int h) { PictureKey(keyBuffer, path, svg, w, h); };
     sizeKey(width, height);
     if (auto it = pictureCache.find(keyBuffer); it != pictureCache.end()) {
         if (it->second != 0 && frameOpen) {

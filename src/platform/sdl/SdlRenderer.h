@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/engine/Backend.h"
+#include "platform/engine/PictureBucket.h"
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -186,11 +187,6 @@ int SoftwareSplitFactor(const SDL_Vertex* vertices, int vertexCount, const int* 
 // as a plain triangle list in `out`.
 void SplitTriangles(const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount, int n,
                     std::vector<SDL_Vertex>& out);
-
-// The size an SVG asked for at `size` pixels (one side) is rasterised at: the next of
-// 4, 5, 6, 7 times a power of two, so a drawn picture is at most a quarter smaller than its
-// pixels and never scaled up. Sizes below 8 are kept.
-int PictureBucket(int size);
 
 // Luminance greyscale in place, alpha kept; the surface must be 32-bit ARGB8888.
 void DesaturateSurface(SDL_Surface* surface);
