@@ -43,7 +43,8 @@ std::string Param(const Line& l, const std::string& name) {
 }
 
 // Drops, avoiding matches, until the game is over and its popups are gone; the drops made.
-int PlayOneGame(InProcessSim& sim) {
+// `claimDouble`: the game ends on a new best, whose prize is doubled by a rewarded video.
+int PlayOneGame(InProcessSim& sim, bool claimDouble = false) {
     int drops = 0;
     for (; drops < 300; ++drops) {
         const json state = sim.State();
@@ -53,6 +54,14 @@ int PlayOneGame(InProcessSim& sim) {
     }
     sim.Ok({{"cmd", "until"}, {"popup", "GAME_OVER"}, {"timeout", 10}});
     sim.Ok({{"cmd", "advance"}, {"seconds", 1}});
+    if (claimDouble) {
+        EXPECT_TRUE(HasPopup(sim.State(), "NEW_BEST"));
+        sim.Ok({{"cmd", "advance"}, {"seconds", 2}});
+        sim.Ok({{"cmd", "click"}, {"object", "NewbestPU/BtnClaimDouble"}});
+        sim.Ok({{"cmd", "advance"}, {"seconds", 11}});
+        sim.Ok({{"cmd", "click"}, {"object", "AdOverlay/BtnClose"}});
+        sim.Ok({{"cmd", "advance"}, {"seconds", 1}});
+    }
     for (int i = 0; i < 4 && !sim.State().at("popups").empty(); ++i) {
         sim.Ok({{"cmd", "back"}});
         sim.Ok({{"cmd", "advance"}, {"seconds", 1.5}});
@@ -148,15 +157,17 @@ TEST(SimAnalytics, ASessionsEventsAreInTheFilesInOrder) {
 }
 
 // A new player's first session: the whole tutorial from its first step, two games played to
-// their end, the app left for an hour and back, and a forced ad from the pause button.
+// their end (the first on a new best, doubled by a rewarded video), the app left for two hours
+// and back, and a forced ad from the pause button.
 TEST(SimAnalytics, ANewPlayersFirstSessionReportsItsEventsInOrderAndLeavesItsReminders) {
     const std::string dir = ScratchDir(), data = dir + "/data", remote = dir + "/remote.json";
     std::filesystem::create_directories(data);
-    // The first forced ad is due after 20 moves and an hour; none after a match, at a game start
-    // or on coming back.
+    // The first forced ad is due after 20 moves and an hour without ads; none after a match, at a
+    // game start or on coming back.
     std::ofstream(remote) << R"({"minMoveToShowForceFirstPlay": 20, "timeToShowNextForceAd": 3600,
         "isShowForceMatch": false, "isShowForceStartGame": false, "isShowForcePauseApp": false})";
     std::ofstream(data + "/PlayerPrefs.json") << R"({"AttributionAppToken": "APP", "AttributionTokenAdForce": "tok-force",
+        "AttributionTokenAdReward": "tok-reward",
         "AttributionTokenMatchEnd2": "tok-end2", "AttributionTokenMatchEnd3": "tok-end3"})";
     TutorialRun run(data, std::nullopt, remote, "Asia/Tokyo");
     InProcessSim& sim = *run.sim;
@@ -174,14 +185,14 @@ TEST(SimAnalytics, ANewPlayersFirstSessionReportsItsEventsInOrderAndLeavesItsRem
     PlayPhase14(run);
     PlayPhase17(run, false);
     PlayPhase24(run);
-    PlayOneGame(sim);
+    PlayOneGame(sim, true);
     PlayOneGame(sim);
 
     const int matchesPlayed = sim.State().at("profile").at("matchCount").get<int>() - 1;
     EXPECT_EQ(matchesPlayed, 3) << "the tutorial's restart and two lost games";
 
     // Leaving the game: a five-minute and a long reminder wait, in the file too, until it returns.
-    sim.Ok({{"cmd", "pause"}, {"seconds", 3600}, {"resume", false}});
+    sim.Ok({{"cmd", "pause"}, {"seconds", 7200}, {"resume", false}});
     const json pending = sim.Ok({{"cmd", "notifications"}}).at("notifications");
     std::ifstream file(data + "/notifications.json");
     const json stored = json::parse(file, nullptr, false);
@@ -215,7 +226,7 @@ TEST(SimAnalytics, ANewPlayersFirstSessionReportsItsEventsInOrderAndLeavesItsRem
     std::ifstream after(data + "/notifications.json");
     EXPECT_TRUE(json::parse(after, nullptr, false).at("notifications").empty());
 
-    // An hour after the session's start, the pause button shows the first forced ad, then the menu.
+    // Over an hour after the last ad, the pause button shows the first forced ad, then the menu.
     sim.Ok({{"cmd", "click"}, {"object", "Canvas/PauseButton"}});
     sim.Ok({{"cmd", "advance"}, {"seconds", 1}});
     ASSERT_EQ(sim.State().at("ad").at("kind"), "interstitial");
@@ -260,8 +271,8 @@ TEST(SimAnalytics, ANewPlayersFirstSessionReportsItsEventsInOrderAndLeavesItsRem
                          "attribution/Start", "social/ActivateApp", "OpenGame", "Tutorial1", "MatchStart", "Tutorial2",
                          "Tutorial3", "Tutorial4", "Tutorial5", "Tutorial6", "Tutorial7", "Tutorial8", "Tutorial9",
                          "LogTutorialPerSecs", "MatchEnd", "MatchEnd_1", "MatchStart", "Tutorial10", "Tutorial11",
-                         "Tutorial0", "LogTutorialPerSecs", "MatchEnd", "MatchEnd_2", "attribution/matchEnd2",
-                         "MatchStart", "MatchEnd", "MatchEnd_3", "attribution/matchEnd3", "MatchStart", "AdsCheck",
+                         "Tutorial0", "LogTutorialPerSecs", "MatchEnd", "MatchEnd_2", "attribution/matchEnd2", "Ads",
+                         "Reward_Ad", "attribution/adReward", "attribution/AdRevenue", "ads_revenue", "Ads", "MatchStart", "MatchEnd", "MatchEnd_3", "attribution/matchEnd3", "MatchStart", "AdsCheck",
                          "Ads", "Force_Ad", "attribution/adForce", "attribution/AdRevenue", "ads_revenue"}));
 
     using Params = std::vector<std::pair<std::string, std::string>>;
@@ -273,7 +284,7 @@ TEST(SimAnalytics, ANewPlayersFirstSessionReportsItsEventsInOrderAndLeavesItsRem
         n.push_back(std::stoll(text.substr(start)));
         return n;
     };
-    int starts = 0, ends = 0;
+    int starts = 0, ends = 0, rewardAds = 0;
     std::string startRotations, bestAtEnd;
     for (const Line& l : received) {
         if (l.service != "analytics" || Param(l, "Ads_Type") == "Banner") continue;
@@ -319,27 +330,39 @@ TEST(SimAnalytics, ANewPlayersFirstSessionReportsItsEventsInOrderAndLeavesItsRem
             ASSERT_EQ(ParamNames(l), (std::vector<std::string>{"RequestAd", "LoadedAd"}));
             EXPECT_EQ(numbers(Param(l, "RequestAd")).at(0), 0) << "no forced ad yet";
             EXPECT_EQ(numbers(Param(l, "LoadedAd")).size(), 3u);
-        } else if (l.name == "Ads") {
-            EXPECT_EQ(l.params, (Params{{"Action", "Trigger"}, {"Ads_Type", "Force"}, {"Network", network.networkName},
-                                        {"Revenue_Max", "0.012"}, {"ButtonClick", "Pause"}, {"Matchnumber", "4"}}));
-        } else if (l.name == "ads_revenue") {
-            EXPECT_EQ(l.params, (Params{{"Ads_Type", "Force"}, {"Network", network.networkName}, {"Revenue_Ads", "0.012"},
-                                        {"ButtonClick", "Pause"}, {"Matchnumber", "4"}}));
+        } else if (l.name == "Ads" || l.name == "ads_revenue") {
+            // The new best's doubled prize after the first lost game, the pause button's ad later.
+            const bool reward = Param(l, "Ads_Type") == "Reward";
+            const std::string revenue = reward ? "0.025" : "0.012";
+            Params expected = {{"Ads_Type", reward ? "Reward" : "Force"},
+                               {"Network", network.networkName},
+                               {l.name == "Ads" ? "Revenue_Max" : "Revenue_Ads", revenue},
+                               {"ButtonClick", reward ? "NewBestPU" : "Pause"},
+                               {"Matchnumber", reward ? "3" : "4"}};
+            if (l.name == "Ads") {
+                // A rewarded video reports its opening, then its reward.
+                rewardAds += reward ? 1 : 0;
+                expected.insert(expected.begin(), {"Action", reward && rewardAds == 2 ? "Impression" : "Trigger"});
+            }
+            EXPECT_EQ(l.params, expected);
         }
     }
     EXPECT_EQ(starts, 4);
     EXPECT_EQ(ends, 3);
+    EXPECT_EQ(rewardAds, 2);
     const std::map<std::string, std::string> tokens = {
-        {"matchEnd2", "tok-end2"}, {"matchEnd3", "tok-end3"}, {"adForce", "tok-force"}};
+        {"matchEnd2", "tok-end2"}, {"matchEnd3", "tok-end3"}, {"adForce", "tok-force"}, {"adReward", "tok-reward"}};
+    std::vector<std::string> adUnits;
     for (const Line* l : flow) {
         if (l->service != "attribution") continue;
         if (const auto t = tokens.find(l->name); t != tokens.end()) {
             EXPECT_EQ(l->params, (Params{{"token", t->second}}));
         } else if (l->name == "AdRevenue") {
-            EXPECT_EQ(Param(*l, "adUnit"), network.editorAdUnits.interstitialId);
             EXPECT_EQ(Param(*l, "network"), network.networkName);
+            adUnits.push_back(Param(*l, "adUnit"));
         }
     }
+    EXPECT_EQ(adUnits, (std::vector<std::string>{network.editorAdUnits.rewardedId, network.editorAdUnits.interstitialId}));
 }
 
 }  // namespace
