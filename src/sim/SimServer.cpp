@@ -58,7 +58,7 @@ const char* const SIM_HELP =
     "  --help                show this text\n"
     "Commands: advance, until, state, drop, rotate, click, objects, back, pause\n"
     "({\"cmd\":\"pause\",\"seconds\":S,\"resume\":false}: the game stays in the background, the wall\n"
-    "clock S seconds on, until {\"cmd\":\"resume\"}), resume, screenshot, log,\n"
+    "clock S seconds on, and nothing plays until {\"cmd\":\"resume\"}), resume, screenshot, log,\n"
     "events (the analytics and attribution events since the last call), quit, setup, notifications,\n"
     "key, ads ({\"cmd\":\"ads\",\"fill\":F,\"loadDelay\":S,\"error\":TEXT}: the test ad network's\n"
     "fill rate 0..1, load delay in seconds and no-fill error text from now on; each is optional).\n"
@@ -363,6 +363,10 @@ json SimServer::HandleJson(const json& c) {
         auto it = c.find("cmd");
         if (it == c.end() || !it->is_string()) return Fail("missing cmd");
         const std::string cmd = it->get<std::string>();
+        // A game in the background is not running: nothing plays or takes input until it returns.
+        if (inBackground && (cmd == "advance" || cmd == "until" || cmd == "drop" || cmd == "rotate" || cmd == "click" ||
+                             cmd == "back" || cmd == "key" || cmd == "setup"))
+            return Fail("the game is in the background: resume first");
         if (cmd == "advance") return Advance(c);
         if (cmd == "until") return Until(c);
         if (cmd == "state") {

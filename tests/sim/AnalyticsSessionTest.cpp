@@ -221,7 +221,9 @@ TEST(SimAnalytics, ANewPlayersFirstSessionReportsItsEventsInOrderAndLeavesItsRem
         for (const char* key : {"id", "deliveryTime", "title", "body", "largeIcon", "channel"})
             EXPECT_EQ(f.at(key), n.at(key)) << key;
     }
+    EXPECT_FALSE(sim.Send({{"cmd", "advance"}, {"seconds", 1}}).at("ok").get<bool>()) << "nothing plays meanwhile";
     sim.Ok({{"cmd", "resume"}});
+    EXPECT_FALSE(sim.Send({{"cmd", "resume"}}).at("ok").get<bool>()) << "it is back already";
     EXPECT_TRUE(sim.Ok({{"cmd", "notifications"}}).at("notifications").empty());
     std::ifstream after(data + "/notifications.json");
     EXPECT_TRUE(json::parse(after, nullptr, false).at("notifications").empty());
