@@ -235,6 +235,11 @@ TEST(SimAnalytics, ANewPlayersFirstSessionReportsItsEventsInOrderAndLeavesItsRem
     sim.Ok({{"cmd", "advance"}, {"seconds", 5.5}});
     sim.Ok({{"cmd", "click"}, {"object", "AdOverlay/BtnClose"}});
     sim.Ok({{"cmd", "advance"}, {"seconds", 1}});
+    EXPECT_TRUE(HasPopup(sim.State(), "MENU"));
+    sim.Ok({{"cmd", "back"}});
+    sim.Ok({{"cmd", "advance"}, {"seconds", 1}});
+    // The game that was left for two hours: its play time leaves the time away out.
+    PlayOneGame(sim);
     const json reported = sim.Ok({{"cmd", "events"}}).at("events");
     const std::string memory = std::to_string(sim.State().at("profile").at("memory").get<int>());
     const Brackle::Engine::AdNetworkSettings network = sim.Server().App().AdNetwork().Settings();
@@ -275,7 +280,8 @@ TEST(SimAnalytics, ANewPlayersFirstSessionReportsItsEventsInOrderAndLeavesItsRem
                          "LogTutorialPerSecs", "MatchEnd", "MatchEnd_1", "MatchStart", "Tutorial10", "Tutorial11",
                          "Tutorial0", "LogTutorialPerSecs", "MatchEnd", "MatchEnd_2", "attribution/matchEnd2", "Ads",
                          "Reward_Ad", "attribution/adReward", "attribution/AdRevenue", "ads_revenue", "Ads", "MatchStart", "MatchEnd", "MatchEnd_3", "attribution/matchEnd3", "MatchStart", "AdsCheck",
-                         "Ads", "Force_Ad", "attribution/adForce", "attribution/AdRevenue", "ads_revenue"}));
+                         "Ads", "Force_Ad", "attribution/adForce", "attribution/AdRevenue", "ads_revenue", "MatchEnd",
+                         "MatchEnd_4", "MatchStart"}));
 
     using Params = std::vector<std::pair<std::string, std::string>>;
     const auto numbers = [](const std::string& text) {
@@ -322,6 +328,7 @@ TEST(SimAnalytics, ANewPlayersFirstSessionReportsItsEventsInOrderAndLeavesItsRem
             EXPECT_EQ(Param(l, "HelpItemStart"), startRotations) << "the rotations the match started with";
             EXPECT_GT(std::stoi(Param(l, "Movenumber")), 0) << l.raw;
             EXPECT_GT(std::stoi(Param(l, "TimePass")), 0) << l.raw;
+            EXPECT_LT(std::stoi(Param(l, "TimePass")), 600) << l.raw;
         } else if (l.name == "LogTutorialPerSecs") {
             ASSERT_EQ(ParamNames(l), std::vector<std::string>{"Matchnumber_Score_Move_Match_Time"});
             const std::vector<long long> n = numbers(Param(l, "Matchnumber_Score_Move_Match_Time"));
@@ -349,8 +356,8 @@ TEST(SimAnalytics, ANewPlayersFirstSessionReportsItsEventsInOrderAndLeavesItsRem
             EXPECT_EQ(l.params, expected);
         }
     }
-    EXPECT_EQ(starts, 4);
-    EXPECT_EQ(ends, 3);
+    EXPECT_EQ(starts, 5);
+    EXPECT_EQ(ends, 4);
     EXPECT_EQ(rewardAds, 2);
     const std::map<std::string, std::string> tokens = {
         {"matchEnd2", "tok-end2"}, {"matchEnd3", "tok-end3"}, {"adForce", "tok-force"}, {"adReward", "tok-reward"}};
