@@ -177,6 +177,9 @@ TEST(SimAnalytics, ANewPlayersFirstSessionReportsItsEventsInOrderAndLeavesItsRem
     };
     EXPECT_FALSE(adsStarted()) << "a new player's ads wait for the tutorial";
     PlayPhase0(run, false);
+    // A friend's invitation arrives mid-tutorial (its parameters are separated by "?").
+    sim.Server().App().DynamicLinks().Deliver(
+        "https://quillory.example/?type=referFriend?refererId=ab12?utm_campaign=spring?utm_adgroup=g7");
     run.Advance(3);
     EXPECT_FALSE(adsStarted()) << "step 11 is not yet far enough";
     PlayPhase10(run, false);
@@ -276,7 +279,7 @@ TEST(SimAnalytics, ANewPlayersFirstSessionReportsItsEventsInOrderAndLeavesItsRem
     for (const Line* l : flow) names.push_back(l->service == "analytics" ? l->name : l->service + "/" + l->name);
     EXPECT_EQ(names, (std::vector<std::string>{
                          "attribution/Start", "social/ActivateApp", "OpenGame", "Tutorial1", "MatchStart", "Tutorial2",
-                         "Tutorial3", "Tutorial4", "Tutorial5", "Tutorial6", "Tutorial7", "Tutorial8", "Tutorial9",
+                         "Tutorial3", "Tutorial4", "Tutorial5", "Tutorial6", "LogDynamicLink", "Tutorial7", "Tutorial8", "Tutorial9",
                          "LogTutorialPerSecs", "MatchEnd", "MatchEnd_1", "MatchStart", "Tutorial10", "Tutorial11",
                          "Tutorial0", "LogTutorialPerSecs", "MatchEnd", "MatchEnd_2", "attribution/matchEnd2", "Ads",
                          "Reward_Ad", "attribution/adReward", "attribution/AdRevenue", "ads_revenue", "Ads", "MatchStart", "MatchEnd", "MatchEnd_3", "attribution/matchEnd3", "MatchStart", "AdsCheck",
@@ -298,6 +301,13 @@ TEST(SimAnalytics, ANewPlayersFirstSessionReportsItsEventsInOrderAndLeavesItsRem
         if (l.service != "analytics" || Param(l, "Ads_Type") == "Banner") continue;
         if (l.name == "OpenGame") {
             EXPECT_EQ(l.params, (Params{{"Matchnumber_Highestscore", "1_0"}, {"device_ram", memory}}));
+        } else if (l.name == "LogDynamicLink") {
+            // The link is cut to the 24 characters before its last one.
+            EXPECT_EQ(l.params, (Params{{"link", "ign=spring?utm_adgroup=g"},
+                                        {"type", "referFriend"},
+                                        {"value", "ab12"},
+                                        {"campain", "spring"},
+                                        {"adGroup", "g7"}}));
         } else if (l.name.starts_with("Tutorial") || l.name.starts_with("MatchEnd_") || l.name == "Force_Ad") {
             EXPECT_TRUE(l.params.empty()) << l.raw;
         } else if (l.name == "MatchStart") {
