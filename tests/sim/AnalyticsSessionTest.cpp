@@ -1,5 +1,6 @@
 // A session in the simulator leaves the analytics and attribution events in the data
-// directory's files, one JSON line each, in the order they happened.
+// directory's files, one JSON line each, in the order they happened; leaving the game leaves
+// its reminders in the schedule until it returns.
 #include <algorithm>
 #include <fstream>
 #include <map>

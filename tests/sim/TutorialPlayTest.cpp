@@ -6,7 +6,6 @@
 
 #include "TutorialPlayer.h"
 #include "platform/engine/Settings.h"
-#include "services/InitSDKManager.h"
 #include "tutorial/TutorialInGame.h"
 #include "tutorial/TutorialOverlay.h"
 
