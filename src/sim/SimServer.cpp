@@ -57,7 +57,9 @@ const char* const SIM_HELP =
     "  --tz ZONE             local time zone of the reminders (e.g. Europe/Berlin, UTC)\n"
     "  --devtools            the developer tools: F12 opens the admin panel\n"
     "  --help                show this text\n"
-    "Commands: advance, until, state, drop, rotate, click, objects, back, pause, screenshot, log,\n"
+    "Commands: advance, until, state, drop, rotate, click, objects, back, pause\n"
+    "({\"cmd\":\"pause\",\"seconds\":S,\"resume\":false}: the game stays in the background, the wall\n"
+    "clock S seconds on, and nothing plays until {\"cmd\":\"resume\"}), resume, screenshot, log,\n"
     "events (the analytics and attribution events since the last call), quit, setup, notifications,\n"
     "key, ads ({\"cmd\":\"ads\",\"fill\":F,\"loadDelay\":S,\"error\":TEXT}: the test ad network's\n"
     "fill rate 0..1, load delay in seconds and no-fill error text from now on; each is optional).\n"
@@ -298,6 +300,10 @@ json SimServer::HandleJson(const json& c) {
         auto it = c.find("cmd");
         if (it == c.end() || !it->is_string()) return Fail("missing cmd");
         const std::string cmd = it->get<std::string>();
+        // A game in the background is not running: nothing plays or takes input until it returns.
+        if (inBackground && (cmd == "advance" || cmd == "until" || cmd == "drop" || cmd == "rotate" || cmd == "click" ||
+                             cmd == "back" || cmd == "key" || cmd == "setup"))
+            return Fail("the game is in the background: resume first");
         if (cmd == "advance") return Advance(c);
         if (cmd == "until") return Until(c);
         if (cmd == "state") {
@@ -311,6 +317,7 @@ json SimServer::HandleJson(const json& c) {
         if (cmd == "objects") return Objects();
         if (cmd == "back") return Back();
         if (cmd == "pause") return Pause(c);
+        if (cmd == "resume") return Resume();
         if (cmd == "screenshot") return Screenshot(c);
         if (cmd == "log") return Log();
         if (cmd == "events") return Events();
@@ -513,10 +520,23 @@ json SimServer::Back() {
 json SimServer::Pause(const json& c) {
     const double seconds = NumberOr(c, "seconds", 0);
     if (seconds > 365.0 * 24 * 3600) return Fail("seconds is too large");
+    bool resume = true;
+    if (auto it = c.find("resume"); it != c.end()) {
+        if (!it->is_boolean()) return Fail("resume must be true or false");
+        resume = it->get<bool>();
+    }
+    if (inBackground) return Fail("the game is already in the background");
     backend->InjectPause();
     Step();
     pausedSeconds += static_cast<std::int64_t>(std::llround(seconds));
     SyncClock();
+    inBackground = true;
+    return resume ? Resume() : Ok();
+}
+
+json SimServer::Resume() {
+    if (!inBackground) return Fail("the game is not in the background");
+    inBackground = false;
     backend->InjectResume();
     Step();
     return Ok();

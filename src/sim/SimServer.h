@@ -73,6 +73,7 @@ private:
     nlohmann::json Objects();
     nlohmann::json Back();
     nlohmann::json Pause(const nlohmann::json& c);
+    nlohmann::json Resume();
     nlohmann::json Screenshot(const nlohmann::json& c);
     nlohmann::json Log();
     nlohmann::json Events();
@@ -90,6 +91,7 @@ private:
     Brackle::Engine::ManualWallClock clock;
     std::int64_t clockStart = 0;
     std::int64_t pausedSeconds = 0;  // wall time added by pauses
+    bool inBackground = false;       // a pause that waits for "resume"
     std::unique_ptr<Brackle::Engine::HeadlessBackend> backend;
     std::unique_ptr<GameApp> app;
     int logListener = 0;

@@ -84,9 +84,12 @@ class InProcessSim {
 public:
     // `tutorialStep`: the stored checkpoint to start with; by default a finished tutorial, so
     // the game is ordinary play. Empty: as the data directory holds it.
+    // `timeZone`: the local time zone the reminders use (empty: the machine's).
     explicit InProcessSim(const std::string& dataDir, std::uint64_t seed = 1,
-                          std::optional<int> tutorialStep = FINISHED_TUTORIAL, const std::string& remoteConfig = {}) {
+                          std::optional<int> tutorialStep = FINISHED_TUTORIAL, const std::string& remoteConfig = {},
+                          const std::string& timeZone = {}) {
         SimOptions o;
+        o.timeZone = timeZone;
         o.tutorialStep = tutorialStep;
         o.remoteConfig = remoteConfig;
         o.dataDir = dataDir;
