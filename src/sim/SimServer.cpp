@@ -412,7 +412,7 @@ bool SimServer::WaitUntilPressReaches(Vector2 screen, const GameObject& target) 
     // Things that have just appeared take no input until their animation ends; a player waits
     // for them too. At most three seconds.
     for (int i = 0; i < 180; ++i) {
-        app->Runtime().CollectDrawList();
+        // The raycast collects the draw list itself.
         GameObject* hit = app->Runtime().Events().RaycastTop({screen.x, static_cast<float>(Screen::height) - screen.y});
         if (hit && EventSystem::GetEventHandler<Handler>(hit) == &target) return true;
         Step();
