@@ -212,14 +212,32 @@ int IntArg(const json& c, const char* key) {
 
 }  // namespace
 
-SimServer::UnflushedFiles::UnflushedFiles() : previous(&Brackle::Engine::FileOps::Get()) {
-    Brackle::Engine::FileOps::Set(&ops);
+namespace {
+struct UnflushedFileOps {
+    Brackle::Engine::PosixFileOps ops{Brackle::Engine::PosixFileOps::Options{.flushToDisk = false}};
+    Brackle::Engine::IFileOps* previous = nullptr;
+    int users = 0;
+};
+UnflushedFileOps& Unflushed() {
+    // Never destroyed: the writer's last jobs at exit may still reach it.
+    static UnflushedFileOps* const shared = new UnflushedFileOps;
+    return *shared;
+}
+}  // namespace
+
+SimServer::UnflushedFiles::UnflushedFiles() {
+    UnflushedFileOps& u = Unflushed();
+    if (u.users++ > 0) return;
+    u.previous = &Brackle::Engine::FileOps::Get();
+    Brackle::Engine::FileOps::Set(&u.ops);
 }
 
 SimServer::UnflushedFiles::~UnflushedFiles() {
+    UnflushedFileOps& u = Unflushed();
+    if (--u.users > 0) return;
     // The writer may still hold a record the game queued on its way out.
     Brackle::Engine::SerialWorker::Shared().WaitIdle(std::chrono::seconds(5));
-    Brackle::Engine::FileOps::Set(previous);
+    Brackle::Engine::FileOps::Set(u.previous);
 }
 
 SimServer::SimServer(SimOptions opts) : options(std::move(opts)), logBuffer(std::make_shared<LogBuffer>()) {

@@ -90,14 +90,13 @@ private:
     SimOptions options;
     // An answer promises that its writes survive a killed simulator, which the kernel's copy
     // and the rename already keep; waiting for the disk on every answer bought nothing more.
-    // Installed for the server's whole life (made first, gone last).
+    // Installed for the server's whole life (made first, gone last); servers alive at the same
+    // time share it, and the last one gone puts back what was there before the first.
     struct UnflushedFiles {
         UnflushedFiles();
         ~UnflushedFiles();
         UnflushedFiles(const UnflushedFiles&) = delete;
         UnflushedFiles& operator=(const UnflushedFiles&) = delete;
-        Brackle::Engine::PosixFileOps ops{Brackle::Engine::PosixFileOps::Options{.flushToDisk = false}};
-        Brackle::Engine::IFileOps* previous;
     };
     UnflushedFiles files;
     Brackle::Engine::ManualWallClock clock;
