@@ -2,7 +2,8 @@
 // through the command protocol (games end, their popups are clicked away, new games start).
 // Reports moves per second of wall time and of the process's CPU time (all threads: the wall
 // figure also holds the waits for the records' disk writes and, on a shared machine, for a
-// core), and the process's peak resident set (VmHWM) at the end.
+// core), the virtual frames a move took (game overs included), and the process's peak resident
+// set (VmHWM) at the end.
 // A file of its own, so the peak belongs to this session alone.
 #include <chrono>
 #include <ctime>
@@ -37,7 +38,7 @@ double PeakRssKiB() {
 
 void BM_SimThousandMoves(benchmark::State& st) {
     SimBench::Silence();
-    double games = 0, seconds = 0, cpuSeconds = 0;
+    double games = 0, seconds = 0, cpuSeconds = 0, frames = 0;
     for (auto _ : st) {
         const std::string dir = SimBench::FreshDir("moves");
         auto sim = std::make_unique<SimServer>(SimBench::Options(dir));
@@ -46,6 +47,7 @@ void BM_SimThousandMoves(benchmark::State& st) {
             st.SkipWithError("the game scene did not start");
             break;
         }
+        const double virtualStart = sim->Backend().ElapsedSeconds();
         const Clock::time_point start = Clock::now();
         const double cpuStart = ProcessCpuSeconds();
         for (int moves = 0, stuck = 0; moves < MOVES;) {
@@ -59,6 +61,7 @@ void BM_SimThousandMoves(benchmark::State& st) {
         }
         const double spent = std::chrono::duration<double>(Clock::now() - start).count();
         cpuSeconds += ProcessCpuSeconds() - cpuStart;
+        frames += (sim->Backend().ElapsedSeconds() - virtualStart) / SimServer::FRAME_STEP;
         st.SetIterationTime(spent);
         seconds += spent;
         games += bot.State().at("profile").at("matchCount").get<double>();
@@ -66,6 +69,7 @@ void BM_SimThousandMoves(benchmark::State& st) {
     }
     st.counters["moves_per_s"] = static_cast<double>(MOVES) * static_cast<double>(st.iterations()) / seconds;
     st.counters["moves_per_cpu_s"] = static_cast<double>(MOVES) * static_cast<double>(st.iterations()) / cpuSeconds;
+    st.counters["frames_per_move"] = frames / (static_cast<double>(MOVES) * static_cast<double>(st.iterations()));
     st.counters["games"] = games / static_cast<double>(st.iterations());
     st.counters["peak_rss_MiB"] = PeakRssKiB() / 1024.0;
 }

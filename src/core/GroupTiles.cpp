@@ -135,7 +135,8 @@ void GroupTiles::CreateGroup(const TilesShape& shapeToCreate, int typeNumber, in
     isActive = true;
     isAnimationEnd = false;
     ReleaseTiles();
-    const BoolGrid shape = shapeToCreate.ParseTo2DArr();
+    shapeToCreate.ParseInto(shapeWork);
+    const BoolGrid& shape = shapeWork;
     if (!BuildPieceValues(shape, typeNumber, duplicateItem, obstacleHealth, tileArrDataInt, listValue))
         Brackle::Log::AdminLog::LogError("GroupTiles: band has " + std::to_string(typeNumber) + " kinds x " +
                                          std::to_string(duplicateItem) + " for a piece of " +

@@ -112,6 +112,7 @@ private:
     bool pendingCheckIsOn = false;
     bool buttonWired = false;
     IntGrid rotateWork;
+    BoolGrid shapeWork;  // the dealt shape, parsed in place
     Grid<SingleTile*> rotateWorkCom;
 };
 

@@ -103,7 +103,9 @@ void SingleTile::PlayGlimmetAnimation() {
 }
 
 void SingleTile::PlayObstacleAnimation() {
-    Invoke([links = links] { PlayEffectScore(links); }, obstacleScoreDelay);
+    // A call tied to this tile dies with it, so the bare pointer is safe, and it fits the
+    // callback's own storage where a copied links handle would allocate.
+    Invoke([this] { PlayEffectScore(links); }, obstacleScoreDelay);
     const Vector3 pos = transform()->Position();
     ITileEffects* effects = EffectsOf(links);
     ITileLooks* looks = LooksOf(links);

@@ -23,6 +23,7 @@
 #include "platform/engine/LocalTimeZone.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Threads.h"
+#include "platform/engine/tween/TweenManager.h"
 #include "session/InGameState.h"
 #include "session/RotateBtn.h"
 #include "session/ScoreManager.h"
@@ -213,6 +214,34 @@ int IntArg(const json& c, const char* key) {
 
 }  // namespace
 
+namespace {
+struct UnflushedFileOps {
+    Brackle::Engine::PosixFileOps ops{Brackle::Engine::PosixFileOps::Options{.flushToDisk = false}};
+    Brackle::Engine::IFileOps* previous = nullptr;
+    int users = 0;
+};
+UnflushedFileOps& Unflushed() {
+    // Never destroyed: the writer's last jobs at exit may still reach it.
+    static UnflushedFileOps* const shared = new UnflushedFileOps;
+    return *shared;
+}
+}  // namespace
+
+SimServer::UnflushedFiles::UnflushedFiles() {
+    UnflushedFileOps& u = Unflushed();
+    if (u.users++ > 0) return;
+    u.previous = &Brackle::Engine::FileOps::Get();
+    Brackle::Engine::FileOps::Set(&u.ops);
+}
+
+SimServer::UnflushedFiles::~UnflushedFiles() {
+    UnflushedFileOps& u = Unflushed();
+    if (--u.users > 0) return;
+    // The writer may still hold a record the game queued on its way out.
+    Brackle::Engine::SerialWorker::Shared().WaitIdle(std::chrono::seconds(5));
+    Brackle::Engine::FileOps::Set(u.previous);
+}
+
 SimServer::SimServer(SimOptions opts) : options(std::move(opts)), logBuffer(std::make_shared<LogBuffer>()) {
     if (options.seed) Random::Seed(*options.seed);
     clockStart = options.time ? *options.time : SystemWallClock().NowUnixSeconds();
@@ -388,12 +417,27 @@ json SimServer::State() const {
     return s;
 }
 
+namespace {
+
+bool PieceAnimating(const GroupTiles& piece) {
+    const auto& tweens = Brackle::Engine::TweenManager::Shared();
+    if (tweens.IsTweening(piece.parentGroup->transform()) || tweens.IsTweening(piece.contentGroup->transform()))
+        return true;
+    const auto& tiles = piece.TileArrDataCom();
+    for (int r = 0; r < tiles.Rows(); ++r)
+        for (int k = 0; k < tiles.Cols(); ++k)
+            if (const SingleTile* t = tiles.Get(r, k); t && tweens.IsTweening(t->transform())) return true;
+    return false;
+}
+
+}  // namespace
+
 template <class Handler>
 bool SimServer::WaitUntilPressReaches(Vector2 screen, const GameObject& target) {
     // Things that have just appeared take no input until their animation ends; a player waits
     // for them too. At most three seconds.
     for (int i = 0; i < 180; ++i) {
-        app->Runtime().CollectDrawList();
+        // The raycast collects the draw list itself.
         GameObject* hit = app->Runtime().Events().RaycastTop({screen.x, static_cast<float>(Screen::height) - screen.y});
         if (hit && EventSystem::GetEventHandler<Handler>(hit) == &target) return true;
         Step();
@@ -451,16 +495,19 @@ json SimServer::Drop(const json& c) {
             Step();
         }
     };
-    // Past the drag threshold first, then let the lift settle before aiming.
-    moveTo({finger.x, finger.y - 80.0f}, 4);
-    for (int i = 0; i < 30; ++i) Step();
+    // Past the drag threshold first. The lift itself is immediate; what can still move under
+    // the finger is the piece's own animation (a turn's slide), so aim once that has stopped.
+    moveTo({finger.x, finger.y - 80.0f}, 1);
+    for (int i = 0; i < 30 && PieceAnimating(*piece); ++i) Step();
 
     const Vector3 goal = CellTopLeftWorld(*board, row, col);
     for (int attempt = 0; attempt < 4; ++attempt) {
         const Vector3 now = PieceTopLeftWorld(*piece);
         const float dx = goal.x - now.x, dy = goal.y - now.y;  // world pixels, y up
         if (std::fabs(dx) < 0.5f && std::fabs(dy) < 0.5f) break;
-        moveTo({finger.x + dx, finger.y - dy}, attempt == 0 ? 8 : 2);
+        // The piece follows the finger's movement, not its path: one frame per step is as
+        // good as many, and each frame costs.
+        moveTo({finger.x + dx, finger.y - dy}, 2);
     }
     const bool accepted = game->IsDropSuccess() && board->curRowAccept == row && board->curColAccept == col;
     backend->InjectPointerUp(finger.x, finger.y);

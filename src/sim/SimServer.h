@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/GameApp.h"
+#include "platform/engine/FileOps.h"
 #include "platform/engine/Clock.h"
 #include "platform/headless/HeadlessBackend.h"
 
@@ -88,6 +89,17 @@ private:
     void SyncClock();
 
     SimOptions options;
+    // An answer promises that its writes survive a killed simulator, which the kernel's copy
+    // and the rename already keep; waiting for the disk on every answer bought nothing more.
+    // Installed for the server's whole life (made first, gone last); servers alive at the same
+    // time share it, and the last one gone puts back what was there before the first.
+    struct UnflushedFiles {
+        UnflushedFiles();
+        ~UnflushedFiles();
+        UnflushedFiles(const UnflushedFiles&) = delete;
+        UnflushedFiles& operator=(const UnflushedFiles&) = delete;
+    };
+    UnflushedFiles files;
     Brackle::Engine::ManualWallClock clock;
     std::int64_t clockStart = 0;
     std::int64_t pausedSeconds = 0;  // wall time added by pauses

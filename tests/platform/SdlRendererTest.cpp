@@ -399,6 +399,43 @@ TEST(SdlRendererText, MeasureGrowsWithTheTextAndMatchesTheTexture) {
     EXPECT_GT(r.MeasureText(Style(32, true), "Best score").width, r.MeasureText(Style(32), "Best score").width);
 }
 
+// A renderer that only records measures a text and makes its pixels when a screenshot needs
+// them: the same size and the same pixels as one that renders it at once.
+TEST(SdlRendererText, RecordedTextHasTheRenderedSizeAndPixels) {
+    struct Outcome {
+        TextureInfo size;
+        std::vector<Rgba> pixels;
+    };
+    auto run = [](bool renderFrames) {
+        ScratchDir dir(renderFrames ? "text-raster" : "text-replay");
+        HeadlessBackend backend(dir.Str(), SmallScreen(renderFrames));
+        SdlRenderer& r = backend.Renderer();
+        Outcome out;
+        const TextureHandle score = r.RenderText(Style(), "1234");
+        out.size = r.GetTextureInfo(score);
+        r.BeginFrame(BLACK);
+        Quad(0, 0, static_cast<float>(out.size.width), static_cast<float>(out.size.height), WHITE).Draw(r, score);
+        r.EndFrame();
+        const std::string png = dir.File("text.png");
+        EXPECT_TRUE(r.SaveScreenshot(png));
+        Picture pic(png);
+        for (int y = 0; y < out.size.height; ++y)
+            for (int x = 0; x < out.size.width; ++x) out.pixels.push_back(pic.At(x, y));
+        return out;
+    };
+    const Outcome rendered = run(true), recorded = run(false);
+    EXPECT_EQ(recorded.size.width, rendered.size.width);
+    EXPECT_EQ(recorded.size.height, rendered.size.height);
+    ASSERT_EQ(recorded.pixels.size(), rendered.pixels.size());
+    int lit = 0, differ = 0;
+    for (std::size_t i = 0; i < rendered.pixels.size(); ++i) {
+        lit += rendered.pixels[i].r > 128 ? 1 : 0;
+        differ += rendered.pixels[i].r != recorded.pixels[i].r ? 1 : 0;
+    }
+    EXPECT_GT(lit, 20) << "the text shows";
+    EXPECT_EQ(differ, 0);
+}
+
 TEST(SdlRendererText, WrapsAtTheWidthAndAtNewlines) {
     ScratchDir dir("wrap");
     HeadlessBackend backend(dir.Str(), SmallScreen(true));

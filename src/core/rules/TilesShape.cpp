@@ -8,15 +8,20 @@
 namespace Brackle::Quillory::Main {
 
 BoolGrid TilesShape::ParseTo2DArr() const {
+    BoolGrid grid;
+    ParseInto(grid);
+    return grid;
+}
+
+void TilesShape::ParseInto(BoolGrid& grid) const {
     const int r = static_cast<int>(rows.size());
     const int c = r == 0 ? 0 : static_cast<int>(rows[0].cols.size());
-    BoolGrid grid(r, c, 0);
+    grid.Resize(r, c, 0);
     for (int i = 0; i < r; ++i) {
         const auto& row = rows[static_cast<std::size_t>(i)].cols;
         if (static_cast<int>(row.size()) < c) throw std::out_of_range("TilesShape: row shorter than the first");
         for (int j = 0; j < c; ++j) grid.Set(i, j, row[static_cast<std::size_t>(j)] ? 1 : 0);
     }
-    return grid;
 }
 
 int TilesShape::TileCount() const {

@@ -17,6 +17,8 @@ struct TilesShape {
     // rows.size() x rows[0].cols.size(); cell [i, j] = rows[i].cols[j]. A row shorter than the
     // first fails the operation rather than reading past its end.
     BoolGrid ParseTo2DArr() const;
+    // The same into `grid`, whose storage is reused (a piece is dealt every move).
+    void ParseInto(BoolGrid& grid) const;
     // Number of set cells.
     int TileCount() const;
 };

@@ -98,13 +98,14 @@ bool PosixFileOps::WriteNew(const std::string& path, const std::uint8_t* data, s
     return ::close(fd) == 0;
 }
 
-bool PosixFileOps::Sync(const std::string& path) { return FsyncPath(path, O_RDONLY); }
+bool PosixFileOps::Sync(const std::string& path) { return !options.flushToDisk || FsyncPath(path, O_RDONLY); }
 
 bool PosixFileOps::Rename(const std::string& from, const std::string& to) {
     return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
 bool PosixFileOps::SyncDirectory(const std::string& dir) {
+    if (!options.flushToDisk) return true;
     return FsyncPath(dir.empty() ? std::string(".") : dir, O_RDONLY | O_DIRECTORY);
 }
 

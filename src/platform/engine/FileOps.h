@@ -29,6 +29,15 @@ public:
 // POSIX implementation.
 class PosixFileOps : public IFileOps {
 public:
+    struct Options {
+        // False: Sync and SyncDirectory flush nothing and succeed. A write then survives a
+        // killed process (the kernel holds the data, and the rename still swaps whole files)
+        // but not a power loss. For a process whose only promise is the former.
+        bool flushToDisk = true;
+    };
+    PosixFileOps() = default;
+    explicit PosixFileOps(Options options) : options(options) {}
+
     bool Exists(const std::string& path) override;
     std::optional<std::vector<std::uint8_t>> ReadAll(const std::string& path) override;
     bool WriteNew(const std::string& path, const std::uint8_t* data, std::size_t size) override;
@@ -37,6 +46,9 @@ public:
     bool SyncDirectory(const std::string& dir) override;
     bool Remove(const std::string& path) override;
     bool MakeDirectories(const std::string& dir) override;
+
+private:
+    Options options;
 };
 
 // No file the game reads back (records, settings) comes near this.

@@ -412,7 +412,16 @@ TextureHandle SdlRenderer::RenderText(const TextStyle& style, const std::string&
     TextureEntry entry;
     entry.isText = true;
     SDL_Surface* surface = nullptr;
-    if (utf8.empty()) {
+    int w = 0, h = 0;
+    // A renderer that only records needs the size of a one-line text, not its pixels (a
+    // score that changes every move is a new text every move). Wrapped sizes come from the
+    // wrapping itself, so those are rendered as before.
+    if (!Rasterise() && !utf8.empty() && style.wrapWidth <= 0 && utf8.find('\n') == std::string::npos &&
+        TTF_SizeUTF8(font, utf8.c_str(), &w, &h) == 0) {
+        entry.width = w;
+        entry.height = h;
+        entry.pendingText = std::make_unique<std::pair<TextStyle, std::string>>(style, utf8);
+    } else if (utf8.empty()) {
         // An empty text still needs a texture: handle 0 would fill the quad with its colour.
         surface = SDL_CreateRGBSurfaceWithFormat(0, 1, std::max(1, TTF_FontHeight(font)), 32, SDL_PIXELFORMAT_ARGB8888);
         if (surface) SDL_FillRect(surface, nullptr, 0);
@@ -425,9 +434,9 @@ TextureHandle SdlRenderer::RenderText(const TextStyle& style, const std::string&
             entry.height = surface->h;
         }
     }
-    entry.texture = surface ? MakeTexture(surface) : nullptr;
+    if (!entry.pendingText) entry.texture = surface ? MakeTexture(surface) : nullptr;
     if (surface) SDL_FreeSurface(surface);
-    if (!entry.texture) {
+    if (!entry.texture && !entry.pendingText) {
         LogOnce("text:" + style.fontPath, "SdlRenderer: cannot render text with " + style.fontPath + ": " + TTF_GetError());
         return 0;
     }
@@ -438,6 +447,18 @@ TextureHandle SdlRenderer::RenderText(const TextStyle& style, const std::string&
     textCache.emplace(keyBuffer, handle);
     while (textLru.size() > options.textCacheCapacity) EvictOldestText();
     return handle;
+}
+
+SDL_Texture* SdlRenderer::MakePendingText(TextureEntry& entry) {
+    const auto pending = std::move(entry.pendingText);
+    TTF_Font* font = Font(pending->first);
+    SDL_Surface* surface = RenderTextSurface(font, pending->first, pending->second);
+    entry.texture = surface ? MakeTexture(surface) : nullptr;
+    if (surface) SDL_FreeSurface(surface);
+    if (!entry.texture)
+        LogOnce("text:" + pending->first.fontPath,
+                "SdlRenderer: cannot render text with " + pending->first.fontPath + ": " + TTF_GetError());
+    return entry.texture;
 }
 
 TextureInfo SdlRenderer::MeasureText(const TextStyle& style, const std::string& utf8) {
@@ -460,8 +481,9 @@ TextureInfo SdlRenderer::MeasureText(const TextStyle& style, const std::string& 
 SDL_Texture* SdlRenderer::Resolve(TextureHandle handle, bool greyed) {
     auto it = textures.find(handle);
     if (it == textures.end()) return nullptr;
-    const TextureEntry& entry = it->second;
-    if (entry.isText) return entry.texture;  // white text greys to itself
+    TextureEntry& entry = it->second;
+    // White text greys to itself.
+    if (entry.isText) return entry.pendingText ? MakePendingText(entry) : entry.texture;
     Raster* raster = nullptr;
     if (auto found = rasters.find(entry.rasterKey); found != rasters.end()) {
         raster = &found->second;

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -88,6 +89,8 @@ private:
         SDL_Texture* texture = nullptr;  // text only
         int width = 0, height = 0;
         bool isText = false;             // white text greys to itself
+        // Text a recording renderer has only measured: its pixels are made on first replay.
+        std::unique_ptr<std::pair<TextStyle, std::string>> pendingText;
         std::string rasterKey;           // pictures only, with what makes the raster again:
         std::string path;
         int rasterWidth = 0, rasterHeight = 0;
@@ -133,6 +136,8 @@ private:
     std::string BoldSibling(const std::string& path) const;
     // The rendered text surface (white); nullptr when the font fails or the text is empty.
     SDL_Surface* RenderTextSurface(TTF_Font* font, const TextStyle& style, const std::string& utf8);
+    // The texture of a text whose pixels were put off; nullptr when the font fails.
+    SDL_Texture* MakePendingText(TextureEntry& entry);
     TextureHandle EmptyTextTexture(TTF_Font* font);
     void TouchText(TextureEntry& entry);
     void EvictOldestText();
