@@ -186,6 +186,9 @@ TEST(SimAnalytics, ANewPlayersFirstSessionReportsItsEventsInOrderAndLeavesItsRem
     PlayPhase10(run, false);
     run.Advance(3);
     EXPECT_TRUE(adsStarted()) << "step 14 starts the ads in this run";
+    // A player who looks at the board a while before the first move of step 15 gets its
+    // periodic event whatever the pace of the moves.
+    run.Advance(6);
     PlayPhase14(run);
     PlayPhase17(run, false);
     PlayPhase24(run);
