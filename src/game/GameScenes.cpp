@@ -10,6 +10,7 @@
 #include "data/SaveGameManager.h"
 #include "data/UserDataManager.h"
 #include "data/remote/RemoteConfigManager.h"
+#include "game/AdOverlayPresenter.h"
 #include "game/GameAds.h"
 #include "devtools/DevToolsViews.h"
 #include "game/GameScreen.h"
@@ -120,6 +121,8 @@ void BuildGameScene(Scene& scene) {
     ViewKit::AddPicture(ViewKit::Cover(canvasObject, "Background"), AssetPath("art/background.svg"));
 
     BuildGameScreen(canvasObject, LoadBoardContent(), LoadPiecesContent(), LoadSessionContent(), GameSceneLayout());
+    canvasObject->AddComponent<BannerRoom>(canvas, AdOverlayPresenter::BANNER_HEIGHT,
+                                           [] { return AdManager::IsAlive() && AdManager::Instance().IsBannerShown(); });
 }
 
 }  // namespace Brackle::Quillory::Main

@@ -203,5 +203,18 @@ TEST_F(AdFlow, AVideoClosedEarlyGrantsNothingNowOrWithALaterVideo) {
     EXPECT_EQ(RotateItems(), items + NEW_BEST_REWARD);
 }
 
+TEST_F(AdFlow, TheBannerAfterEnoughMovesLeavesTheRotateButtonsFree) {
+    Drops(2);
+    for (int i = 0; i < 20 && !Ads().at("bannerShown").get<bool>(); ++i) Advance(0.5);
+    ASSERT_TRUE(Ad().at("banner").get<bool>());
+    const json tray = sim->State().at("tray");
+    for (int slot = 0; slot < static_cast<int>(tray.size()); ++slot) {
+        if (!tray[static_cast<std::size_t>(slot)].at("active").get<bool>()) continue;
+        EXPECT_TRUE(sim->Ok({{"cmd", "rotate"}, {"slot", slot}}).at("rotated").get<bool>()) << "slot " << slot;
+    }
+    // And the pieces still land where they are aimed.
+    Drops(1);
+}
+
 }  // namespace
 }  // namespace SimTests
