@@ -134,6 +134,12 @@ TEST_F(AdFlow, PauseButtonShowsTheHouseAdBehindTheCoverThenOpensTheMenuAndPacesT
     EXPECT_FALSE(HasPopup(s, "LOADING_AD"));
     Advance(1);
     EXPECT_TRUE(Ad().at("kind").is_null());
+
+    // The house ad paused nothing, so the next long pause is the player's and has its ad.
+    sim->Ok({{"cmd", "back"}});
+    sim->Ok({{"cmd", "pause"}, {"seconds", PAUSE_AD_SECONDS}});
+    Advance(AdManager::FORCE_AD_COVER_WAIT + 0.1);
+    EXPECT_EQ(Ad().at("kind"), "interstitial");
 }
 
 TEST_F(AdFlow, ALongAppPauseIsFollowedByAForcedAdOnResume) {
@@ -152,9 +158,6 @@ TEST_F(AdFlow, ALongAppPauseIsFollowedByAForcedAdOnResume) {
     EXPECT_TRUE(s.at("popups").empty()) << s.at("popups").dump();
     EXPECT_EQ(s.at("ads").at("moveCountSinceLastAd"), 0);
 
-    // The ad's own absence from the game is no pause of the player's: nothing follows it.
-    Advance(1);
-    EXPECT_TRUE(Ad().at("kind").is_null());
     const std::optional<Drop> drop = ChooseDrop(sim->State(), true);
     ASSERT_TRUE(drop);
     EXPECT_TRUE(sim->Ok(DropCommand(*drop)).value("accepted", false)) << "the game takes moves again";
@@ -175,6 +178,7 @@ TEST_F(AdFlow, TheNewBestDoubleClaimPaysOnlyForAVideoWatchedToTheEnd) {
 }
 
 TEST_F(AdFlow, AVideoClosedEarlyGrantsNothingNowOrWithALaterVideo) {
+    Drops(FIRST_AD_MOVES);  // so that the long pause at the end may have its ad
     ReachNewBest();
     const int items = RotateItems();
     const json before = Ads();
@@ -201,6 +205,11 @@ TEST_F(AdFlow, AVideoClosedEarlyGrantsNothingNowOrWithALaterVideo) {
     WaitForAds();
     WatchDoubleClaimVideo(VideoSeconds() + 0.2);
     EXPECT_EQ(RotateItems(), items + NEW_BEST_REWARD);
+
+    // Nor do the videos, which paused nothing, swallow the next long pause's ad.
+    sim->Ok({{"cmd", "pause"}, {"seconds", PAUSE_AD_SECONDS}});
+    Advance(AdManager::FORCE_AD_COVER_WAIT + 0.1);
+    EXPECT_EQ(Ad().at("kind"), "interstitial");
 }
 
 TEST_F(AdFlow, TheBannerAfterEnoughMovesLeavesTheRotateButtonsFree) {
