@@ -3,6 +3,7 @@
 // remote values are tuned down so that a few moves and seconds reach every rule.
 #include <fstream>
 
+#include "ads/framework/AdChecker.h"
 #include "ads/policy/AdManager.h"
 #include "sim/SimFixture.h"
 
@@ -223,6 +224,30 @@ TEST_F(AdFlow, TheBannerAfterEnoughMovesLeavesTheRotateButtonsFree) {
     }
     // And the pieces still land where they are aimed.
     Drops(1);
+}
+
+// The device the checks read comes from the command line: a 3 GB phone on an old Android gets
+// the low-memory flags of the remote values, here rewarded videos only. The flags hold back the
+// controllers' loads after the first (which the start-up asks for whatever the device).
+TEST(AdDeviceSim, TheDeviceOptionsChooseTheFlagSetOfTheRemoteValues) {
+    const std::string dir = ScratchDir();
+    const std::string remote = dir + "/remote.json";
+    std::ofstream(remote) << json{{"Ads_Flags_Ram_Below_1_5GB",
+                                   json{{"showBanner", false}, {"showInterstitial", false}, {"showReward", true}}.dump()}}
+                                 .dump();
+    InProcessSim sim(dir, 1, FINISHED_TUTORIAL, remote, [](SimOptions& o) {
+        o.memoryMB = Brackle::Ads::AD_LOW_MEMORY_MB;
+        o.operatingSystem = "Android OS 9 / API-28";
+    });
+    sim.Ok({{"cmd", "ads"}, {"fill", 0}});
+    sim.StartGame();
+    sim.Ok({{"cmd", "advance"}, {"seconds", 8}});  // the first loads have failed
+    sim.Ok({{"cmd", "ads"}, {"fill", 1}});
+    sim.Ok({{"cmd", "advance"}, {"seconds", 20}});  // past the retry delays of both kinds
+    const json ads = sim.State().at("ads");
+    EXPECT_TRUE(ads.at("initCompleted").get<bool>());
+    EXPECT_TRUE(ads.at("rewardedLoaded").get<bool>());
+    EXPECT_FALSE(ads.at("interstitialLoaded").get<bool>());
 }
 
 }  // namespace
