@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game, its tests and its tools need. Does nothing when all are present.
+# Installs the Debian packages the game, its tests and its tools need, or the packages named as
+# arguments. Does nothing when all are present.
 set -euo pipefail
-packages=(
+packages=("$@")
+[ ${#packages[@]} -gt 0 ] || packages=(
   build-essential cmake pkg-config ninja-build
   clang libclang-rt-14-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev

@@ -15,6 +15,10 @@
 // gives false (the object no longer exists). One that overrides OnDestroy or
 // OnApplicationQuit must call the base version. Instance() throws when no object of the type
 // is in the loaded scenes; code that may run during teardown tests IsAlive() first.
+// On the main thread a known, initialised instance is returned without taking the lock: the
+// instance only changes on the main thread (lookups, Awake, OnDestroy), so the lock guards
+// other threads alone.
+#include <atomic>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -24,6 +28,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/Threads.h"
 
 namespace Brackle::Singleton {
 
@@ -50,9 +55,12 @@ public:
     // The one live T. Looks it up in the loaded scenes when unknown; runs Initialize on first
     // use. Throws std::runtime_error when there is none (or more than one, which are destroyed).
     static T& Instance() {
+        if (T* known = published.load(std::memory_order_acquire); known && Brackle::Engine::MainThread::IsCurrent())
+            return *known;
         std::lock_guard<std::recursive_mutex> lock(ThreadLock);
         T* current = instance.Get();
         if (!current) {
+            Publish(nullptr);
             instance.Reset();
             auto found = Brackle::Engine::FindObjectsOfType<T>();
             if (found.size() == 1) {
@@ -79,11 +87,13 @@ public:
             }
             _alive = true;
         }
+        Publish(current);
         return *current;
     }
 
     // Safe during teardown: the instance exists and the application is not quitting.
     static bool IsAlive() {
+        if (published.load(std::memory_order_acquire) && Brackle::Engine::MainThread::IsCurrent()) return _alive;
         std::lock_guard<std::recursive_mutex> lock(ThreadLock);
         return instance.Get() != nullptr && _alive;
     }
@@ -91,6 +101,10 @@ public:
 protected:
     MonoSingleton() = default;
     MonoSingleton(const MonoSingleton& other) = default;
+    // However it goes (even freed without OnDestroy), a dead object is never handed out.
+    ~MonoSingleton() override {
+        if (publishedOwner.load(std::memory_order_acquire) == this) Publish(nullptr);
+    }
 
     void Awake() override { AwakeSingleton(); }
 
@@ -104,6 +118,7 @@ protected:
             if (current && current != self) {
                 if (isAutoCreate) {
                     Detail::LogDuplicateDestroyOld(Detail::TypeNameOf<T>());
+                    Publish(nullptr);
                     Brackle::Engine::DestroyImmediate(current->gameObject());
                     instance.Reset();
                     isAutoCreate = false;
@@ -127,6 +142,7 @@ protected:
         // A duplicate going away leaves the instance in use alone.
         T* current = instance.Get();
         if (current && current != static_cast<T*>(this)) return;
+        Publish(nullptr);
         instance.Reset();
         isInitialized = false;
         _alive = false;
@@ -136,15 +152,24 @@ protected:
         std::lock_guard<std::recursive_mutex> lock(ThreadLock);
         Detail::LogQuit();
         _alive = false;
+        Publish(nullptr);
         instance.Reset();
     }
 
 private:
+    static void Publish(T* t) {
+        publishedOwner.store(t ? static_cast<const MonoSingleton*>(t) : nullptr, std::memory_order_release);
+        published.store(t, std::memory_order_release);
+    }
+
     // Shared by every T object: one set per derived type.
     static inline Brackle::Engine::ObjectRef<T> instance;
     static inline std::recursive_mutex ThreadLock;
-    static inline bool isInitialized = false;
-    static inline bool _alive = true;
+    // The initialised instance the main thread may take without the lock, and its base.
+    static inline std::atomic<T*> published{nullptr};
+    static inline std::atomic<const MonoSingleton*> publishedOwner{nullptr};
+    static inline std::atomic<bool> isInitialized{false};
+    static inline std::atomic<bool> _alive{true};
     static inline bool isAutoCreate = false;
 };
 

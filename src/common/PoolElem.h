@@ -1,8 +1,8 @@
 #pragma once
 // Base of every pooled visual. When its object is deactivated (by itself, a parent being
-// hidden, or its destruction) the element hands itself back through despawnAction.
+// hidden, or its destruction) the element hands itself back through its despawn hook.
 // A derived class that overrides OnDisable must call PoolElem::OnDisable().
-#include <functional>
+#include <memory>
 
 #include "platform/engine/Component.h"
 
@@ -16,7 +16,14 @@ public:
 
     void OnDisable() override;
 
-    std::function<void()> despawnAction;
+    // Set by the pool that spawned the element: a plain function and a weak handle on the
+    // pool, so spawning and handing back copy no callback onto the heap. An element whose
+    // pool is gone has nowhere to go back to.
+    struct DespawnHook {
+        void (*giveBack)(void* pool, PoolElem& element) = nullptr;
+        std::weak_ptr<void> pool;
+    };
+    DespawnHook despawnHook;
 };
 
 }  // namespace Brackle::Quillory::Main

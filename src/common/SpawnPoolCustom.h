@@ -4,8 +4,9 @@
 // never shrinks and never destroys elements; ones destroyed by others are skipped. Elements may
 // outlive the pool: their way back then simply leads nowhere.
 #include <concepts>
-#include <deque>
+#include <cstddef>
 #include <memory>
+#include <vector>
 
 #include "common/PoolElem.h"
 #include "platform/engine/GameObject.h"
@@ -90,8 +91,33 @@ public:
     T* source() const { return state->source.Get(); }
 
 private:
+    // First in, first out over a vector that keeps its storage: a deque frees and takes blocks
+    // as elements cycle through it.
+    class IdleQueue {
+    public:
+        bool empty() const { return head == items.size(); }
+        void push_back(T* e) {
+            if (head > 0 && head == items.size()) {
+                items.clear();
+                head = 0;
+            } else if (head > 32 && head * 2 > items.size()) {
+                items.erase(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(head));
+                head = 0;
+            }
+            items.emplace_back(e);
+        }
+        Brackle::Engine::ObjectRef<T>& front() { return items[head]; }
+        void pop_front() { items[head++].Reset(); }
+        auto begin() const { return items.begin() + static_cast<std::ptrdiff_t>(head); }
+        auto end() const { return items.end(); }
+
+    private:
+        std::vector<Brackle::Engine::ObjectRef<T>> items;
+        std::size_t head = 0;
+    };
+
     struct State {
-        std::deque<Brackle::Engine::ObjectRef<T>> queue_Remain;
+        IdleQueue queue_Remain;
         Brackle::Engine::ObjectRef<T> source;
     };
 
@@ -118,14 +144,12 @@ private:
 
     T* Activate(T* e) {
         e->gameObject()->SetActive(true);
-        std::weak_ptr<State> weak = state;
-        Brackle::Engine::ObjectRef<T> self = e;
-        e->despawnAction = [weak, self] {
-            auto s = weak.lock();
-            T* el = self.Get();
-            if (s && el) DesSpawnInto(*s, el);
-        };
+        e->despawnHook = {&GiveBack, state};
         return e;
+    }
+
+    static void GiveBack(void* pool, PoolElem& element) {
+        DesSpawnInto(*static_cast<State*>(pool), static_cast<T*>(&element));
     }
 
     std::shared_ptr<State> state;

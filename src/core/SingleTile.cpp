@@ -69,11 +69,8 @@ bool SingleTile::SetIsDestroy(bool inValue, float inMultiplierEffect, float inDe
     multiplierEffect = inMultiplierEffect;
     delay = inDelay;
     if (!inValue) return false;
-    Brackle::Engine::ObjectRef<SingleTile> self = this;
     if (!links) throw std::logic_error("SingleTile: released outside a linked board");
-    links->Match().OnEndDrag().Add([self] {
-        if (SingleTile* t = self.Get()) t->OnEndDragTrigger();
-    });
+    links->Match().OnEndDrag().AddFor<&SingleTile::OnEndDragTrigger>(this);
     return value > 0 || value == -1;
 }
 

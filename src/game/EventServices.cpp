@@ -18,9 +18,14 @@ std::unique_ptr<EventCollector> MakeCollector(std::string url, bool network) {
         Debug::LogError("the event collector address is not an http(s) address: events stay in the data directory");
         return nullptr;
     }
+#ifdef __EMSCRIPTEN__
+    Debug::LogError("the browser build posts no events: they stay in the data directory");
+    return nullptr;
+#else
     EventCollectorOptions o;
     o.url = std::move(url);
     return std::make_unique<EventCollector>(std::move(o));
+#endif
 }
 
 }  // namespace

@@ -10,7 +10,11 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/tween/TweenManager.h"
 #include "platform/services/FileRemoteConfigService.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebFetchRemoteConfigService.h"
+#else
 #include "platform/services/HttpRemoteConfigService.h"
+#endif
 #include "platform/services/OfflineRemoteConfigService.h"
 
 namespace Brackle::Quillory::Main {
@@ -31,9 +35,14 @@ std::unique_ptr<IRemoteConfigService> MakeRemoteService(const GameOptions& o) {
         return std::make_unique<OfflineRemoteConfigService>();
     }
     if (IsRemoteConfigUrl(o.remoteConfig)) {
+#ifdef __EMSCRIPTEN__
+        // In a browser the page's fetch reaches the address, under the same limits.
+        return std::make_unique<WebFetchRemoteConfigService>(o.remoteConfig);
+#else
         HttpRemoteConfigOptions http;
         http.url = o.remoteConfig;
         return std::make_unique<HttpRemoteConfigService>(std::move(http));
+#endif
     }
     return std::make_unique<FileRemoteConfigService>(o.remoteConfig);
 }

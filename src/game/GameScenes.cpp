@@ -1,5 +1,7 @@
 #include "game/GameScenes.h"
 
+#include <algorithm>
+
 #include "ads/framework/AdInitiator.h"
 
 #include "ads/policy/AdManager.h"
@@ -7,6 +9,7 @@
 #include "common/DontDestroyOnLoadObject.h"
 #include "common/EventSystemSingleton.h"
 #include "core/CoreContent.h"
+#include "core/CreateGroupZone.h"
 #include "data/SaveGameManager.h"
 #include "data/UserDataManager.h"
 #include "data/remote/RemoteConfigManager.h"
@@ -19,11 +22,15 @@
 #include "services/AnalyticManager.h"
 #include "services/InitSDKManager.h"
 #include "services/LocalNotificationManager.h"
+#include "session/DisplayRotate.h"
 #include "session/InGameState.h"
+#include "session/ScoreManager.h"
+#include "session/StarBoxManager.h"
 #include "session/SessionContent.h"
 #include "sound/SoundViews.h"
 #include "sound/VibrationManager.h"
 #include "ui/popups/PopupManager.h"
+#include "ui/screen/ScaleCanvasNotchPortrait.h"
 #include "ui/splash/SplashViews.h"
 #include "widgets/ViewKit.h"
 
@@ -45,6 +52,39 @@ public:
 private:
     int step;
 };
+
+// On a screen with a notch or rounded corners the header (held at the top edge) moves down by
+// the top inset, and the tray (held at the centre) up by as much of the bottom inset as the
+// room a taller screen leaves below it does not take, so neither is cut off; the portrait
+// safe-area component says when the area changes (with no insets, as on the desktop, nothing
+// moves).
+void KeepClearOfScreenInsets(GameObject& canvasObject, const GameScreen& screen) {
+    std::vector<ObjectRef<GameObject>> top, bottom;
+    auto add = [](std::vector<ObjectRef<GameObject>>& list, auto* c) {
+        if (c) list.emplace_back(c->gameObject());
+    };
+    add(top, screen.score);
+    add(top, screen.starBox);
+    add(top, screen.rotateCounter);
+    for (const auto& child : canvasObject.Children())
+        if (child->name == "PauseButton") top.emplace_back(child.get());
+    add(bottom, screen.tray);
+
+    auto* fit = canvasObject.AddComponent<ScaleCanvasNotchPortrait>();
+    auto* canvas = canvasObject.GetComponent<Canvas>();
+    fit->OnChangedNotchRect = [top, bottom, canvas, applied = Vector2{0, 0}](Rect area) mutable {
+        const float scale = canvas && canvas->scaleFactor() > 0 ? canvas->scaleFactor() : 1.0f;
+        // In the canvas's reference units: x the top inset, y the bottom one.
+        const float room = canvas ? std::max(0.0f, (static_cast<float>(Screen::height) / scale - canvas->referenceResolution.y) / 2) : 0;
+        const Vector2 inset{(static_cast<float>(Screen::height) - area.y - area.height) / scale,
+                            std::max(0.0f, area.y / scale - room)};
+        for (const auto& ref : top)
+            if (GameObject* g = ref.Get()) g->transform()->anchoredPosition.y -= inset.x - applied.x;
+        for (const auto& ref : bottom)
+            if (GameObject* g = ref.Get()) g->transform()->anchoredPosition.y += inset.y - applied.y;
+        applied = inset;
+    };
+}
 
 }  // namespace
 
@@ -120,7 +160,9 @@ void BuildGameScene(Scene& scene) {
 
     ViewKit::AddPicture(ViewKit::Cover(canvasObject, "Background"), AssetPath("art/background.svg"));
 
-    BuildGameScreen(canvasObject, LoadBoardContent(), LoadPiecesContent(), LoadSessionContent(), GameSceneLayout());
+    const GameScreen screen =
+        BuildGameScreen(canvasObject, LoadBoardContent(), LoadPiecesContent(), LoadSessionContent(), GameSceneLayout());
+    KeepClearOfScreenInsets(*canvasObject, screen);
     canvasObject->AddComponent<BannerRoom>(canvas, AdOverlayPresenter::BANNER_HEIGHT,
                                            [] { return AdManager::IsAlive() && AdManager::Instance().IsBannerShown(); });
 }

@@ -9,6 +9,7 @@
 #include "platform/engine/ParticleEmitter.h"
 #include "platform/engine/Settings.h"
 #include "platform/engine/Text.h"
+#include "platform/engine/Threads.h"
 #include "platform/engine/tween/TweenShortcuts.h"
 #include "data/remote/RemoteValues.h"
 #include "session/InGameState.h"
@@ -86,8 +87,10 @@ void ScoreManager::PutOnBoardScore() {
 }
 
 void ScoreManager::OnNewBest() {
-    // Written as it rises: a kill at any later moment keeps it.
-    StoreHighScore();
+    // Written as it rises, so a kill at any later moment keeps it; on the records' writer, so
+    // the move does not wait for the disk (two rises in a move are one write).
+    PlayerPrefs::SetInt(HIGH_SCORE_KEY, state.highScore);
+    PlayerPrefs::SaveInBackground(Brackle::Engine::SerialWorker::Shared());
     if (!isShowNewBest) SetIsShowNewBest(true);
 }
 

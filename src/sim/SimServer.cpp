@@ -17,6 +17,7 @@
 #include "data/SaveGameManager.h"
 #include "data/UserDataManager.h"
 #include "game/CommandLine.h"
+#include "game/DriverReadings.h"
 #include "game/ObjectPaths.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/EventSystem.h"
@@ -60,7 +61,9 @@ const char* const SIM_HELP =
     "  --tz ZONE             local time zone of the reminders (e.g. Europe/Berlin, UTC)\n"
     "  --devtools            the developer tools: F12 opens the admin panel\n"
     "  --help                show this text\n"
-    "Commands: advance, until, state, drop, rotate, click, objects, back, pause, screenshot, log,\n"
+    "Commands: advance, until, state, drop, rotate, click, objects, back, pause\n"
+    "({\"cmd\":\"pause\",\"seconds\":S,\"resume\":false}: the game stays in the background, the wall\n"
+    "clock S seconds on, and nothing plays until {\"cmd\":\"resume\"}), resume, screenshot, log,\n"
     "events (the analytics and attribution events since the last call), quit, setup, notifications,\n"
     "key, ads ({\"cmd\":\"ads\",\"fill\":F,\"loadDelay\":S,\"error\":TEXT}: the test ad network's\n"
     "fill rate 0..1, load delay in seconds and no-fill error text from now on; each is optional).\n"
@@ -177,21 +180,6 @@ namespace {
 json Ok() { return json{{"ok", true}}; }
 json Fail(const std::string& error) { return json{{"ok", false}, {"error", error}}; }
 
-template <class T>
-T* Alive() {
-    return T::IsAlive() ? &T::Instance() : nullptr;
-}
-
-json GridJson(const IntGrid& g) {
-    json rows = json::array();
-    for (int r = 0; r < g.Rows(); ++r) {
-        json row = json::array();
-        for (int c = 0; c < g.Cols(); ++c) row.push_back(g.Get(r, c));
-        rows.push_back(std::move(row));
-    }
-    return rows;
-}
-
 // A whole number as a 64-bit signed value; none for any other kind, and for one beyond 64 bits
 // signed (which the parser keeps unsigned and a plain read would wrap to a negative number).
 std::optional<long long> WholeNumber(const json& v) {
@@ -239,55 +227,6 @@ int IntArg(const json& c, const char* key) {
     const std::optional<long long> v = WholeNumber(*it);
     if (!v || *v < -1000 || *v > 1000) throw std::invalid_argument(std::string(key) + " is out of range");
     return static_cast<int>(*v);
-}
-
-json ProfileJson(const UserDataModel& m) {
-    return json{{"rotateItem", m.rotateItem},
-                {"moveCountTotal", m.moveCountTotal},
-                {"tutorialStep", m.tutorialStep},
-                {"matchCount", m.matchCount},
-                {"isSfxOn", m.isSfxOn},
-                {"isRated", m.isRated},
-                {"gameoverCount", m.gameoverCount},
-                {"isVibrateOn", m.isVibrateOn},
-                {"coin", m.coin},
-                {"screenDPI", m.screenDPI},
-                {"memory", m.memory},
-                {"isNewMatch", m.isNewMatch},
-                {"playTimeThisMatch", m.playTimeThisMatch},
-                {"curStarBox", m.curStarBox},
-                {"starCount", m.starCount},
-                {"tutorialRotate", m.tutorialRotate},
-                {"prevScore", m.prevScore},
-                {"thisMatchRotateAmount", m.thisMatchRotateAmount}};
-}
-
-std::vector<PUType> OpenPopups() {
-    std::vector<PUType> out;
-    if (PopupManager* pm = Alive<PopupManager>())
-        for (const auto& p : pm->activePUs)
-            if (PopupBase* b = p.Get()) out.push_back(b->Id());
-    return out;
-}
-
-// Top-left corner of a piece's tile container in world space (the drag's reference point).
-Vector3 PieceTopLeftWorld(const GroupTiles& piece) {
-    RectTransform* content = piece.contentGroup->transform();
-    const Vector3 centre = content->LocalPosition();
-    const Vector2 size = content->RectSize();
-    const Vec2f corner = PieceTopLeftFromCentre({centre.x, centre.y}, {size.x, size.y});
-    const Vector3 local{corner.x, corner.y, 0};
-    RectTransform* parent = content->parent();
-    return parent ? parent->TransformPoint(local) : local;
-}
-
-// Where that corner must be for the piece's top-left cell to land on board cell (row, col):
-// the top-left corner of the cell, the centre of the rounding basin of the drop target.
-Vector3 CellTopLeftWorld(const HolderBar& board, int row, int col) {
-    const Vec2f centre = board.layout.CellCentre({board.curLocalPos.x, board.curLocalPos.y}, row, col);
-    const Vector3 local{centre.x - board.settings.tileXSize / 2.0f, centre.y + board.settings.tileYSize / 2.0f, 0};
-    RectTransform* parent = board.transform()->parent();
-    return parent ? parent->TransformPoint(local) : local;
 }
 
 }  // namespace
@@ -383,6 +322,10 @@ json SimServer::HandleJson(const json& c) {
         auto it = c.find("cmd");
         if (it == c.end() || !it->is_string()) return Fail("missing cmd");
         const std::string cmd = it->get<std::string>();
+        // A game in the background is not running: nothing plays or takes input until it returns.
+        if (inBackground && (cmd == "advance" || cmd == "until" || cmd == "drop" || cmd == "rotate" || cmd == "click" ||
+                             cmd == "back" || cmd == "key" || cmd == "setup"))
+            return Fail("the game is in the background: resume first");
         if (cmd == "advance") return Advance(c);
         if (cmd == "until") return Until(c);
         if (cmd == "state") {
@@ -396,6 +339,7 @@ json SimServer::HandleJson(const json& c) {
         if (cmd == "objects") return Objects();
         if (cmd == "back") return Back();
         if (cmd == "pause") return Pause(c);
+        if (cmd == "resume") return Resume();
         if (cmd == "screenshot") return Screenshot(c);
         if (cmd == "log") return Log();
         if (cmd == "events") return Events();
@@ -454,86 +398,8 @@ json SimServer::Until(const json& c) {
     }
 }
 
-json SimServer::AdsJson() const {
-    const AdManager* ads = Alive<AdManager>();
-    if (!ads) return nullptr;
-    const std::optional<Brackle::Ads::AdType> showing = ads->ShowingAd();
-    return json{{"interstitialLoaded", ads->IsInterstitialAdLoaded()},
-                {"rewardedLoaded", ads->IsRewardAdLoaded()},
-                {"bannerShown", ads->IsBannerShown()},
-                {"adShowing", showing ? json(std::string(Brackle::Ads::AdTypeName(*showing))) : json(nullptr)},
-                {"lastAdTimeStamp", ads->LastAdTimeStamp()},
-                {"moveCountSinceFirstPlay", ads->MoveCountSinceFirstPlay()},
-                {"moveCountSinceLastAd", ads->MoveCountSinceLastAd()},
-                {"initCompleted", ads->IsAdInitCompleted()}};
-}
-
 json SimServer::State() const {
-    json s;
-    s["scene"] = app->Runtime().Scenes().ActiveSceneIndex();
-
-    const HolderBar* board = Alive<HolderBar>();
-    s["board"] = board ? GridJson(board->HoldersDataInt()) : json::array();
-
-    json tray = json::array();
-    if (const CreateGroupZone* zone = Alive<CreateGroupZone>())
-        for (const GroupTiles* g : zone->GroupTilesInfo())
-            // A placed piece keeps its values until the next deal; an empty slot shows none.
-            tray.push_back(json{{"active", g->IsActive()},
-                                {"cells", g->IsActive() ? GridJson(g->TileArrDataInt()) : json::array()},
-                                {"countRotate", g->CountRotate()}});
-    s["tray"] = std::move(tray);
-
-    const ScoreManager* score = Alive<ScoreManager>();
-    s["score"] = score ? score->Score() : 0;
-    s["scoreUI"] = score ? score->ScoreUI() : 0;
-    s["highScore"] = score ? score->HighScore() : 0;
-    s["streak"] = score ? score->StreakBonus() : 0;
-    s["matchCount"] = score ? score->MatchCount() : 0;
-    s["liftCount"] = score ? score->LiftCount() : 0;
-    if (score)
-        s["difficulty"] = json{{"type", DifficultyTypeName(score->DiffType())}, {"index", score->CurDifficultyIndex()}};
-    else
-        s["difficulty"] = nullptr;
-
-    const InGameState* game = Alive<InGameState>();
-    const UserDataManager* user = Alive<UserDataManager>();
-    const UserDataModel* profile = user && user->HasDataModel() ? &user->DataModel() : nullptr;
-    s["moveCount"] = game ? game->moveCount : 0;
-    s["rotateFree"] = game ? game->RotateAmountFree() : 0;
-    s["rotateItems"] = profile ? profile->rotateItem : 0;
-    s["rotateTotal"] = game && profile ? game->RotateAmountTotal() : (profile ? profile->rotateItem : 0);
-    s["isGameOver"] = game ? game->IsGameOver() : false;
-
-    json popups = json::array();
-    for (PUType t : OpenPopups()) popups.push_back(PUTypeName(t));
-    s["popups"] = std::move(popups);
-
-    if (const StarBoxManager* box = Alive<StarBoxManager>())
-        s["starBox"] = json{{"count", box->StarCount()}, {"box", box->CurStarBox()}};
-    else
-        s["starBox"] = nullptr;
-    s["profile"] = profile ? ProfileJson(*profile) : json(nullptr);
-
-    if (const TutorialInGame* t = Alive<TutorialInGame>()) {
-        json accept = json::array();
-        for (const GridPos& a : t->IndexAccept()) accept.push_back(json::array({a.x, a.y}));
-        const TutorialOverlay* o = t->Overlay();
-        s["tutorial"] = json{{"step", t->CurStep()},
-                             {"active", t->IsShowTutorial()},
-                             {"customMatch", t->IsCustomMatch()},
-                             {"condition", NextStepConditionName(t->CurPassCondition())},
-                             {"slot", t->GroupTileCanDrag()},
-                             {"accept", std::move(accept)},
-                             {"text", o && o->IsTextShowing() ? json(o->Text()) : json(nullptr)}};
-    } else {
-        s["tutorial"] = nullptr;
-    }
-
-    const SaveGameManager* save = Alive<SaveGameManager>();
-    s["save"] = json{{"isSave", save && save->HasDataModel() && save->DataModel().isSave}};
-    s["ads"] = AdsJson();
-
+    json s = GameStateJson(app->Runtime().Scenes().ActiveSceneIndex());
     // What the test ad network shows now.
     const AdOverlayState ad = app->AdPresenter().State();
     s["ad"] = json{{"kind", ad.kind ? json(ad.kind) : json(nullptr)},
@@ -676,10 +542,23 @@ json SimServer::Back() {
 json SimServer::Pause(const json& c) {
     const double seconds = NumberOr(c, "seconds", 0);
     if (seconds > 365.0 * 24 * 3600) return Fail("seconds is too large");
+    bool resume = true;
+    if (auto it = c.find("resume"); it != c.end()) {
+        if (!it->is_boolean()) return Fail("resume must be true or false");
+        resume = it->get<bool>();
+    }
+    if (inBackground) return Fail("the game is already in the background");
     backend->InjectPause();
     Step();
     pausedSeconds += static_cast<std::int64_t>(std::llround(seconds));
     SyncClock();
+    inBackground = true;
+    return resume ? Resume() : Ok();
+}
+
+json SimServer::Resume() {
+    if (!inBackground) return Fail("the game is not in the background");
+    inBackground = false;
     backend->InjectResume();
     Step();
     return Ok();

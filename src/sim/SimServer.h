@@ -59,8 +59,6 @@ public:
 
     // The game state the "state" command answers.
     nlohmann::json State() const;
-    // The ad policy's counters and what is loaded or on screen; null without an ad policy.
-    nlohmann::json AdsJson() const;
 
     Brackle::Engine::HeadlessBackend& Backend() { return *backend; }
     Brackle::Engine::Runtime& Runtime() { return app->Runtime(); }
@@ -78,6 +76,7 @@ private:
     nlohmann::json Objects();
     nlohmann::json Back();
     nlohmann::json Pause(const nlohmann::json& c);
+    nlohmann::json Resume();
     nlohmann::json Screenshot(const nlohmann::json& c);
     nlohmann::json Log();
     nlohmann::json Events();
@@ -95,6 +94,7 @@ private:
     Brackle::Engine::ManualWallClock clock;
     std::int64_t clockStart = 0;
     std::int64_t pausedSeconds = 0;  // wall time added by pauses
+    bool inBackground = false;       // a pause that waits for "resume"
     std::unique_ptr<Brackle::Engine::HeadlessBackend> backend;
     std::unique_ptr<GameApp> app;
     int logListener = 0;

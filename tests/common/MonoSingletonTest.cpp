@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <thread>
 
 #include "common/EngineFixture.h"
 #include "common/MonoSingleton.h"
@@ -27,6 +28,12 @@ protected:
 class QuietManager : public MonoSingleton<QuietManager> {
 protected:
     void Awake() override {}
+};
+
+// Its OnDestroy forgets the base version.
+class ForgetfulManager : public MonoSingleton<ForgetfulManager> {
+protected:
+    void OnDestroy() override {}
 };
 
 using SingletonTest = CommonTests::EngineFixture;
@@ -88,6 +95,20 @@ TEST_F(SingletonTest, MoreThanOneAtLookupDestroysThemAll) {
     EXPECT_FALSE(a.Alive());
     EXPECT_FALSE(b.Alive());
     EXPECT_FALSE(QuietManager::IsAlive());
+}
+
+// The main thread takes a known instance without the lock; that shortcut must never outlive
+// the object, even when its OnDestroy does not tell the base.
+TEST_F(SingletonTest, AGoneInstanceIsNeverHandedOutOnAnyThread) {
+    GameObject* a = GameObject::Create("Manager");
+    auto* m = a->AddComponent<ForgetfulManager>();
+    EXPECT_EQ(&ForgetfulManager::Instance(), m);
+    ForgetfulManager* seen = nullptr;
+    std::thread([&] { seen = &ForgetfulManager::Instance(); }).join();
+    EXPECT_EQ(seen, m);
+    Brackle::Engine::DestroyImmediate(a);
+    EXPECT_FALSE(ForgetfulManager::IsAlive());
+    EXPECT_THROW(ForgetfulManager::Instance(), std::runtime_error);
 }
 
 TEST_F(SingletonTest, DestructionAndQuitEndTheInstance) {

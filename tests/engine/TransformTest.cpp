@@ -106,5 +106,76 @@ TEST(RootCanvas, ScalesTheReferenceResolutionOntoTheScreen) {
     EXPECT_FLOAT_EQ(canvas->scaleFactor(), 1200.0f / 1920.0f);
 }
 
+// World state is cached per node: whatever changes above a node (a value written, a
+// reparenting) must reach a query on it, however deep, without the node being touched.
+// root > mid > leaf, the chain the cache tests change from above.
+class ChainTest : public ::testing::Test {
+protected:
+    Testing::FakeBackend backend;
+    Runtime runtime{backend};
+    GameObject* root = GameObject::Create("root");
+    GameObject* mid = GameObject::Create("mid", root);
+    GameObject* leaf = GameObject::Create("leaf", mid);
+};
+
+TEST_F(ChainTest, ChangesAboveReachCachedWorldPointsBelow) {
+    mid->transform()->anchoredPosition = {10, 0};
+    leaf->transform()->anchoredPosition = {1, 0};
+    auto* t = leaf->transform();
+    EXPECT_NEAR(t->TransformPoint({0, 0, 0}).x, 11, 1e-4f);  // cached now
+
+    root->transform()->anchoredPosition = {100, 0};
+    EXPECT_NEAR(t->TransformPoint({0, 0, 0}).x, 111, 1e-4f);
+    root->transform()->localScale = {2, 2, 1};
+    EXPECT_NEAR(t->Position().x, 122, 1e-4f);
+    EXPECT_NEAR(t->InverseTransformPoint({124, 0, 0}).x, 1, 1e-4f);
+    // The parent's size and pivot change the child's anchor point.
+    mid->transform()->anchorMin = mid->transform()->anchorMax = {0, 0.5f};
+    root->transform()->sizeDelta = {50, 50};
+    EXPECT_NEAR(t->Position().x, 100 + 2 * (-25 + 10 + 1), 1e-4f);
+
+    GameObject* other = GameObject::Create("other");
+    other->transform()->anchoredPosition = {-5, 7};
+    mid->SetParent(other, false);
+    EXPECT_NEAR(t->Position().x, -5 + (-50 + 10) + 1, 1e-4f);  // mid keeps its left anchor
+    EXPECT_NEAR(t->Position().y, 7, 1e-4f);
+    EXPECT_NEAR(t->RectSize().x, 100, 1e-4f);
+}
+
+// activeInHierarchy is kept rather than walked: every way a parent's state changes must
+// reach the subtree, and a child's own flag must survive its parent's round trip.
+TEST_F(ChainTest, ActiveInHierarchyFollowsSetActiveReparentingAndCloning) {
+    GameObject* off = GameObject::Create("off", mid);
+    off->SetActive(false);
+
+    root->SetActive(false);
+    EXPECT_FALSE(leaf->activeInHierarchy());
+    GameObject* late = GameObject::Create("late", mid);  // made under an inactive parent
+    EXPECT_FALSE(late->activeInHierarchy());
+    root->SetActive(true);
+    EXPECT_TRUE(leaf->activeInHierarchy());
+    EXPECT_TRUE(late->activeInHierarchy());
+    EXPECT_FALSE(off->activeInHierarchy());
+
+    GameObject* hidden = GameObject::Create("hidden");
+    hidden->SetActive(false);
+    mid->SetParent(hidden);
+    EXPECT_FALSE(leaf->activeInHierarchy());
+    mid->SetParent(root);
+    EXPECT_TRUE(leaf->activeInHierarchy());
+    EXPECT_FALSE(off->activeInHierarchy());
+
+    off->SetActive(true);
+    mid->SetActive(false);
+    GameObject* copy = Instantiate(*root);  // a copy of an active root with an inactive child
+    GameObject* copyLeaf = copy->Find("mid/leaf");
+    ASSERT_NE(copyLeaf, nullptr);
+    EXPECT_FALSE(copyLeaf->activeInHierarchy());
+    copy->Find("mid")->SetActive(true);
+    EXPECT_TRUE(copyLeaf->activeInHierarchy());
+    mid->SetActive(true);
+    EXPECT_FALSE(Instantiate(*mid, hidden)->Find("leaf")->activeInHierarchy());  // placed under an inactive parent
+}
+
 }  // namespace
 }  // namespace Brackle::Engine

@@ -320,9 +320,10 @@ TEST(SdlRendererPictures, FrameLargerThanTheBudgetStillDrawsWhole) {
     Quad(0, 0, 120, 100, WHITE).Draw(r, r.LoadTexture(halves, 120, 100));
     Quad(0, 100, 120, 200, WHITE).Draw(r, r.LoadTexture(halves, 60, 50), true);
     r.EndFrame();
-    const std::size_t made = r.PictureRasterisations();
+    EXPECT_EQ(r.PictureRasterisations(), 0u) << "a renderer that only records makes no pixels for sized boxes";
+    EXPECT_EQ(r.LoadTexture(FIXTURES + "/no-such.svg", 60, 50), 0u) << "a missing file is still found missing at once";
     ASSERT_TRUE(r.SaveScreenshot(dir.File("f.png")));
-    EXPECT_EQ(r.PictureRasterisations(), made + 1) << "replayed: only the greyed twin made, the frame's rasters kept";
+    EXPECT_EQ(r.PictureRasterisations(), 3u) << "replayed: each picture and the greyed twin made once";
     Picture pic(dir.File("f.png"));
     ExpectNear(pic.At(20, 50), {255, 0, 0, 255}, 2, "first picture");
     const Rgba grey = pic.At(20, 150);

@@ -151,6 +151,7 @@ TEST_P(BestScoreKept, TheRelaunchShowsTheBest) {
     DragTo(Slot(0), 0, 0);
     ASSERT_TRUE(state->IsGameOver());
     ASSERT_EQ(score->HighScore(), 41);
+    E::SerialWorker::Shared().WaitIdle(std::chrono::seconds(10));  // the records' writer has it
     EXPECT_EQ(StoredBest(currentDir()), 41) << "written as it rose";
     switch (GetParam()) {
         case RunEnd::Kill: break;

@@ -235,7 +235,7 @@ TEST(AdDeviceSim, TheDeviceOptionsChooseTheFlagSetOfTheRemoteValues) {
     std::ofstream(remote) << json{{"Ads_Flags_Ram_Below_1_5GB",
                                    json{{"showBanner", false}, {"showInterstitial", false}, {"showReward", true}}.dump()}}
                                  .dump();
-    InProcessSim sim(dir, 1, FINISHED_TUTORIAL, remote, [](SimOptions& o) {
+    InProcessSim sim(dir, 1, FINISHED_TUTORIAL, remote, {}, [](SimOptions& o) {
         o.memoryMB = Brackle::Ads::AD_LOW_MEMORY_MB;
         o.operatingSystem = "Android OS 9 / API-28";
     });

@@ -85,11 +85,13 @@ class InProcessSim {
 public:
     // `tutorialStep`: the stored checkpoint to start with; by default a finished tutorial, so
     // the game is ordinary play. Empty: as the data directory holds it.
-    // `adjust` may change the options further before the game starts.
+    // `timeZone`: the local time zone the reminders use (empty: the machine's). `adjust` may
+    // change the options further before the game starts.
     explicit InProcessSim(const std::string& dataDir, std::uint64_t seed = 1,
                           std::optional<int> tutorialStep = FINISHED_TUTORIAL, const std::string& remoteConfig = {},
-                          const std::function<void(SimOptions&)>& adjust = {}) {
+                          const std::string& timeZone = {}, const std::function<void(SimOptions&)>& adjust = {}) {
         SimOptions o;
+        o.timeZone = timeZone;
         o.tutorialStep = tutorialStep;
         o.remoteConfig = remoteConfig;
         o.dataDir = dataDir;

@@ -59,6 +59,7 @@ void Runtime::SafeCall(Component* c, F&& f) {
 Runtime::Runtime(IBackend& b) : backend(b), previous(current), scenes(std::make_unique<SceneManager>()), events(*this),
       recorder(b.Renderer()) {
     current = this;
+    MainThread::MarkCurrent();
     Time::Reset();
     Input::Reset();
     Application::quitRequested = false;
@@ -77,6 +78,7 @@ Runtime::Runtime(IBackend& b) : backend(b), previous(current), scenes(std::make_
     inputEvents.reserve(64);
     drawList.reserve(2048);
     destroyQueue.reserve(64);
+    activeChangeBuffer.reserve(256);
 }
 
 Runtime::~Runtime() {
@@ -160,11 +162,19 @@ void Runtime::OnEnabledChanged(Component* c) {
 }
 
 void Runtime::OnActiveChanged(GameObject* g, bool nowActive) {
-    // Only the objects whose own flag is on change state with `g`.
-    std::vector<ObjectRef<Component>> list;
-    CollectSubtree(g, list, true);
-    for (auto& r : list) {
-        Component* c = r.Get();
+    // Only the objects whose own flag is on change state with `g`. One buffer for every call:
+    // a nested call (an OnEnable that activates something) appends after this call's part
+    // and trims back to it, so this part is walked by index.
+    const std::size_t begin = activeChangeBuffer.size();
+    CollectSubtree(g, activeChangeBuffer, true);
+    const std::size_t end = activeChangeBuffer.size();
+    struct Trim {
+        std::vector<ObjectRef<Component>>& list;
+        std::size_t to;
+        ~Trim() { list.resize(to); }
+    } trim{activeChangeBuffer, begin};
+    for (std::size_t i = begin; i < end; ++i) {
+        Component* c = activeChangeBuffer[i].Get();
         if (!c || !c->owner) continue;
         if (nowActive) {
             if (!c->owner->activeInHierarchy()) continue;
@@ -293,6 +303,7 @@ GameObject* Runtime::CloneInto(const GameObject& src, GameObject* parent, CloneM
             std::unique_ptr<GameObject> g(new GameObject(s.name));
             g->tag = s.tag;
             g->active = s.active;
+            g->activeInTree = s.active;  // the root's parent is applied once the copy is placed
             g->rectTransform = s.rectTransform;
             g->rectTransform.owner = g.get();
             m.Add(&s, g.get());
@@ -306,6 +317,7 @@ GameObject* Runtime::CloneInto(const GameObject& src, GameObject* parent, CloneM
             for (auto& ch : s.children) {
                 auto cc = Tree(*ch, m);
                 cc->parentObject = g.get();
+                cc->RefreshActiveInTree();
                 g->children.push_back(std::move(cc));
             }
             return g;
@@ -316,6 +328,7 @@ GameObject* Runtime::CloneInto(const GameObject& src, GameObject* parent, CloneM
     GameObject* raw = tree.get();
     if (parent) {
         raw->parentObject = parent;
+        raw->RefreshActiveInTree();
         SetScene(raw, parent->ownerScene);
         parent->children.push_back(std::move(tree));
     } else {
@@ -587,12 +600,13 @@ void Runtime::FitCanvases() {
             if (auto* cv = root->GetComponent<Canvas>()) cv->FitToScreen(w, h);
 }
 
-void Runtime::Collect(GameObject* g, const Affine2D& parentWorld, Vector2 parentSize, Vector2 parentPivot,
-                      float alpha, bool blocks, int order) {
+void Runtime::Collect(GameObject* g, const RectTransform::World* parentWorld, float alpha, bool blocks, int order) {
     if (!g->active) return;
     RectTransform& t = g->rectTransform;
-    const Affine2D world = parentWorld * t.LocalMatrixIn(parentSize, parentPivot);
-    const Vector2 size = t.RectSizeIn(parentSize);
+    // The cached world state: most of the tree stands still from frame to frame.
+    const RectTransform::World& state = t.ResolveUnder(parentWorld);
+    const Affine2D& world = state.localToWorld;
+    const Vector2 size = state.size;
     for (auto& comp : g->components) {
         Component* c = comp.get();
         if (!c->isEnabled) continue;
@@ -614,21 +628,24 @@ void Runtime::Collect(GameObject* g, const Affine2D& parentWorld, Vector2 parent
     for (auto& comp : g->components)
         if (comp->isEnabled && comp->engineKind == Component::KIND_GRAPHIC)
             drawList.push_back({static_cast<Graphic*>(comp.get()), world, rect, alpha, blocks, order, drawSequence++});
-    for (auto& ch : g->children) Collect(ch.get(), world, size, t.pivot, alpha, blocks, order);
+    for (auto& ch : g->children) Collect(ch.get(), &state, alpha, blocks, order);
 }
 
 const std::vector<Runtime::DrawItem>& Runtime::CollectDrawList() {
     drawList.clear();
     drawSequence = 0;
-    const Affine2D identity{};
     auto walk = [&](Scene& s) {
-        for (auto& root : s.roots) Collect(root.get(), identity, {0, 0}, {0, 0}, 1.0f, true, 0);
+        for (auto& root : s.roots) Collect(root.get(), nullptr, 1.0f, true, 0);
     };
     for (auto& s : scenes->scenes) walk(*s);
     if (scenes->dontDestroy) walk(*scenes->dontDestroy);
-    std::sort(drawList.begin(), drawList.end(), [](const DrawItem& a, const DrawItem& b) {
-        return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
-    });
+    // The walk made the sequence ascending, so the list is already in draw order unless a
+    // raised canvas came before a lower one; most frames have nothing to sort.
+    const auto byOrder = [](const DrawItem& a, const DrawItem& b) { return a.order < b.order; };
+    if (!std::is_sorted(drawList.begin(), drawList.end(), byOrder))
+        std::sort(drawList.begin(), drawList.end(), [](const DrawItem& a, const DrawItem& b) {
+            return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
+        });
     return drawList;
 }
 

@@ -143,8 +143,7 @@ private:
     void RunDestroyQueue();
     void Draw();
     void FitCanvases();
-    void Collect(GameObject* g, const Affine2D& parentWorld, Vector2 parentSize, Vector2 parentPivot,
-                 float alpha, bool blocks, int order);
+    void Collect(GameObject* g, const RectTransform::World* parentWorld, float alpha, bool blocks, int order);
     void Compact();
     void HandleEvent(const InputEvent& e);
     static void DestroyChain(Task::Handle root);
@@ -164,6 +163,7 @@ private:
     std::vector<Delayed> delayed, delayedIncoming;
     bool runningDelayed = false;
     std::vector<ObjectRef<Object>> destroyQueue;
+    std::vector<ObjectRef<Component>> activeChangeBuffer;  // OnActiveChanged's, reused
     std::vector<InputEvent> inputEvents;
     std::vector<DrawItem> drawList;
     FrameRecorder recorder;

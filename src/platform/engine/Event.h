@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/Object.h"
+
 namespace Brackle::Engine {
 
 class ScopedConnection {
@@ -50,7 +52,7 @@ public:
     // Returns an id for Unsubscribe.
     int Subscribe(Handler handler) {
         int id = state->nextId++;
-        state->slots.push_back(Slot{id, std::move(handler)});
+        state->slots.push_back(Slot{id, std::make_shared<const Handler>(std::move(handler))});
         return id;
     }
 
@@ -84,9 +86,10 @@ public:
         try {
             for (std::size_t i = 0; i < n && i < keep->slots.size(); ++i) {
                 if (keep->slots[i].id == 0) continue;
-                // Copy: the handler may unsubscribe itself and the vector may grow.
-                Handler h = keep->slots[i].handler;
-                h(args...);
+                // Held by a second owner: the handler may unsubscribe itself and the vector may
+                // grow; this copies no callback.
+                const std::shared_ptr<const Handler> h = keep->slots[i].handler;
+                (*h)(args...);
             }
         } catch (...) {
             --keep->depth;
@@ -101,7 +104,7 @@ public:
 private:
     struct Slot {
         int id;
-        Handler handler;
+        std::shared_ptr<const Handler> handler;
     };
     struct State {
         std::vector<Slot> slots;
@@ -144,15 +147,27 @@ private:
 // it runs, so an action may add to it (for the next run) or clear it without harm.
 class ActionList {
 public:
-    void Add(std::function<void()> action) { actions.push_back(std::move(action)); }
+    void Add(std::function<void()> action) { actions.push_back(Entry{std::move(action), {}, nullptr}); }
+    // `(target->*Method)()` unless the target is gone by then; keeps no callback on the heap,
+    // for actions queued on every move.
+    template <auto Method, class T>
+    void AddFor(T* target) {
+        actions.push_back(Entry{{}, ObjectRef<Object>(target), [](Object& o) { (static_cast<T&>(o).*Method)(); }});
+    }
     void Clear() { actions.clear(); }
     bool Empty() const { return actions.empty(); }
     std::size_t Count() const { return actions.size(); }
 
     void Run() {
-        std::vector<std::function<void()>> running;
+        std::vector<Entry> running;
         running.swap(actions);
-        for (auto& action : running) action();
+        for (auto& entry : running) {
+            if (entry.call) {
+                if (Object* o = entry.target.Get()) entry.call(*o);
+            } else {
+                entry.action();
+            }
+        }
         // Give the storage back for reuse when nothing was queued meanwhile.
         if (actions.empty()) {
             running.clear();
@@ -161,7 +176,12 @@ public:
     }
 
 private:
-    std::vector<std::function<void()>> actions;
+    struct Entry {
+        std::function<void()> action;
+        ObjectRef<Object> target;
+        void (*call)(Object&);
+    };
+    std::vector<Entry> actions;
 };
 
 }  // namespace Brackle::Engine

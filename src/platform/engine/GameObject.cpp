@@ -32,6 +32,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
     if (parent) {
         raw->parentObject = parent;
         raw->ownerScene = parent->ownerScene;
+        raw->RefreshActiveInTree();
         parent->children.push_back(std::move(g));
         return raw;
     }
@@ -47,16 +48,18 @@ std::unique_ptr<GameObject> GameObject::CreateTemplate(std::string name) {
     return std::unique_ptr<GameObject>(new GameObject(std::move(name)));
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* g = this; g; g = g->parentObject)
-        if (!g->active) return false;
-    return true;
+void GameObject::RefreshActiveInTree() {
+    const bool now = active && (!parentObject || parentObject->activeInTree);
+    if (now == activeInTree) return;  // the subtree below depends only on this value
+    activeInTree = now;
+    for (auto& ch : children) ch->RefreshActiveInTree();
 }
 
 void GameObject::SetActive(bool value) {
     if (active == value) return;
     const bool was = activeInHierarchy();
     active = value;
+    RefreshActiveInTree();
     const bool now = activeInHierarchy();
     Runtime* rt = Runtime::Current();
     if (was != now && rt && ownerScene) rt->OnActiveChanged(this, now);
@@ -155,6 +158,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
         parentObject = nullptr;
         ownerScene->roots.push_back(std::move(self));
     }
+    RefreshActiveInTree();
     if (worldPositionStays) {
         rectTransform.SetPosition(worldPos);
         rectTransform.SetEulerZ(worldRot);

@@ -39,7 +39,9 @@ public:
     std::string tag;
 
     bool activeSelf() const { return active; }
-    bool activeInHierarchy() const;
+    // Kept up to date by SetActive, SetParent and cloning: queried for every component on
+    // every frame, so it must not walk to the root.
+    bool activeInHierarchy() const { return activeInTree; }
     // Sends OnEnable/OnDisable (and a first Awake) to the subtree whose state changes.
     void SetActive(bool value);
 
@@ -123,8 +125,12 @@ public:
 private:
     explicit GameObject(std::string name);
     void Attach(std::unique_ptr<Component> c);
+    // activeInTree of this object and its subtree, from the parent's state; stops where
+    // nothing changes.
+    void RefreshActiveInTree();
 
     bool active = true;
+    bool activeInTree = true;
     bool destroying = false;
     Scene* ownerScene = nullptr;
     GameObject* parentObject = nullptr;

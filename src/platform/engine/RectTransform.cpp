@@ -1,5 +1,7 @@
 #include "platform/engine/RectTransform.h"
 
+#include <cstring>
+
 #include "platform/engine/GameObject.h"
 
 namespace Brackle::Engine {
@@ -7,7 +9,7 @@ namespace Brackle::Engine {
 namespace {
 Vector2 ParentSize(const RectTransform& t) {
     const RectTransform* p = t.parent();
-    return p ? p->RectSize() : Vector2{};
+    return p ? p->RectSize() : Vector2{};  // cached in the parent
 }
 Vector2 ParentPivot(const RectTransform& t) {
     const RectTransform* p = t.parent();
@@ -32,11 +34,54 @@ Vector2 RectTransform::RectSizeIn(Vector2 parentSize) const {
             parentSize.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};
 }
 
-Vector2 RectTransform::RectSize() const { return RectSizeIn(ParentSize(*this)); }
+Vector2 RectTransform::RectSize() const { return Resolve().size; }
 
 Rect RectTransform::rect() const {
     const Vector2 s = RectSize();
     return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
+}
+
+RectTransform::Inputs RectTransform::CurrentInputs() const {
+    return {anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition, localZ, localScale, localEulerAngles};
+}
+
+void RectTransform::CopyValues(const RectTransform& o) {
+    anchorMin = o.anchorMin;
+    anchorMax = o.anchorMax;
+    pivot = o.pivot;
+    sizeDelta = o.sizeDelta;
+    anchoredPosition = o.anchoredPosition;
+    localZ = o.localZ;
+    localScale = o.localScale;
+    localEulerAngles = o.localEulerAngles;
+    owner = o.owner;
+    world = World{};
+}
+
+const RectTransform::World& RectTransform::Resolve() const {
+    const RectTransform* p = parent();
+    return ResolveUnder(p ? &p->Resolve() : nullptr);
+}
+
+const RectTransform::World& RectTransform::ResolveUnder(const World* up) const {
+    static std::uint64_t nextStamp = 0;  // main thread only, as the whole tree is
+    const RectTransform* p = parent();
+    const Inputs now = CurrentInputs();
+    // Bit for bit: a value written again unchanged keeps the cache; -0 for 0 only recomputes.
+    if (world.stamp != 0 && world.parent == p && (!up || world.parentStamp == up->stamp) &&
+        std::memcmp(&world.inputs, &now, sizeof now) == 0)
+        return world;
+    const Vector2 parentSize = up ? up->size : Vector2{};
+    const Vector2 parentPivot = p ? p->pivot : Vector2{};
+    world.inputs = now;
+    world.parent = p;
+    world.parentStamp = up ? up->stamp : 0;
+    world.size = RectSizeIn(parentSize);
+    const Affine2D local = LocalMatrixIn(parentSize, parentPivot);
+    world.localToWorld = up ? up->localToWorld * local : local;
+    world.z = (up ? up->z : 0.0f) + localZ;
+    world.stamp = ++nextStamp;
+    return world;
 }
 
 Vector3 RectTransform::LocalPosition() const {
@@ -56,16 +101,11 @@ Affine2D RectTransform::LocalMatrixIn(Vector2 parentSize, Vector2 parentPivot) c
 
 Affine2D RectTransform::LocalMatrix() const { return LocalMatrixIn(ParentSize(*this), ParentPivot(*this)); }
 
-Affine2D RectTransform::LocalToWorld() const {
-    const RectTransform* p = parent();
-    return p ? p->LocalToWorld() * LocalMatrix() : LocalMatrix();
-}
+Affine2D RectTransform::LocalToWorld() const { return Resolve().localToWorld; }
 
 Vector3 RectTransform::Position() const {
-    const RectTransform* p = parent();
-    const Vector3 lp = LocalPosition();
-    if (!p) return lp;
-    return p->TransformPoint(lp);
+    const World& w = Resolve();
+    return {w.localToWorld.tx, w.localToWorld.ty, w.z};
 }
 
 void RectTransform::SetPosition(Vector3 world) {
@@ -90,14 +130,16 @@ Vector3 RectTransform::LossyScale() const {
 }
 
 Vector3 RectTransform::TransformPoint(Vector3 local) const {
-    const Vector2 w = LocalToWorld().Apply({local.x, local.y});
+    const World& w = Resolve();
+    const Vector2 p = w.localToWorld.Apply({local.x, local.y});
     // z follows the chain's positions only; the engine never draws by z.
-    return {w.x, w.y, Position().z + local.z};
+    return {p.x, p.y, w.z + local.z};
 }
 
 Vector3 RectTransform::InverseTransformPoint(Vector3 world) const {
-    const Vector2 l = WorldToLocal().Apply({world.x, world.y});
-    return {l.x, l.y, world.z - Position().z};
+    const World& w = Resolve();
+    const Vector2 l = w.localToWorld.Inverse().Apply({world.x, world.y});
+    return {l.x, l.y, world.z - w.z};
 }
 
 Vector3 RectTransform::TransformVector(Vector3 local) const {

@@ -6,6 +6,7 @@
 // A root object has a parent of size zero, so its localPosition is its anchoredPosition and
 // its world position. Local matrix = translate(localPosition) · rotate(z, counter-clockwise
 // degrees) · scale. World space = screen pixels, origin bottom left, y up.
+#include <cstdint>
 #include <memory>
 
 #include "platform/engine/MathTypes.h"
@@ -67,8 +68,43 @@ public:
     int childCount() const;
     RectTransform* GetChild(int index) const;
 
+    RectTransform() = default;
+    // A copy takes the values, never the cached world state of the original.
+    RectTransform(const RectTransform& o) { CopyValues(o); }
+    RectTransform& operator=(const RectTransform& o) {
+        if (this != &o) CopyValues(o);
+        return *this;
+    }
+
 private:
+    // The layout values the world state is made from, in one block so that a change to any
+    // of them is found by one comparison. The fields above are public and written directly
+    // all over the game, so a change cannot announce itself; instead every node keeps what
+    // it last saw of its own values and of its parent's state, and an ancestor that changed
+    // has a new stamp, which makes every node below it recompute when next asked.
+    struct Inputs {
+        Vector2 anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition;
+        float localZ;
+        Vector3 localScale, localEulerAngles;
+    };
+    struct World {
+        Inputs inputs{};
+        const RectTransform* parent = nullptr;
+        std::uint64_t parentStamp = 0;
+        std::uint64_t stamp = 0;  // 0: nothing cached; else unique to this state of the world
+        Affine2D localToWorld;
+        Vector2 size;
+        float z = 0;              // the chain's summed localZ
+    };
+    Inputs CurrentInputs() const;
+    // The world state, recomputed only where this node or an ancestor changed.
+    const World& Resolve() const;
+    // The same given the parent's state, already resolved (the draw walk goes top down).
+    const World& ResolveUnder(const World* up) const;
+    void CopyValues(const RectTransform& o);
+
     GameObject* owner = nullptr;
+    mutable World world;
     friend class GameObject;
     friend class Runtime;
 };

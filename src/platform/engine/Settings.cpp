@@ -15,6 +15,7 @@
 #include "platform/engine/FileOps.h"
 #include "platform/engine/JsonLimits.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Threads.h"
 
 namespace Brackle::Engine {
 
@@ -27,6 +28,10 @@ struct Store {
     bool loaded = false;
     bool dirty = false;
     std::map<std::string, Value> values;
+    // One write at a time, the newest values last: taken before `mutex`, held over the write.
+    std::mutex writeMutex;
+    bool backgroundQueued = false;  // a background write is posted and has not started
+    std::uint64_t generation = 0;   // bumped by Unload: a queued write of the old values is void
 };
 Store& S() {
     static Store s;
@@ -139,20 +144,52 @@ void PlayerPrefs::DeleteAll() {
     Locked([&](Store& s) { s.values.clear(); s.dirty = true; return 0; });
 }
 
-bool PlayerPrefs::Save() {
-    Store& s = S();
-    std::lock_guard lock(s.mutex);
-    if (!s.loaded || !s.dirty) return true;
-    const std::string path = FilePath();
-    nlohmann::json doc = nlohmann::json::object();
-    for (const auto& [key, value] : s.values) doc[key] = ToJson(value);
+namespace {
+// Writes the values as they are now when they changed since the last write.
+bool WriteNow(Store& s, const std::string& path) {
+    std::lock_guard write(s.writeMutex);
+    std::string text;
+    {
+        std::lock_guard lock(s.mutex);
+        if (!s.loaded || !s.dirty) return true;
+        nlohmann::json doc = nlohmann::json::object();
+        for (const auto& [key, value] : s.values) doc[key] = ToJson(value);
+        text = doc.dump(1);
+        s.dirty = false;
+    }
     FileOps::Get().MakeDirectories(ParentDirectory(path));
-    if (!AtomicWriteFile(path, doc.dump(1))) {
+    if (!AtomicWriteFile(path, text)) {
         Logger::Get().Log(LogType::Error, "PlayerPrefs", "cannot write " + path);
+        std::lock_guard lock(s.mutex);
+        s.dirty = true;
         return false;
     }
-    s.dirty = false;
     return true;
+}
+}  // namespace
+
+bool PlayerPrefs::Save() { return WriteNow(S(), FilePath()); }
+
+void PlayerPrefs::SaveInBackground(SerialWorker& worker) {
+    Store& s = S();
+    std::string path;
+    std::uint64_t generation = 0;
+    {
+        std::lock_guard lock(s.mutex);
+        // A write already waiting takes the values as they are when it runs.
+        if (!s.loaded || !s.dirty || s.backgroundQueued) return;
+        s.backgroundQueued = true;
+        generation = s.generation;
+        path = FilePath();
+    }
+    worker.Post([&s, path = std::move(path), generation] {
+        {
+            std::lock_guard lock(s.mutex);
+            s.backgroundQueued = false;
+            if (s.generation != generation) return;
+        }
+        WriteNow(s, path);
+    });
 }
 
 void PlayerPrefs::Unload() {
@@ -161,6 +198,8 @@ void PlayerPrefs::Unload() {
     s.loaded = false;
     s.dirty = false;
     s.values.clear();
+    ++s.generation;
+    s.backgroundQueued = false;
 }
 
 }  // namespace Brackle::Engine

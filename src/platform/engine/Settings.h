@@ -8,6 +8,8 @@
 
 namespace Brackle::Engine {
 
+class SerialWorker;
+
 class PlayerPrefs {
 public:
     static int GetInt(const std::string& key, int defaultValue = 0);
@@ -21,6 +23,9 @@ public:
     static void DeleteAll();
     // False when the write failed (the previous file is then untouched).
     static bool Save();
+    // The same write on `worker`, off the main loop; a write already queued there is not
+    // repeated (it takes the values as they are when it runs). Failures are logged there.
+    static void SaveInBackground(SerialWorker& worker);
 
     // The file in use: Application::persistentDataPath/PlayerPrefs.json unless set.
     static std::string FilePath();

@@ -1,11 +1,71 @@
 #include "platform/engine/Threads.h"
 
+#include <atomic>
 #include <exception>
 #include <string>
 
 #include "platform/engine/Log.h"
 
 namespace Brackle::Engine {
+
+namespace {
+std::atomic<std::thread::id> mainThread{};
+
+void RunGuarded(std::function<void()>& job) {
+    try {
+        job();
+    } catch (const std::exception& e) {
+        Logger::Get().Log(LogType::Exception, std::string("background job failed: ") + e.what());
+    } catch (...) {
+        Logger::Get().Log(LogType::Exception, "background job failed");
+    }
+}
+}  // namespace
+
+void MainThread::MarkCurrent() { mainThread.store(std::this_thread::get_id(), std::memory_order_release); }
+
+bool MainThread::IsCurrent() { return mainThread.load(std::memory_order_acquire) == std::this_thread::get_id(); }
+
+#if QUILLORY_NO_THREADS
+
+SerialWorker::SerialWorker() = default;
+
+SerialWorker::~SerialWorker() { RunUntil(posted); }
+
+std::uint64_t SerialWorker::Post(std::function<void()> job) {
+    jobs.push_back(std::move(job));
+    const std::uint64_t ticket = ++posted;
+    std::weak_ptr<int> weak = alive;
+    MainLoopQueue::Shared().Post([this, weak, ticket] {
+        if (weak.lock()) RunUntil(ticket);
+    });
+    return ticket;
+}
+
+bool SerialWorker::WaitIdle(std::chrono::milliseconds) {
+    RunUntil(posted);
+    return true;
+}
+
+bool SerialWorker::WaitFor(std::uint64_t ticket, std::chrono::milliseconds) {
+    RunUntil(ticket);
+    return true;
+}
+
+void SerialWorker::RunUntil(std::uint64_t ticket) {
+    // A job that posts or waits from inside a job leaves the rest to the outer loop.
+    if (runningJob) return;
+    while (finished < ticket && !jobs.empty()) {
+        std::function<void()> job = std::move(jobs.front());
+        jobs.pop_front();
+        runningJob = true;
+        RunGuarded(job);
+        runningJob = false;
+        ++finished;
+    }
+}
+
+#else
 
 SerialWorker::SerialWorker() : thread([this] { Run(); }) {}
 
@@ -50,13 +110,7 @@ void SerialWorker::Run() {
             job = std::move(jobs.front());
             jobs.pop_front();
         }
-        try {
-            job();
-        } catch (const std::exception& e) {
-            Logger::Get().Log(LogType::Exception, std::string("background job failed: ") + e.what());
-        } catch (...) {
-            Logger::Get().Log(LogType::Exception, "background job failed");
-        }
+        RunGuarded(job);
         {
             std::lock_guard lock(mutex);
             ++finished;
@@ -64,6 +118,8 @@ void SerialWorker::Run() {
         done.notify_all();
     }
 }
+
+#endif
 
 SerialWorker& SerialWorker::Shared() {
     static SerialWorker worker;

@@ -6,10 +6,26 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
+// A browser build without shared memory has no threads.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+#define QUILLORY_NO_THREADS 1
+#else
+#define QUILLORY_NO_THREADS 0
+#endif
+
 namespace Brackle::Engine {
+
+// The thread that runs the main loop: the one that made the current Runtime. Lets main-thread
+// code skip locks that only guard against other threads.
+struct MainThread {
+    static void MarkCurrent();
+    // False before any runtime was made.
+    static bool IsCurrent();
+};
 
 class SerialWorker {
 public:
@@ -24,7 +40,11 @@ public:
     bool WaitIdle(std::chrono::milliseconds timeout);
     // Waits until the job with this ticket (and so every earlier one) has run.
     bool WaitFor(std::uint64_t ticket, std::chrono::milliseconds timeout);
+#if QUILLORY_NO_THREADS
+    bool OnWorkerThread() const { return runningJob; }
+#else
     bool OnWorkerThread() const { return std::this_thread::get_id() == thread.get_id(); }
+#endif
 
     // The process-wide worker for record files.
     static SerialWorker& Shared();
@@ -36,7 +56,15 @@ private:
     std::deque<std::function<void()>> jobs;
     std::uint64_t posted = 0, finished = 0;
     bool stopping = false;
+#if QUILLORY_NO_THREADS
+    // Without threads the jobs run on the main loop, in order, the frame after they were
+    // posted; a wait runs them at once.
+    void RunUntil(std::uint64_t ticket);
+    bool runningJob = false;
+    std::shared_ptr<int> alive = std::make_shared<int>(0);
+#else
     std::thread thread;
+#endif
 };
 
 // Work handed to the main loop from any thread; the loop drains it once per frame.

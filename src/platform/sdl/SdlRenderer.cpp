@@ -15,13 +15,6 @@ namespace Brackle::Engine {
 
 namespace {
 
-bool HasSvgExtension(const std::string& path) {
-    if (path.size() < 4) return false;
-    std::string ext = path.substr(path.size() - 4);
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return ext == ".svg";
-}
-
 Uint8 ToByte(float channel) {
     const float clamped = std::clamp(channel, 0.0f, 1.0f);
     return static_cast<Uint8>(clamped * 255.0f + 0.5f);
@@ -127,12 +120,6 @@ void SplitTriangles(const SDL_Vertex* vertices, int vertexCount, const int* indi
 }
 
 
-int PictureBucket(int size) {
-    if (size < 8) return size;
-    int step = 1;
-    while (size >= 8 * step) step *= 2;
-    return (size + step - 1) / step * step;
-}
 
 void DesaturateSurface(SDL_Surface* surface) {
     if (!surface || surface->format->format != SDL_PIXELFORMAT_ARGB8888) return;
@@ -191,7 +178,7 @@ void SdlRenderer::LogOnce(const std::string& key, const std::string& message) {
 }
 
 SDL_Surface* SdlRenderer::LoadSurface(const std::string& path, int width, int height) const {
-    if (!HasSvgExtension(path)) return ToArgb(IMG_Load(path.c_str()));
+    if (!IsSvgPath(path)) return ToArgb(IMG_Load(path.c_str()));
     width = std::max(0, width);
     height = std::max(0, height);
     SDL_Surface* surface = ToArgb(LoadSvg(path, width, height));
@@ -221,18 +208,12 @@ SDL_Texture* SdlRenderer::MakeTexture(SDL_Surface* surface) const {
 }
 
 TextureHandle SdlRenderer::LoadTexture(const std::string& path, int width, int height) {
-    const bool svg = HasSvgExtension(path);
+    const bool svg = IsSvgPath(path);
     width = std::max(0, width);
     height = std::max(0, height);
     // Only SVGs are rasterised at a size; a PNG asked for at two sizes is one texture. The key
     // is built in a reused buffer: pictures drawn at a changing size ask every frame.
-    auto sizeKey = [&](int w, int h) {
-        keyBuffer.assign(path);
-        if (!svg) return;
-        char size[32];
-        const int n = std::snprintf(size, sizeof size, "\n%dx%d", w, h);
-        keyBuffer.append(size, static_cast<std::size_t>(std::max(0, n)));
-    };
+    auto sizeKey = [&](int w, int h) { PictureKey(keyBuffer, path, svg, w, h); };
     sizeKey(width, height);
     if (auto it = pictureCache.find(keyBuffer); it != pictureCache.end()) {
         if (it->second != 0 && frameOpen) {
@@ -250,9 +231,14 @@ TextureHandle SdlRenderer::LoadTexture(const std::string& path, int width, int h
     const int rasterHeight = bucketed ? PictureBucket(height) : height;
     sizeKey(rasterWidth, rasterHeight);
     const std::string rasterKey = keyBuffer;
-    Raster* raster = EnsureRaster(rasterKey, path, rasterWidth, rasterHeight);
-    if (!raster) {
-        Debug::LogError("SdlRenderer: cannot load picture " + path + ": " + SDL_GetError());
+    // A renderer that only records needs no pixels for a box of known size: they are made
+    // when a screenshot (or a switch to rasterising) first draws the picture. The file is
+    // still looked for now, so a missing picture is reported where it is asked for.
+    const bool deferred = bucketed && !Rasterise();
+    Raster* raster = nullptr;
+    if (deferred ? !Readable(path) : !(raster = EnsureRaster(rasterKey, path, rasterWidth, rasterHeight))) {
+        Debug::LogError("SdlRenderer: cannot load picture " + path + ": " +
+                        (deferred ? std::string("no readable file") : std::string(SDL_GetError())));
         pictureCache.emplace(key, 0);  // a missing picture is reported once, not every frame
         return 0;
     }
@@ -267,6 +253,13 @@ TextureHandle SdlRenderer::LoadTexture(const std::string& path, int width, int h
     textures.emplace(handle, std::move(entry));
     pictureCache.emplace(std::move(key), handle);
     return handle;
+}
+
+bool SdlRenderer::Readable(const std::string& path) {
+    if (auto it = readable.find(path); it != readable.end()) return it->second;
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (file) SDL_RWclose(file);
+    return readable.emplace(path, file != nullptr).first->second;
 }
 
 SdlRenderer::Raster* SdlRenderer::EnsureRaster(const std::string& key, const std::string& path, int width, int height) {
@@ -475,7 +468,10 @@ SDL_Texture* SdlRenderer::Resolve(TextureHandle handle, bool greyed) {
     } else {
         // Evicted since it was loaded: made again.
         raster = EnsureRaster(entry.rasterKey, entry.path, entry.rasterWidth, entry.rasterHeight);
-        if (!raster) return nullptr;
+        if (!raster) {
+            LogOnce("raster:" + entry.path, "SdlRenderer: cannot load picture " + entry.path + ": " + SDL_GetError());
+            return nullptr;
+        }
     }
     if (!greyed) return raster->texture;
     if (!raster->greyTried) {
@@ -553,12 +549,14 @@ void SdlRenderer::DrawTriangles(TextureHandle texture, bool greyed, const Vertex
     command.greyed = greyed;
     command.firstVertex = current.vertices.size();
     command.vertexCount = static_cast<std::size_t>(vertexCount);
+    // Sized once, then written in place: this runs for every quad of every frame.
+    current.vertices.resize(command.firstVertex + command.vertexCount);
+    SDL_Vertex* out = current.vertices.data() + command.firstVertex;
     for (int i = 0; i < vertexCount; ++i) {
         const Vertex& v = vertices[i];
-        current.vertices.push_back(SDL_Vertex{
-            SDL_FPoint{v.x, v.y},
-            SDL_Color{ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)},
-            SDL_FPoint{v.u, v.v}});
+        out[i] = SDL_Vertex{SDL_FPoint{v.x, v.y},
+                            SDL_Color{ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)},
+                            SDL_FPoint{v.u, v.v}};
     }
     command.firstIndex = current.indices.size();
     if (indices) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/engine/Backend.h"
+#include "platform/engine/PictureBucket.h"
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -125,6 +126,8 @@ private:
     };
 
     SDL_Surface* LoadSurface(const std::string& path, int width, int height) const;
+    // Whether the file opens for reading; asked once per path.
+    bool Readable(const std::string& path);
     SDL_Texture* MakeTexture(SDL_Surface* surface) const;
     TTF_Font* Font(const TextStyle& style);
     std::string BoldSibling(const std::string& path) const;
@@ -162,6 +165,7 @@ private:
     std::uint64_t frameNumber = 1;                                // counts BeginFrame calls
     std::unordered_map<std::string, TTF_Font*> fonts;             // failures cached as nullptr
     std::unordered_map<std::string, bool> logged;
+    std::unordered_map<std::string, bool> readable;
     std::string keyBuffer;
     TextureHandle nextHandle = 1;
 
@@ -183,11 +187,6 @@ int SoftwareSplitFactor(const SDL_Vertex* vertices, int vertexCount, const int* 
 // as a plain triangle list in `out`.
 void SplitTriangles(const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount, int n,
                     std::vector<SDL_Vertex>& out);
-
-// The size an SVG asked for at `size` pixels (one side) is rasterised at: the next of
-// 4, 5, 6, 7 times a power of two, so a drawn picture is at most a quarter smaller than its
-// pixels and never scaled up. Sizes below 8 are kept.
-int PictureBucket(int size);
 
 // Luminance greyscale in place, alpha kept; the surface must be 32-bit ARGB8888.
 void DesaturateSurface(SDL_Surface* surface);

@@ -16,6 +16,10 @@ namespace Brackle::Engine {
 
 int SpawnCommandRunner::Run(const std::vector<std::string>& argv) {
     if (argv.empty()) return -1;
+#ifdef __EMSCRIPTEN__
+    // A page starts no programs.
+    return -1;
+#else
     std::vector<char*> args;
     args.reserve(argv.size() + 1);
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -45,6 +49,7 @@ int SpawnCommandRunner::Run(const std::vector<std::string>& argv) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+#endif
 }
 
 bool IsOnPath(const std::string& program) {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <atomic>
 
+#ifndef __EMSCRIPTEN__
 #include <curl/curl.h>
+#endif
 
 #include "platform/engine/Log.h"
 
@@ -11,6 +13,9 @@ namespace Brackle::Engine {
 
 namespace {
 
+std::int64_t NowTicks() { return std::chrono::steady_clock::now().time_since_epoch().count(); }
+
+#ifndef __EMSCRIPTEN__
 void GlobalInitOnce() {
     // curl_global_init is not thread-safe; it runs once for the process.
     static std::once_flag once;
@@ -19,13 +24,12 @@ void GlobalInitOnce() {
 
 std::size_t DiscardBody(char*, std::size_t size, std::size_t count, void*) { return size * count; }
 
-std::int64_t NowTicks() { return std::chrono::steady_clock::now().time_since_epoch().count(); }
-
 // Non-zero aborts: the shutdown's flush time is over.
 int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     const std::int64_t end = static_cast<const std::atomic<std::int64_t>*>(user)->load();
     return end != 0 && NowTicks() > end ? 1 : 0;
 }
+#endif
 
 }  // namespace
 
@@ -120,6 +124,10 @@ void EventCollector::Run() {
     }
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser build has no libcurl and no threads: it never makes a collector.
+bool EventCollector::Post(const std::string&, std::chrono::milliseconds) { return false; }
+#else
 bool EventCollector::Post(const std::string& body, std::chrono::milliseconds timeout) {
     GlobalInitOnce();
     CURL* curl = curl_easy_init();
@@ -158,5 +166,7 @@ bool EventCollector::Post(const std::string& body, std::chrono::milliseconds tim
     }
     return true;
 }
+
+#endif
 
 }  // namespace Brackle::Engine

@@ -111,37 +111,46 @@ void RemoteConfigServiceBase::FetchAndActivate(FetchCallback onComplete) {
     fetching = true;
     auto deliveredFlag = std::make_shared<std::atomic<bool>>(false);
     delivered = deliveredFlag;
-    try {
-        fetchThread = std::thread([this, weak, cancelFlag, deliveredFlag, job = std::move(job), onComplete]() mutable {
-            RemoteFetchOutcome outcome;
-            try {
-                outcome = job(*cancelFlag);
-            } catch (const std::exception& e) {
-                outcome = RemoteFetchOutcome{};
-                outcome.error = e.what();
+    // Hands an outcome to the main loop; `this` is only used there, and only while the service is alive.
+    Deliver deliver = [this, weak, deliveredFlag, onComplete](RemoteFetchOutcome outcome) {
+        std::optional<std::map<std::string, std::string>> values;
+        if (outcome.ok) {
+            values = ParseRemoteDocument(outcome.document);
+            if (!values) {
+                outcome.ok = false;
+                outcome.error = "the remote config document is not a JSON object of values";
             }
-            std::optional<std::map<std::string, std::string>> values;
-            if (outcome.ok) {
-                values = ParseRemoteDocument(outcome.document);
-                if (!values) {
-                    outcome.ok = false;
-                    outcome.error = "the remote config document is not a JSON object of values";
-                }
-            }
-            // `this` is only used on the main loop, and only while the service is alive.
-            MainLoopQueue::Shared().Post(
-                [this, weak, outcome = std::move(outcome), values = std::move(values),
-                 onComplete = std::move(onComplete)]() mutable {
-                    if (!weak.lock()) return;
-                    Complete(std::move(outcome), std::move(values), onComplete);
-                });
-            deliveredFlag->store(true);
+        }
+        MainLoopQueue::Shared().Post([this, weak, outcome = std::move(outcome), values = std::move(values),
+                                      onComplete]() mutable {
+            if (!weak.lock()) return;
+            Complete(std::move(outcome), std::move(values), onComplete);
         });
+        deliveredFlag->store(true);
+    };
+    auto run = [cancelFlag, job = std::move(job), deliver]() mutable {
+        RemoteFetchOutcome outcome;
+        try {
+            outcome = job(*cancelFlag);
+        } catch (const std::exception& e) {
+            outcome = RemoteFetchOutcome{};
+            outcome.error = e.what();
+        }
+        deliver(std::move(outcome));
+    };
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // No threads in this build: a service that fetches asynchronously starts that; any other
+    // job runs here. Either way the outcome reaches the caller on a later frame.
+    if (!StartAsyncFetch(fetchTimeout, deliver)) run();
+#else
+    try {
+        fetchThread = std::thread(std::move(run));
     } catch (const std::system_error&) {
         fetching = false;
         deliveredFlag->store(true);
         throw std::runtime_error("could not start the remote config fetch thread");
     }
+#endif
 }
 
 void RemoteConfigServiceBase::Complete(RemoteFetchOutcome outcome,

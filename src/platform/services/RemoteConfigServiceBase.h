@@ -51,6 +51,10 @@ protected:
     // give up soon after `cancel` turns true.
     using FetchJob = std::function<RemoteFetchOutcome(const std::atomic<bool>& cancel)>;
     virtual FetchJob MakeFetchJob(std::chrono::milliseconds timeout) = 0;
+    // Where there are no threads, a service may fetch asynchronously on the main loop instead:
+    // it starts the fetch, calls `deliver` once with the outcome, and returns true.
+    using Deliver = std::function<void(RemoteFetchOutcome)>;
+    virtual bool StartAsyncFetch(std::chrono::milliseconds timeout, Deliver deliver) { return false; }
     std::chrono::milliseconds FetchTimeout() const { return fetchTimeout; }
 
 private:

@@ -37,6 +37,9 @@ public:
     virtual void OnKill(TweenManager& manager) {}
     // The manager is going away: nested tweens must stop pointing at it.
     virtual void Abandon() {}
+    // The tween is over and its core goes back to the pool: true when this driver let go of
+    // everything the tween captured and may serve the core's next tween of its kind.
+    virtual bool Forget() { return false; }
 };
 
 class TweenCore : public std::enable_shared_from_this<TweenCore> {
@@ -106,6 +109,9 @@ public:
     const void* target = nullptr;
 
     std::unique_ptr<ITweenDriver> driver;
+    // The last tween's driver, kept by the pool so that the next tween of the same kind
+    // reuses it instead of allocating one.
+    std::unique_ptr<ITweenDriver> spareDriver;
     SharedTweenCallback onStart, onUpdate, onStepComplete, onKill;
     std::vector<SharedTweenCallback> onComplete;
 

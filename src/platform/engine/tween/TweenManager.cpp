@@ -61,6 +61,10 @@ std::shared_ptr<TweenCore> TweenManager::Acquire() {
 Tween TweenManager::Make(std::unique_ptr<ITweenDriver> driver, float duration, Ease ease) {
     auto core = Acquire();
     core->driver = std::move(driver);
+    return Setup(core, duration, ease);
+}
+
+Tween TweenManager::Setup(const std::shared_ptr<TweenCore>& core, float duration, Ease ease) {
     core->duration = duration > 0.0f ? duration : 0.0f;
     core->ease = ease;
     return Tween(core, core->generation);

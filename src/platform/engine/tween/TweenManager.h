@@ -55,9 +55,18 @@ public:
         requires std::invocable<Getter&> && std::invocable<Setter&, T>
     Tween To(Getter&& getter, Setter&& setter, T endValue, float duration) {
         using V = std::remove_cvref_t<T>;
-        return Make(std::make_unique<ValueDriver<V>>(std::function<V()>(std::forward<Getter>(getter)),
-                                                     std::function<void(V)>(std::forward<Setter>(setter)), endValue),
-                    duration, defaultEase);
+        std::function<V()> get(std::forward<Getter>(getter));
+        std::function<void(V)> set(std::forward<Setter>(setter));
+        auto core = Acquire();
+        // A pooled core's last driver of the same kind is used again: starting the tweens of
+        // every move allocates nothing once the pool has warmed up.
+        if (auto* spare = dynamic_cast<ValueDriver<V>*>(core->spareDriver.get())) {
+            spare->Reuse(std::move(get), std::move(set), endValue);
+            core->driver = std::move(core->spareDriver);
+        } else {
+            core->driver = std::make_unique<ValueDriver<V>>(std::move(get), std::move(set), endValue);
+        }
+        return Setup(core, duration, defaultEase);
     }
 
     // fromValue → the value the getter gives now; the setter gets fromValue at once.
@@ -112,6 +121,7 @@ public:
 
 private:
     Tween Make(std::unique_ptr<ITweenDriver> driver, float duration, Ease ease);
+    Tween Setup(const std::shared_ptr<TweenCore>& core, float duration, Ease ease);
     std::shared_ptr<TweenCore> Acquire();
     void ReleasePending();
     template <class Match>

@@ -64,6 +64,20 @@ public:
         setter(start);
     }
 
+    // As if made anew with these.
+    void Reuse(std::function<T()> g, std::function<void(T)> s, T e) {
+        getter = std::move(g);
+        setter = std::move(s);
+        start = end = e;
+        change = Ops::Sub(e, e);
+        isFrom = false;
+    }
+    bool Forget() override {
+        getter = nullptr;
+        setter = nullptr;
+        return true;
+    }
+
     void Startup() override {
         if (!isFrom && getter) start = getter();
         change = Ops::Sub(end, start);

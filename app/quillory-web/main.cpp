@@ -1,0 +1,125 @@
+// The game in a browser page: the splash, then the game, on the web backend. The page
+// (web/quillory.js) starts it once the data directory and the pictures are ready, with the
+// page's query as options (?tutorial-step=N, ?remote-config=URL). The loop is the browser's:
+// one frame per animation frame.
+//
+// window.quillory reads the running game through three calls: quillory_state (the
+// simulator's state JSON), quillory_aim (where to press a tray piece and how far
+// to move it to land on a board cell) and quillory_objects (what a click reaches, and where),
+// so a test can play with real pointer events.
+#include <emscripten.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "core/CreateGroupZone.h"
+#include "core/GroupTiles.h"
+#include "core/HolderBar.h"
+#include "data/SaveGameManager.h"
+#include "data/UserDataManager.h"
+#include "game/CommandLine.h"
+#include "game/DriverReadings.h"
+#include "game/GameApp.h"
+#include "game/ObjectPaths.h"
+#include "platform/engine/Device.h"
+#include "platform/web/WebBackend.h"
+#include "session/InGameState.h"
+#include "session/ScoreManager.h"
+#include "ui/popups/PopupManager.h"
+
+namespace {
+using namespace Brackle::Engine;
+using namespace Brackle::Quillory::Main;
+using nlohmann::json;
+
+std::unique_ptr<WebBackend> backend;
+std::unique_ptr<GameApp> app;
+std::string answer;  // what the last call handed to the page
+
+void Frame() {
+    try {
+        app->Runtime().Tick();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "quillory: %s\n", e.what());
+        emscripten_cancel_main_loop();
+    }
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* quillory_state() {
+    json s = GameStateJson(app ? app->Runtime().Scenes().ActiveSceneIndex() : -1);
+    // And what a driver of the page needs besides: a drag still running, the canvas's size.
+    const InGameState* game = Alive<InGameState>();
+    s["dragging"] = game ? (game->IsDrag() || game->IsEndDrag()) : false;
+    s["screen"] = json{{"width", Screen::width}, {"height", Screen::height}};
+    answer = s.dump();
+    return answer.c_str();
+}
+
+// In canvas pixels, y down: "grip" is a tile of the piece in `slot`, "delta" the move that puts
+// the piece's top-left cell on board cell (row, col) from where the piece is now.
+EMSCRIPTEN_KEEPALIVE const char* quillory_aim(int slot, int row, int col) {
+    json a = nullptr;
+    CreateGroupZone* zone = Alive<CreateGroupZone>();
+    HolderBar* board = Alive<HolderBar>();
+    if (zone && board && slot >= 0 && slot < static_cast<int>(zone->GroupTilesInfo().size())) {
+        const GroupTiles* piece = zone->GroupTilesInfo()[static_cast<std::size_t>(slot)];
+        const auto& tiles = piece->TileArrDataCom();
+        const SingleTile* grip = nullptr;
+        for (int r = 0; r < tiles.Rows() && !grip; ++r)
+            for (int k = 0; k < tiles.Cols() && !grip; ++k)
+                if (piece->TileArrDataInt().Get(r, k) != 0 && tiles.Get(r, k)) grip = tiles.Get(r, k);
+        if (grip) {
+            const Vector2 at = ScreenCentre(*grip->gameObject());
+            const Vector3 now = PieceTopLeftWorld(*piece);
+            const Vector3 goal = CellTopLeftWorld(*board, row, col);
+            a = json{{"grip", {at.x, at.y}}, {"delta", {goal.x - now.x, -(goal.y - now.y)}}};
+        }
+    }
+    answer = a.dump();
+    return answer.c_str();
+}
+
+// What a click can reach now: each object's path and its centre in canvas pixels, y down.
+EMSCRIPTEN_KEEPALIVE const char* quillory_objects() {
+    json list = json::array();
+    if (app)
+        for (const std::string& path : ClickableObjectPaths(app->Runtime()))
+            if (GameObject* g = FindObjectByPath(path)) {
+                const Vector2 at = ScreenCentre(*g);
+                list.push_back(json{{"path", path}, {"at", {at.x, at.y}}});
+            }
+    answer = list.dump();
+    return answer.c_str();
+}
+
+}  // extern "C"
+
+int main(int argc, char** argv) {
+    GameOptions options;
+    options.dataDir = WebBackend::DATA_DIRECTORY;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string key = argv[i], value = argv[i + 1];
+        int step = 0;
+        if (key == "--tutorial-step" && ParseTutorialStep(value, step)) options.tutorialStep = step;
+        else if (key == "--remote-config" && IsRemoteConfigUrl(value)) options.remoteConfig = value;
+        else std::fprintf(stderr, "quillory: ignored option %s\n", key.c_str());
+    }
+    try {
+        Application::platform = RuntimePlatform::Android;
+        backend = std::make_unique<WebBackend>();
+        app = std::make_unique<GameApp>(*backend, options);
+        app->Start();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "quillory: %s\n", e.what());
+        return 1;
+    }
+    emscripten_set_main_loop(Frame, 0, 0);
+    return 0;
+}

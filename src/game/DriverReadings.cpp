@@ -1,0 +1,165 @@
+#include "game/DriverReadings.h"
+
+#include "ads/policy/AdManager.h"
+#include "core/CreateGroupZone.h"
+#include "core/rules/BoardLayout.h"
+#include "data/SaveGameManager.h"
+#include "data/UserDataManager.h"
+#include "platform/engine/RectTransform.h"
+#include "session/InGameState.h"
+#include "session/ScoreManager.h"
+#include "session/StarBoxManager.h"
+#include "tutorial/TutorialInGame.h"
+#include "tutorial/TutorialOverlay.h"
+#include "ui/popups/PopupManager.h"
+
+namespace Brackle::Quillory::Main {
+
+using namespace Brackle::Engine;
+using nlohmann::json;
+
+namespace {
+
+json AdsJson() {
+    const AdManager* ads = Alive<AdManager>();
+    if (!ads) return nullptr;
+    const std::optional<Brackle::Ads::AdType> showing = ads->ShowingAd();
+    return json{{"interstitialLoaded", ads->IsInterstitialAdLoaded()},
+                {"rewardedLoaded", ads->IsRewardAdLoaded()},
+                {"bannerShown", ads->IsBannerShown()},
+                {"adShowing", showing ? json(std::string(Brackle::Ads::AdTypeName(*showing))) : json(nullptr)},
+                {"lastAdTimeStamp", ads->LastAdTimeStamp()},
+                {"moveCountSinceFirstPlay", ads->MoveCountSinceFirstPlay()},
+                {"moveCountSinceLastAd", ads->MoveCountSinceLastAd()},
+                {"initCompleted", ads->IsAdInitCompleted()}};
+}
+
+json TutorialJson() {
+    const TutorialInGame* t = Alive<TutorialInGame>();
+    if (!t) return nullptr;
+    json accept = json::array();
+    for (const GridPos& a : t->IndexAccept()) accept.push_back(json::array({a.x, a.y}));
+    const TutorialOverlay* o = t->Overlay();
+    return json{{"step", t->CurStep()},
+                {"active", t->IsShowTutorial()},
+                {"customMatch", t->IsCustomMatch()},
+                {"condition", NextStepConditionName(t->CurPassCondition())},
+                {"slot", t->GroupTileCanDrag()},
+                {"accept", std::move(accept)},
+                {"text", o && o->IsTextShowing() ? json(o->Text()) : json(nullptr)}};
+}
+
+json ProfileJson(const UserDataModel& m) {
+    return json{{"rotateItem", m.rotateItem},
+                {"moveCountTotal", m.moveCountTotal},
+                {"tutorialStep", m.tutorialStep},
+                {"matchCount", m.matchCount},
+                {"isSfxOn", m.isSfxOn},
+                {"isRated", m.isRated},
+                {"gameoverCount", m.gameoverCount},
+                {"isVibrateOn", m.isVibrateOn},
+                {"coin", m.coin},
+                {"screenDPI", m.screenDPI},
+                {"memory", m.memory},
+                {"isNewMatch", m.isNewMatch},
+                {"playTimeThisMatch", m.playTimeThisMatch},
+                {"curStarBox", m.curStarBox},
+                {"starCount", m.starCount},
+                {"tutorialRotate", m.tutorialRotate},
+                {"prevScore", m.prevScore},
+                {"thisMatchRotateAmount", m.thisMatchRotateAmount}};
+}
+
+
+}  // namespace
+
+std::vector<PUType> OpenPopups() {
+    std::vector<PUType> out;
+    if (PopupManager* pm = Alive<PopupManager>())
+        for (const auto& p : pm->activePUs)
+            if (PopupBase* b = p.Get()) out.push_back(b->Id());
+    return out;
+}
+
+nlohmann::json GridJson(const IntGrid& g) {
+    nlohmann::json rows = nlohmann::json::array();
+    for (int r = 0; r < g.Rows(); ++r) {
+        nlohmann::json row = nlohmann::json::array();
+        for (int c = 0; c < g.Cols(); ++c) row.push_back(g.Get(r, c));
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+Vector3 PieceTopLeftWorld(const GroupTiles& piece) {
+    RectTransform* content = piece.contentGroup->transform();
+    const Vector3 centre = content->LocalPosition();
+    const Vector2 size = content->RectSize();
+    const Vec2f corner = PieceTopLeftFromCentre({centre.x, centre.y}, {size.x, size.y});
+    const Vector3 local{corner.x, corner.y, 0};
+    RectTransform* parent = content->parent();
+    return parent ? parent->TransformPoint(local) : local;
+}
+
+Vector3 CellTopLeftWorld(const HolderBar& board, int row, int col) {
+    const Vec2f centre = board.layout.CellCentre({board.curLocalPos.x, board.curLocalPos.y}, row, col);
+    const Vector3 local{centre.x - board.settings.tileXSize / 2.0f, centre.y + board.settings.tileYSize / 2.0f, 0};
+    RectTransform* parent = board.transform()->parent();
+    return parent ? parent->TransformPoint(local) : local;
+}
+
+nlohmann::json GameStateJson(int activeScene) {
+    json s;
+    s["scene"] = activeScene;
+
+    const HolderBar* board = Alive<HolderBar>();
+    s["board"] = board ? GridJson(board->HoldersDataInt()) : json::array();
+
+    json tray = json::array();
+    if (const CreateGroupZone* zone = Alive<CreateGroupZone>())
+        for (const GroupTiles* g : zone->GroupTilesInfo())
+            // A placed piece keeps its values until the next deal; an empty slot shows none.
+            tray.push_back(json{{"active", g->IsActive()},
+                                {"cells", g->IsActive() ? GridJson(g->TileArrDataInt()) : json::array()},
+                                {"countRotate", g->CountRotate()}});
+    s["tray"] = std::move(tray);
+
+    const ScoreManager* score = Alive<ScoreManager>();
+    s["score"] = score ? score->Score() : 0;
+    s["scoreUI"] = score ? score->ScoreUI() : 0;
+    s["highScore"] = score ? score->HighScore() : 0;
+    s["streak"] = score ? score->StreakBonus() : 0;
+    s["matchCount"] = score ? score->MatchCount() : 0;
+    s["liftCount"] = score ? score->LiftCount() : 0;
+    if (score)
+        s["difficulty"] = json{{"type", DifficultyTypeName(score->DiffType())}, {"index", score->CurDifficultyIndex()}};
+    else
+        s["difficulty"] = nullptr;
+
+    const InGameState* game = Alive<InGameState>();
+    const UserDataManager* user = Alive<UserDataManager>();
+    const UserDataModel* profile = user && user->HasDataModel() ? &user->DataModel() : nullptr;
+    s["moveCount"] = game ? game->moveCount : 0;
+    s["rotateFree"] = game ? game->RotateAmountFree() : 0;
+    s["rotateItems"] = profile ? profile->rotateItem : 0;
+    s["rotateTotal"] = game && profile ? game->RotateAmountTotal() : (profile ? profile->rotateItem : 0);
+    s["isGameOver"] = game ? game->IsGameOver() : false;
+
+    json popups = json::array();
+    for (PUType t : OpenPopups()) popups.push_back(PUTypeName(t));
+    s["popups"] = std::move(popups);
+
+    if (const StarBoxManager* box = Alive<StarBoxManager>())
+        s["starBox"] = json{{"count", box->StarCount()}, {"box", box->CurStarBox()}};
+    else
+        s["starBox"] = nullptr;
+    s["profile"] = profile ? ProfileJson(*profile) : json(nullptr);
+    s["tutorial"] = TutorialJson();
+
+    const SaveGameManager* save = Alive<SaveGameManager>();
+    s["save"] = json{{"isSave", save && save->HasDataModel() && save->DataModel().isSave}};
+    s["ads"] = AdsJson();
+    return s;
+}
+
+}  // namespace Brackle::Quillory::Main

@@ -1,0 +1,38 @@
+#pragma once
+// What a driver that plays with pointer events (the simulator, the browser page's test hooks)
+// reads from the running game: its singletons while they live, its state as JSON, and where a
+// dragged piece is and where it must be to land on a board cell, in world space.
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/GroupTiles.h"
+#include "core/HolderBar.h"
+#include "core/rules/Grid.h"
+#include "platform/engine/MathTypes.h"
+#include "ui/rules/PopupStack.h"
+
+namespace Brackle::Quillory::Main {
+
+// The scene's single instance of T, or nullptr when there is none.
+template <class T>
+T* Alive() {
+    return T::IsAlive() ? &T::Instance() : nullptr;
+}
+
+// Rows of cell values.
+nlohmann::json GridJson(const IntGrid& grid);
+
+// The running game as the simulator's "state" answer shows it: the board, the tray, the score,
+// the session, the popups open, the star box, the profile and the save.
+nlohmann::json GameStateJson(int activeScene);
+// The popups open now, bottom to top.
+std::vector<PUType> OpenPopups();
+
+// Top-left corner of a piece's tile container (the drag's reference point).
+Brackle::Engine::Vector3 PieceTopLeftWorld(const GroupTiles& piece);
+// Where that corner must be for the piece's top-left cell to land on board cell (row, col):
+// the top-left corner of the cell, the centre of the rounding basin of the drop target.
+Brackle::Engine::Vector3 CellTopLeftWorld(const HolderBar& board, int row, int col);
+
+}  // namespace Brackle::Quillory::Main

@@ -1,0 +1,31 @@
+#include "platform/engine/PictureBucket.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+namespace Brackle::Engine {
+
+bool IsSvgPath(const std::string& path) {
+    if (path.size() < 4) return false;
+    std::string ext = path.substr(path.size() - 4);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return ext == ".svg";
+}
+
+void PictureKey(std::string& key, const std::string& path, bool svg, int width, int height) {
+    key.assign(path);
+    if (!svg) return;
+    char size[32];
+    const int n = std::snprintf(size, sizeof size, "\n%dx%d", width, height);
+    key.append(size, static_cast<std::size_t>(std::max(0, n)));
+}
+
+int PictureBucket(int size) {
+    if (size < 8) return size;
+    int step = 1;
+    while (size >= 8 * step) step *= 2;
+    return (size + step - 1) / step * step;
+}
+
+}  // namespace Brackle::Engine

@@ -1,0 +1,21 @@
+#pragma once
+// What the backends that rasterise pictures share: which pictures are drawn at a size, the key a
+// picture asked for at a size is cached under, and the size buckets that keep the number of
+// rasterisations down.
+#include <string>
+
+namespace Brackle::Engine {
+
+// True for an .svg path (any case): only SVGs are rasterised at the size asked for.
+bool IsSvgPath(const std::string& path);
+
+// `path`, and for an SVG the size too, in `key` (reused, as pictures drawn at a changing size
+// are asked for every frame).
+void PictureKey(std::string& key, const std::string& path, bool svg, int width, int height);
+
+// The size an SVG asked for at `size` pixels (one side) is rasterised at: the next of
+// 4, 5, 6, 7 times a power of two, so a drawn picture is at most a quarter smaller than its
+// pixels and never scaled up. Sizes below 8 are kept.
+int PictureBucket(int size);
+
+}  // namespace Brackle::Engine

@@ -1,0 +1,135 @@
+#include "platform/web/WebBackend.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <stdexcept>
+#include <utility>
+
+#include "platform/engine/Device.h"
+#include "platform/engine/Log.h"
+
+// clang-format off
+// Copies up to `max` queued events (type, pointer, x, y) into `out`; returns how many.
+EM_JS(int, quillory_take_events, (float* out, int max), {
+    const q = Module.quilloryEvents || [];
+    const n = Math.min(max, q.length);
+    for (let i = 0; i < n; ++i) {
+        const e = q[i];
+        HEAPF32[(out >> 2) + i * 4] = e[0];
+        HEAPF32[(out >> 2) + i * 4 + 1] = e[1];
+        HEAPF32[(out >> 2) + i * 4 + 2] = e[2];
+        HEAPF32[(out >> 2) + i * 4 + 3] = e[3];
+    }
+    q.splice(0, n);
+    return n;
+});
+// The canvas's backing size, device pixel ratio and safe-area insets in canvas pixels
+// (left, top, right, bottom).
+EM_JS(void, quillory_read_screen, (float* out), {
+    const s = Module.quilloryScreen ? Module.quilloryScreen() : null;
+    const v = s ? [s.width, s.height, s.ratio, s.left, s.top, s.right, s.bottom] : [1, 1, 1, 0, 0, 0, 0];
+    for (let i = 0; i < 7; ++i) HEAPF32[(out >> 2) + i] = v[i];
+});
+EM_JS(void, quillory_persist, (), {
+    if (Module.quilloryPersist) Module.quilloryPersist();
+});
+// clang-format on
+
+namespace Brackle::Engine {
+
+namespace {
+// Event codes shared with web/quillory.js.
+enum : int { EV_DOWN = 0, EV_MOVE = 1, EV_UP = 2, EV_BACK = 3, EV_PAUSE = 4, EV_RESUME = 5 };
+constexpr int MAX_EVENTS = 256;
+}  // namespace
+
+bool WebFileOps::SyncDirectory(const std::string& dir) {
+    if (!PosixFileOps::SyncDirectory(dir)) return false;
+    quillory_persist();
+    return true;
+}
+
+WebBackend::WebBackend() {
+    EmscriptenWebGLContextAttributes attrs;
+    emscripten_webgl_init_context_attributes(&attrs);
+    attrs.alpha = false;
+    attrs.depth = false;
+    attrs.stencil = false;
+    attrs.antialias = false;
+    attrs.premultipliedAlpha = false;
+    // Not kept after it is shown (keeping it costs a copy of every frame): a screenshot reads
+    // the frame back within the animation frame that drew it, as the game's own code does.
+    attrs.preserveDrawingBuffer = false;
+    attrs.majorVersion = 1;
+    context = emscripten_webgl_create_context("#canvas", &attrs);
+    if (context <= 0) throw std::runtime_error("WebBackend: the canvas has no WebGL");
+    emscripten_webgl_make_context_current(context);
+    renderer = std::make_unique<WebRenderer>();
+    FileOps::Set(&fileOps);
+    ReadScreen();
+    lastTime = emscripten_get_now();
+}
+
+WebBackend::~WebBackend() {
+    FileOps::Set(nullptr);
+    renderer.reset();
+    if (context > 0) emscripten_webgl_destroy_context(context);
+}
+
+void WebBackend::ReadScreen() {
+    float s[7] = {};
+    quillory_read_screen(s);
+    const int w = static_cast<int>(s[0]), h = static_cast<int>(s[1]);
+    renderer->SetSize(w, h);
+    if (w != lastWidth || h != lastHeight) repaint = true;
+    lastWidth = w;
+    lastHeight = h;
+    dpi = 160.0f * (s[2] > 0 ? s[2] : 1.0f);
+    Screen::dpi = dpi;
+    const float left = s[3], top = s[4], right = s[5], bottom = s[6];
+    if (left > 0 || top > 0 || right > 0 || bottom > 0) {
+        // The engine's rectangle has its origin at the bottom left.
+        Screen::safeArea = {left, bottom, static_cast<float>(w) - left - right, static_cast<float>(h) - top - bottom};
+        Screen::safeAreaSet = true;
+    } else {
+        Screen::safeAreaSet = false;
+    }
+}
+
+void WebBackend::PollEvents(std::vector<InputEvent>& out) {
+    ReadScreen();
+    raw.resize(MAX_EVENTS * 4);
+    const int n = quillory_take_events(raw.data(), MAX_EVENTS);
+    for (int i = 0; i < n; ++i) {
+        const float* e = &raw[static_cast<std::size_t>(i) * 4];
+        InputEvent ev;
+        ev.pointerId = static_cast<int>(e[1]);
+        ev.x = e[2];
+        ev.y = e[3];
+        switch (static_cast<int>(e[0])) {
+            case EV_DOWN: ev.type = InputEventType::PointerDown; break;
+            case EV_MOVE: ev.type = InputEventType::PointerMove; break;
+            case EV_UP: ev.type = InputEventType::PointerUp; break;
+            case EV_BACK: ev.type = InputEventType::Back; break;
+            case EV_PAUSE: ev.type = InputEventType::Pause; break;
+            case EV_RESUME:
+                ev.type = InputEventType::Resume;
+                repaint = true;
+                break;
+            default: continue;
+        }
+        out.push_back(ev);
+    }
+}
+
+double WebBackend::FrameDelta() {
+    const double now = emscripten_get_now();
+    const double delta = (now - lastTime) / 1000.0;
+    lastTime = now;
+    return delta;
+}
+
+bool WebBackend::TakeRepaintRequest() { return std::exchange(repaint, false); }
+
+}  // namespace Brackle::Engine

@@ -1,0 +1,111 @@
+#pragma once
+// IRenderer on the page's WebGL canvas: textured triangles with per-vertex colour in batches,
+// the clip as a scissor, greyed drawing in the shader. SVG pictures are rasterised by the
+// browser at the size asked for (the page decodes every picture before the game starts, so a
+// rasterisation is synchronous), PNGs come through stb_image and text through stb_truetype.
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/Backend.h"
+#include "platform/web/WebText.h"
+
+namespace Brackle::Engine {
+
+class WebRenderer final : public IRenderer {
+public:
+    struct Options {
+        // Distinct text textures kept; the least recently used one goes first.
+        std::size_t textCacheCapacity = 256;
+        // Bytes of picture pixels kept; the least recently used picture not drawn in the
+        // current frame goes first. An SVG asked for at both sides is rasterised once per size
+        // bucket (PictureBucket) and drawn scaled down a little.
+        std::size_t pictureCacheBytes = std::size_t{64} << 20;
+    };
+
+    // The WebGL context of the canvas must be current.
+    WebRenderer();
+    explicit WebRenderer(Options options);
+    ~WebRenderer() override;
+    WebRenderer(const WebRenderer&) = delete;
+    WebRenderer& operator=(const WebRenderer&) = delete;
+
+    TextureHandle LoadTexture(const std::string& path, int width = 0, int height = 0) override;
+    TextureInfo GetTextureInfo(TextureHandle texture) const override;
+    TextureHandle RenderText(const TextStyle& style, const std::string& utf8) override;
+    TextureInfo MeasureText(const TextStyle& style, const std::string& utf8) override;
+
+    void BeginFrame(Color clear) override;
+    void DrawTriangles(TextureHandle texture, bool greyed, const Vertex* vertices, int vertexCount,
+                       const int* indices, int indexCount) override;
+    void SetClip(float x, float y, float w, float h) override;
+    void EndFrame() override;
+
+    // Reads the canvas back: the last finished frame while the animation frame that drew it
+    // runs (all of the game's code does), a blank one after the browser has shown it.
+    bool SaveScreenshot(const std::string& pngPath) override;
+
+    int Width() const override { return width; }
+    // Pictures rasterised so far (a raster made again after eviction counts again).
+    std::size_t PictureRasterisations() const { return rasterisations; }
+    int Height() const override { return height; }
+    // Follows the canvas's backing size (the page sets it on resize).
+    void SetSize(int w, int h);
+
+private:
+    // A handle: a text texture, or a picture asked for at a size, which names the raster that
+    // draws it. Picture handles stay valid when their raster is evicted; it is made again.
+    struct Texture {
+        std::uint32_t gl = 0;       // text only
+        int width = 0, height = 0;  // as reported (the asked size for pictures)
+        bool isText = false;
+        std::string key;            // text: its cache key; pictures: the raster's
+        std::string path;           // pictures: what makes the raster again
+        int rasterWidth = 0, rasterHeight = 0;
+        std::list<TextureHandle>::iterator lru;  // text only
+    };
+    // The pixels of one picture at one rasterised size; an SVG animated through many sizes
+    // shares the raster of its size bucket.
+    struct Raster {
+        std::uint32_t gl = 0;
+        std::size_t bytes = 0;
+        int width = 0, height = 0;
+        std::uint64_t lastFrame = 0;
+        std::list<std::string>::iterator lru;
+    };
+
+    std::uint32_t Upload(const std::uint8_t* rgba, int w, int h);
+    // The raster under `key`, made (and the budget kept) when absent; nullptr when it fails.
+    Raster* EnsureRaster(const std::string& key, const std::string& path, int w, int h);
+    void RemoveText(TextureHandle handle);
+    // Evicts past the budgets: never a raster the current frame draws, nor `keep`.
+    void KeepBudgets(const Raster* keep = nullptr);
+    void Flush();
+
+    Options options;
+    int width = 1, height = 1;
+    WebText text;
+    std::unordered_map<TextureHandle, Texture> textures;
+    std::unordered_map<std::string, TextureHandle> pictureCache;  // failures cached as 0
+    std::unordered_map<std::string, TextureHandle> textCache;
+    std::list<TextureHandle> textLru;  // front = most recent
+    std::unordered_map<std::string, Raster> rasters;
+    std::list<std::string> rasterLru;  // front = most recent
+    std::size_t pictureBytes = 0;
+    std::size_t rasterisations = 0;
+    std::uint64_t frameNumber = 1;
+    TextureHandle nextHandle = 1;
+    std::string keyBuffer;
+
+    std::uint32_t program = 0, buffer = 0, white = 0;
+    int screenUniform = -1, greyedUniform = -1;
+    std::vector<float> batch;  // x, y, u, v, r, g, b, a per vertex
+    std::uint32_t batchTexture = 0;
+    bool batchGreyed = false;
+    bool frameOpen = false;
+};
+
+}  // namespace Brackle::Engine

@@ -1,0 +1,130 @@
+// Drives the web build in headless Chromium: a loopback server for the site, the browser on
+// SwiftShader, and moves played with pointer events. Shared by the test and the benchmark.
+"use strict";
+const assert = require("assert");
+const fs = require("fs");
+const http = require("http");
+const path = require("path");
+const { chromium } = require("playwright-core");
+
+const TYPES = {".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".data": "application/octet-stream",
+               ".svg": "image/svg+xml", ".webmanifest": "application/manifest+json"};
+
+function serve(site) {
+  const server = http.createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, "http://x").pathname).replace(/^\/+/, "") || "index.html";
+    const file = path.join(site, path.normalize(name));
+    if (!file.startsWith(site) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+      res.writeHead(404);
+      res.end();
+      return;
+    }
+    res.writeHead(200, {"Content-Type": TYPES[path.extname(file)] || "application/octet-stream", "Cache-Control": "no-cache"});
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
+}
+
+const state = (page) => page.evaluate(() => window.quillory.state());
+
+async function waitFor(page, what, predicate, timeoutMs = 15000) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const s = await state(page);
+    if (predicate(s)) return s;
+    if (Date.now() > end) throw new Error("timed out waiting for " + what + ": " + JSON.stringify(s).slice(0, 400));
+    await page.waitForTimeout(50);
+  }
+}
+
+async function open(page, url) {
+  await page.goto(url);
+  await page.evaluate(() => window.quillory.ready);
+  return waitFor(page, "the game screen", (s) => s.scene === 1 && s.tray.some((t) => t.active) && !s.dragging);
+}
+
+// A board cell where every tile of the piece lands on an open cell.
+function placement(s) {
+  const board = s.board;
+  for (let slot = 0; slot < s.tray.length; ++slot) {
+    const t = s.tray[slot];
+    if (!t.active) continue;
+    for (let row = 0; row + t.cells.length <= board.length; ++row) {
+      for (let col = 0; col + t.cells[0].length <= board[0].length; ++col) {
+        let fits = true;
+        t.cells.forEach((line, r) => line.forEach((v, c) => { if (v !== 0 && board[row + r][col + c] !== 0) fits = false; }));
+        if (fits) return {slot, row, col};
+      }
+    }
+  }
+  return null;
+}
+
+// The mouse, or one finger through the browser's touch input (a CDP session of the page).
+function mouseHand(page) {
+  return {down: (p) => page.mouse.move(p.x, p.y).then(() => page.mouse.down()), move: (p) => page.mouse.move(p.x, p.y),
+          up: () => page.mouse.up()};
+}
+async function fingerHand(page) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send("Emulation.setTouchEmulationEnabled", {enabled: true, maxTouchPoints: 5});
+  const touch = (type, p) => cdp.send("Input.dispatchTouchEvent", {type, touchPoints: p ? [{x: p.x, y: p.y, id: 1}] : []});
+  return {down: (p) => touch("touchStart", p), move: (p) => touch("touchMove", p), up: () => touch("touchEnd")};
+}
+
+// Presses a tile of the piece, lifts it past the drag threshold, steers it onto the cell and lets go.
+async function drop(page, {slot, row, col}, hand = mouseHand(page)) {
+  const toPage = (x, y) => page.evaluate(([x, y]) => window.quillory.toPage(x, y), [x, y]);
+  const aim = () => page.evaluate(([s, r, c]) => window.quillory.aim(s, r, c), [slot, row, col]);
+  let finger = (await aim()).grip;
+  const moveTo = async (x, y, steps) => {
+    const from = finger;
+    for (let i = 1; i <= steps; ++i) {
+      finger = [from[0] + (x - from[0]) * i / steps, from[1] + (y - from[1]) * i / steps];
+      await hand.move(await toPage(finger[0], finger[1]));
+      await page.waitForTimeout(16);
+    }
+  };
+  await hand.down(await toPage(finger[0], finger[1]));
+  await moveTo(finger[0], finger[1] - 80, 4);
+  await page.waitForTimeout(500);  // the lift settles
+  for (let attempt = 0; attempt < 4; ++attempt) {
+    const [dx, dy] = (await aim()).delta;
+    if (Math.abs(dx) < 0.5 && Math.abs(dy) < 0.5) break;
+    await moveTo(finger[0] + dx, finger[1] + dy, attempt === 0 ? 8 : 2);
+    await page.waitForTimeout(100);
+  }
+  await hand.up();
+  return waitFor(page, "the drag to end", (s) => !s.dragging);
+}
+
+// A piece that has just been dealt takes no press until it has grown in: try again a little later.
+async function play(page, target, hand) {
+  const before = await state(page);
+  for (let attempt = 0; attempt < 4; ++attempt) {
+    const s = await drop(page, target, hand);
+    if (s.moveCount === before.moveCount + 1) return s;
+    await page.waitForTimeout(400);
+  }
+  throw new Error("the move was not taken: " + JSON.stringify(target));
+}
+
+async function click(page, pattern) {
+  const found = (await page.evaluate(() => window.quillory.objects())).find((o) => pattern.test(o.path));
+  assert.ok(found, "something to click matching " + pattern);
+  const p = await page.evaluate(([x, y]) => window.quillory.toPage(x, y), found.at);
+  await page.mouse.click(p.x, p.y);
+}
+
+
+
+function launch() {
+  return chromium.launch({
+    executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
+    headless: true,
+    args: ["--use-angle=swiftshader", "--use-gl=angle", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
+           "--no-sandbox", "--autoplay-policy=no-user-gesture-required"],
+  });
+}
+
+module.exports = { launch, serve, state, waitFor, open, placement, drop, play, click, fingerHand };
