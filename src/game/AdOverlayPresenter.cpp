@@ -30,8 +30,6 @@ constexpr Color WHITE{1, 1, 1, 1};
 constexpr Color GOLD{1.0f, 0.82f, 0.25f, 1};
 constexpr Color SOFT{1, 1, 1, 0.8f};
 constexpr Color INK{0.24f, 0.16f, 0.38f, 1};
-// A standard phone banner: 50 density-independent points, about 132 units on the reference screen.
-constexpr float BANNER_HEIGHT = 132;
 
 std::string Pic(const char* name) { return AssetPath(std::string("art/") + name); }
 
@@ -316,7 +314,7 @@ void AdOverlayPresenter::ShowBanner(const std::string& adUnitId, BannerPosition 
     v.bar->anchorMin = {0, edge};
     v.bar->anchorMax = {1, edge};
     v.bar->pivot = {0.5f, edge};
-    v.bar->sizeDelta = {0, BANNER_HEIGHT};
+    v.bar->sizeDelta = {0, AdOverlayPresenter::BANNER_HEIGHT};
     v.bar->anchoredPosition = {0, 0};
     v.background->color = background;
     v.gameObject()->SetActive(true);

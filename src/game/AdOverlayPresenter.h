@@ -31,6 +31,9 @@ public:
     // Drawn above everything the screens and popups use.
     static constexpr int FULL_SCREEN_SORTING_ORDER = 30000;
     static constexpr int BANNER_SORTING_ORDER = 29000;
+    // A standard phone banner: 50 density-independent points, about 132 units of the
+    // 1080 x 1920 reference screen.
+    static constexpr float BANNER_HEIGHT = 132;
 
     explicit AdOverlayPresenter(Brackle::Engine::Runtime& runtime) : runtime(runtime) {}
 

@@ -13,6 +13,7 @@
 #include "data/SaveGameManager.h"
 #include "data/UserDataManager.h"
 #include "data/remote/RemoteConfigManager.h"
+#include "game/AdOverlayPresenter.h"
 #include "game/GameAds.h"
 #include "devtools/DevToolsViews.h"
 #include "game/GameScreen.h"
@@ -162,6 +163,8 @@ void BuildGameScene(Scene& scene) {
     const GameScreen screen =
         BuildGameScreen(canvasObject, LoadBoardContent(), LoadPiecesContent(), LoadSessionContent(), GameSceneLayout());
     KeepClearOfScreenInsets(*canvasObject, screen);
+    canvasObject->AddComponent<BannerRoom>(canvas, AdOverlayPresenter::BANNER_HEIGHT,
+                                           [] { return AdManager::IsAlive() && AdManager::Instance().IsBannerShown(); });
 }
 
 }  // namespace Brackle::Quillory::Main

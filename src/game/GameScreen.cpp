@@ -9,6 +9,8 @@
 #include "data/Stores.h"
 #include "game/GamePopupHost.h"
 #include "game/GameWiring.h"
+#include "platform/engine/Canvas.h"
+#include "platform/engine/Device.h"
 #include "platform/engine/Text.h"
 #include "session/DisplayRotate.h"
 #include "session/InGameState.h"
@@ -23,6 +25,7 @@
 #include "ui/hud/SessionViews.h"
 #include "ui/popups/PopupManager.h"
 #include "ui/popups/PopupViews.h"
+#include "ui/screen/ScreenFit.h"
 
 namespace Brackle::Quillory::Main {
 
@@ -126,6 +129,36 @@ GameScreen BuildGameScreen(GameObject* root, const BoardContent& board, const Pi
         if (TutorialInGame* t = lesson.Get()) t->OnClickBtn();
     };
     return screen;
+}
+
+float BannerRoom::Reserve(float bannerHeight) {
+    constexpr float REFERENCE_HEIGHT = 1920, GAP = 8;
+    // r / (H + 2r) of the screen is left free at the bottom; it must hold (banner + gap) / H.
+    const float needed = bannerHeight + GAP;
+    return needed * REFERENCE_HEIGHT / (REFERENCE_HEIGHT - 2 * needed);
+}
+
+BannerRoom::BannerRoom(Canvas* canvas, float bannerHeight, std::function<bool()> bannerShown)
+    : canvas(canvas), reference(canvas ? canvas->referenceResolution : Vector2{1080, 1920}),
+      reserve(Reserve(bannerHeight)), bannerShown(std::move(bannerShown)) {}
+
+void BannerRoom::Update() {
+    const bool room = bannerShown && bannerShown();
+    if (room == applied && Screen::width == width && Screen::height == height) return;
+    Fit(room);
+}
+
+void BannerRoom::Fit(bool room) {
+    applied = room;
+    width = Screen::width;
+    height = Screen::height;
+    if (!canvas || width <= 0 || height <= 0) return;
+    const Vector2 fitted{reference.x, reference.y + (room ? 2 * reserve : 0)};
+    canvas->referenceResolution = fitted;
+    // The game screen's own rule, for the taller reference: a screen narrower than it keeps
+    // its width matched, and has the room below the reference already.
+    canvas->matchWidthOrHeight =
+        GameScreenMatch(static_cast<float>(width) / static_cast<float>(height), fitted.x / fitted.y);
 }
 
 }  // namespace Brackle::Quillory::Main

@@ -3,9 +3,16 @@
 // pause button, the star box, the rotation counter, the board and the tray, the effects and
 // the popups, built under one root and wired to one another. The game scene builds it on its
 // canvas; the session's scene tests build the same screen on theirs.
+#include <functional>
+
+#include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/MathTypes.h"
 #include "session/SessionContent.h"
+
+namespace Brackle::Engine {
+class Canvas;
+}
 
 namespace Brackle::Quillory::Main {
 
@@ -64,5 +71,30 @@ struct GameScreen {
 
 GameScreen BuildGameScreen(Brackle::Engine::GameObject* root, const BoardContent& board, const PiecesContent& pieces,
                            const SessionContent& session, const GameScreenLayout& layout);
+
+// Keeps the game screen clear of a banner along the bottom edge: while `bannerShown` answers
+// true the canvas is fitted to a reference that is taller by BANNER_RESERVE at each end, so the
+// whole screen (the tray's rotate buttons too) shrinks into the room above the banner. The
+// canvas and its children keep their coordinates, so drags and drops work as before.
+class BannerRoom : public Brackle::Engine::Component {
+public:
+    // Reference units at each end: the bottom one covers `bannerHeight` of the banner's own
+    // canvas, plus a small gap, at whichever side the canvas is matched to.
+    static float Reserve(float bannerHeight);
+
+    BannerRoom(Brackle::Engine::Canvas* canvas, float bannerHeight, std::function<bool()> bannerShown);
+    void Update() override;
+    bool IsMakingRoom() const { return applied; }
+
+private:
+    void Fit(bool room);
+
+    Brackle::Engine::Canvas* canvas;
+    Brackle::Engine::Vector2 reference;
+    float reserve;
+    std::function<bool()> bannerShown;
+    bool applied = false;
+    int width = 0, height = 0;
+};
 
 }  // namespace Brackle::Quillory::Main

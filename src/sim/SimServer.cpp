@@ -8,6 +8,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "ads/framework/AdDevice.h"
 #include "ads/policy/AdManager.h"
 #include "core/CreateGroupZone.h"
 #include "core/GroupTiles.h"
@@ -55,6 +56,9 @@ const char* const SIM_HELP =
     "  --ad-network FILE     the test ad network's settings (default: ad_network.json of the data\n"
     "                        directory, else the built-in one)\n"
     "  --tutorial-step N     start with the profile at tutorial step N (0-31; 31: finished)\n"
+    "  --memory MB           the device's memory that the ad checks read (default: this machine's)\n"
+    "  --os TEXT             the device's system description that the ad checks read, e.g.\n"
+    "                        \"Android OS 9 / API-28\" (default: this machine's)\n"
     "  --tz ZONE             local time zone of the reminders (e.g. Europe/Berlin, UTC)\n"
     "  --devtools            the developer tools: F12 opens the admin panel\n"
     "  --help                show this text\n"
@@ -133,6 +137,20 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& o, bool& 
                 return false;
             }
             o.time = n;
+        } else if (a == "--memory") {
+            if (!value(v)) return false;
+            if (!ParseWholeNumber(v, 1, 1 << 24, n)) {
+                error = "--memory needs a whole number of megabytes from 1 to 16777216";
+                return false;
+            }
+            o.memoryMB = static_cast<int>(n);
+        } else if (a == "--os") {
+            if (!value(v)) return false;
+            if (v.empty() || v.size() > 200) {
+                error = "--os needs a text of 1 to 200 characters";
+                return false;
+            }
+            o.operatingSystem = v;
         } else if (a == "--tutorial-step") {
             if (!value(v)) return false;
             int step = 0;
@@ -244,6 +262,10 @@ SimServer::UnflushedFiles::~UnflushedFiles() {
 
 SimServer::SimServer(SimOptions opts) : options(std::move(opts)), logBuffer(std::make_shared<LogBuffer>()) {
     if (options.seed) Random::Seed(*options.seed);
+    if (options.memoryMB) SystemInfo::systemMemorySize = *options.memoryMB;
+    if (options.operatingSystem) SystemInfo::operatingSystem = *options.operatingSystem;
+    // The device facts may have changed: the API level is read afresh.
+    Brackle::Ads::AdDevice::Set(nullptr);
     clockStart = options.time ? *options.time : SystemWallClock().NowUnixSeconds();
     clock.Set(clockStart);
     WallClock::Set(&clock);

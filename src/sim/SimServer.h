@@ -32,6 +32,9 @@ struct SimOptions {
     std::optional<int> tutorialStep;    // the profile's tutorial step at launch; empty: as stored
     std::string timeZone;               // the local zone the reminders use; empty: the process's
     bool devtools = false;              // the admin panel (F12) and the bug-report form
+    // The device the ad checks read; empty: this machine's.
+    std::optional<int> memoryMB;
+    std::optional<std::string> operatingSystem;
 };
 
 // Parses the simulator's command line; false with `error` set on a bad one. `help` is set for

@@ -136,6 +136,34 @@ TEST_F(Policy, RefusedOrUnavailableForcedAdsRunTheCallbackAtOnce) {
     }
 }
 
+// The pause-ad flag is down while an ad is up. An ad that paused the app leaves it to the resume
+// (which sets it again after deciding that this pause was the ad's); one that paused nothing
+// sets it again at its close, or the player's next long pause would go without its ad.
+TEST_F(Policy, ThePauseAdFlagComesBackAtTheCloseOnlyWhenTheAdPausedNothing) {
+    for (const bool forced : {true, false})
+        for (const bool adPausedTheApp : {false, true}) {
+            SCOPED_TRACE(std::string(forced ? "forced" : "rewarded") + (adPausedTheApp ? ", paused" : ""));
+            Build();
+            manager->ApplyRemoteValues(Tuning());
+            Moves(160);
+            LoadFullScreenAds();
+            showAdOnPause = true;
+            if (forced) {
+                manager->ShowForceAd(1, "Pause", {});
+                Seconds(0.6);
+            } else {
+                manager->ShowRewardedVideo([](const A::AdInfo&) {}, A::AdSourceCalled::NewBestPU);
+            }
+            EXPECT_FALSE(showAdOnPause);
+            if (adPausedTheApp) manager->OnApplicationPause(true);
+            sdk.Hidden(forced ? INTER : REWARD);
+            Frames(1);
+            EXPECT_EQ(showAdOnPause, !adPausedTheApp);
+            E::Destroy(root);
+            Frames(1);
+        }
+}
+
 TEST_F(Policy, ARewardedVideoPaysOnTheFrameAfterTheRewardAndMovesOnlyTheTimeStamp) {
     Build();
     LoadFullScreenAds();

@@ -63,7 +63,8 @@ TEST(CommandLine, SimulatorOptions) {
     bool help = false;
     std::string error;
     ASSERT_TRUE(ParseSimOptions({"--data-dir", "/tmp/d", "--seed", "7", "--screen", "720x1280", "--dpi", "320.5",
-                                 "--remote-config", "rc.json", "--no-network", "--time", "1700000000", "--ad-network", "ads.json"},
+                                 "--remote-config", "rc.json", "--no-network", "--time", "1700000000", "--ad-network", "ads.json",
+                                 "--memory", "3072", "--os", "Android OS 9 / API-28"},
                                 o, help, error))
         << error;
     EXPECT_EQ(o.dataDir, "/tmp/d");
@@ -75,6 +76,8 @@ TEST(CommandLine, SimulatorOptions) {
     EXPECT_TRUE(o.noNetwork);
     EXPECT_EQ(o.time, 1700000000);
     EXPECT_EQ(o.adNetworkSettings, "ads.json");
+    EXPECT_EQ(o.memoryMB, 3072);
+    EXPECT_EQ(o.operatingSystem, "Android OS 9 / API-28");
     EXPECT_FALSE(help);
 
     SimOptions defaults;
@@ -100,6 +103,9 @@ TEST(CommandLine, SimulatorOptions) {
         {"--data-dir", "d", "--time", "-1"},
         {"--data-dir", "d", "--time", "99999999999"},
         {"--data-dir", "d", "--frobnicate"},
+        {"--data-dir", "d", "--memory", "0"},
+        {"--data-dir", "d", "--memory", "2GB"},
+        {"--data-dir", "d", "--os", ""},
     };
     for (const auto& args : bad) {
         SimOptions x;

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -84,10 +85,11 @@ class InProcessSim {
 public:
     // `tutorialStep`: the stored checkpoint to start with; by default a finished tutorial, so
     // the game is ordinary play. Empty: as the data directory holds it.
-    // `timeZone`: the local time zone the reminders use (empty: the machine's).
+    // `timeZone`: the local time zone the reminders use (empty: the machine's). `adjust` may
+    // change the options further before the game starts.
     explicit InProcessSim(const std::string& dataDir, std::uint64_t seed = 1,
                           std::optional<int> tutorialStep = FINISHED_TUTORIAL, const std::string& remoteConfig = {},
-                          const std::string& timeZone = {}) {
+                          const std::string& timeZone = {}, const std::function<void(SimOptions&)>& adjust = {}) {
         SimOptions o;
         o.timeZone = timeZone;
         o.tutorialStep = tutorialStep;
@@ -97,6 +99,7 @@ public:
         o.time = START_TIME;
         o.noNetwork = remoteConfig.empty();  // a remote file is read as the remote service
         o.assetsRoot = QUILLORY_ASSET_DIR;
+        if (adjust) adjust(o);
         Brackle::Engine::SystemInfo::DetectHost();
         server = std::make_unique<SimServer>(o);
     }

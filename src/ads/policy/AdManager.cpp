@@ -131,12 +131,14 @@ E::Task AdManager::ShowForceAdSequence(std::string reason, std::function<void()>
         ShowAdFail(callback, AdType::Force);
         co_return;
     }
-    if (game.setShowAdOnPause) game.setShowAdOnPause(false);
+    BeginAdAway();
     if (game.stopPlayGame) game.stopPlayGame(true);
     co_await E::WaitForSeconds{FORCE_AD_COVER_WAIT};
 
     const std::function<void(bool)> stopPlay = game.stopPlayGame;
-    const std::function<void()> extended = [callback, stopPlay] {
+    const E::ObjectRef<AdManager> self(this);
+    const std::function<void()> extended = [callback, stopPlay, self] {
+        if (AdManager* m = self.Get()) m->EndAdAway();
         if (callback) callback();
         if (stopPlay) stopPlay(false);
     };
@@ -147,7 +149,6 @@ E::Task AdManager::ShowForceAdSequence(std::string reason, std::function<void()>
         co_return;
     }
     controller->SetBtnClick(reason);
-    const E::ObjectRef<AdManager> self(this);
     controller
         ->RegisterCloseAdCallback([extended, self](const AdInfo&) {
             extended();
@@ -194,11 +195,15 @@ void AdManager::ShowRewardedVideo(AdCallback onSuccessRewardedVideo, Brackle::Ad
         ShowAdError();
         return;
     }
-    if (game.setShowAdOnPause) game.setShowAdOnPause(false);
+    BeginAdAway();
     const std::string source(Brackle::Ads::AdSourceCalledName(adSourceCalled));
     controller->SetBtnClick(source);
     const E::ObjectRef<AdManager> self(this);
-    controller->RegisterCloseRewardAdCallback(std::move(onCloseRewardVideo))
+    controller
+        ->RegisterCloseRewardAdCallback([self](const AdInfo&) {
+            if (AdManager* m = self.Get()) m->EndAdAway();
+        })
+        .RegisterCloseRewardAdCallback(std::move(onCloseRewardVideo))
         .RegisterSuccessWatchAdAdCallback(std::move(onSuccessRewardedVideo))
         .RegisterSuccessWatchAdAdCallback([self, source](const AdInfo& info) {
             AdManager* m = self.Get();
@@ -213,7 +218,16 @@ void AdManager::ShowRewardedVideo(AdCallback onSuccessRewardedVideo, Brackle::Ad
             m->loadedAd[Index(AdType::Reward)] += 1;
             if (AnalyticManager* a = m->Analytics()) a->LogAd(AdAction::Trigger, AdType::Reward, info, source);
         });
-    controller->StartShowAd();
+    if (!controller->StartShowAd()) EndAdAway();
+}
+
+void AdManager::BeginAdAway() {
+    if (game.setShowAdOnPause) game.setShowAdOnPause(false);
+    appPausedDuringAd = false;
+}
+
+void AdManager::EndAdAway() {
+    if (!appPausedDuringAd && game.setShowAdOnPause) game.setShowAdOnPause(true);
 }
 
 // ---- Counts and reports.
@@ -233,6 +247,7 @@ void AdManager::BannerShowAnalytic(int inAdLoaded) {
 void AdManager::OnApplicationPause(bool paused) {
     AnalyticManager* a = Analytics();
     if (paused) {
+        appPausedDuringAd = true;
         if (a) a->LogAdCheck(requestAd, loadedAd);
         requestAd = {};
         loadedAd = {};

@@ -110,6 +110,11 @@ private:
     Brackle::Engine::Task ShowForceAdSequence(std::string reason, std::function<void()> callback);
     void ShowAdFail(const std::function<void()>& callback, Brackle::Ads::AdType adType);
     void ShowAdError();
+    // The session's pause-ad flag is cleared while an ad is up, so that the app pause the ad
+    // causes is not taken for the player's. Where the ad paused nothing (an ad drawn by the game
+    // itself), the flag is set again when the ad ends; otherwise the resume sets it.
+    void BeginAdAway();
+    void EndAdAway();
 
     // Tuning (built-in values until the fetch has ended).
     float timeToShowAd = 30;
@@ -129,6 +134,7 @@ private:
     Brackle::Ads::AdCounts requestAd{};
     Brackle::Ads::AdCounts loadedAd{};
     bool isLoadedRemote = false;
+    bool appPausedDuringAd = false;
 
     Brackle::Engine::ObjectRef<Brackle::Ads::AdRequestController> adRequestController;
     Brackle::Engine::ObjectRef<GlimmetBannerAdController> bannerAdController;
