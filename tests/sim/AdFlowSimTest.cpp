@@ -217,6 +217,7 @@ TEST_F(AdFlow, TheBannerAfterEnoughMovesLeavesTheRotateButtonsFree) {
     Drops(2);
     for (int i = 0; i < 20 && !Ads().at("bannerShown").get<bool>(); ++i) Advance(0.5);
     ASSERT_TRUE(Ad().at("banner").get<bool>());
+    Advance(1);  // the screen settles into the room above the banner
     const json tray = sim->State().at("tray");
     for (int slot = 0; slot < static_cast<int>(tray.size()); ++slot) {
         if (!tray[static_cast<std::size_t>(slot)].at("active").get<bool>()) continue;
