@@ -63,6 +63,14 @@ drag() {
     sleep 0.15
     xdotool mouseup 1
 }
+# A guided step lets go of its piece only once the hand has shown the move, which a slow start
+# can delay: try again a little later. A second try after a placement finds an empty slot, or
+# an anchor the next step refuses, so it changes nothing.
+drag_again() {
+    drag "$@"
+    wait_s 3
+    drag "$@"
+}
 shot() { import -window root "$OUT/$1.png"; }
 launch() {
     "$APP" --data-dir "$1" --window 450x800 "${@:2}" >"$OUT/app.log" 2>&1 &
@@ -101,17 +109,22 @@ NEW=$(mktemp -d)
 launch "$NEW"
 wait_s 6
 shot 01-guide
-click 225 572          # the guide popup's OK
-wait_s 13
+# The guide popup's OK takes clicks once the popup has shown, which a slow start delays; clicks
+# after it has closed land on the lesson's panel, which ignores them.
+for _ in 1 2 3; do
+    click 225 572
+    wait_s 1.5
+done
+wait_s 10
 shot 02-step2
-drag 1 3 2             # [3] completes the column of threes
+drag_again 1 3 2             # [3] completes the column of threes
 wait_s 8
-drag 2 4 6             # [4] joins the fours
+drag_again 2 4 6             # [4] joins the fours
 wait_s 8
-drag 0 2 3 2 2         # the 2x2 piece: its 1 on (2,4), its 5 on (3,3)
+drag_again 0 2 3 2 2         # the 2x2 piece: its 1 on (2,4), its 5 on (3,3)
 wait_s 11
 shot 08-step8
-drag 0 3 3 2 2         # the fives become one group
+drag_again 0 3 3 2 2         # the fives become one group
 wait_s 3.5
 shot 10-complete
 click 225 575          # the tutorial-complete popup
