@@ -53,7 +53,9 @@ void ScoreManager::Start() {
     SetHighScoreUI(state.highScore);
     SetDiffIndex();
     if (!difficulties.empty()) curDifficultyIndex = FirstHoldingBandFrom(difficulties, curDifficultyIndex, state.score);
-    if (state.score == state.highScore) SetIsShowNewBest(true);
+    // A game at its best is celebrated, but a score of 0 is no best: a profile without one would
+    // otherwise open the first-best lesson's popup before any move.
+    if (state.score == state.highScore && state.score > 0) SetIsShowNewBest(true);
 }
 
 void ScoreManager::OnDestroy() {

@@ -436,6 +436,10 @@ particles = {
                             colours=["#fff6a8ff", "#c3a6ff00"]),
     "fxBuyRotate": emitter("particle_sparkle.svg", loop=True, rate=12, lifetime=[0.5, 0.9], speed=[20, 60],
                            size=[28, 0], spawnRadius=160, colours=["#ffffffff", "#8cc8ff00"]),
+    # The sparkle when rotations land on a button or the counter: one burst, then it is done.
+    "rotateDone": emitter("particle_sparkle.svg", duration=0.6, bursts=[{"time": 0, "count": 14}],
+                          lifetime=[0.4, 0.8], speed=[60, 160], size=[26, 0], spawnRadius=40,
+                          colours=["#ffffffff", "#8cc8ff00"]),
 }
 
 # ---------------------------------------------------------------- ad_network.json

@@ -305,7 +305,7 @@ RotateBtn* BuildRotateBtn(GameObject* pieceFrame, int slot, const SessionContent
     AddPicture(badge, c.amountBadge);
     Text* amount = Label(badge, "TxtAmount", "0", 32, c.txtActiveColor, {90, 47}, {0, 0}, true);
     Stretch(amount->gameObject());
-    ParticleEmitter* done = Particles(g, "fxBuyRotate");
+    ParticleEmitter* done = Particles(g, "rotateDone");
 
     auto* rb = g->AddComponent<RotateBtn>();
     rb->links = links;
@@ -335,7 +335,7 @@ DisplayRotate* BuildDisplayRotate(GameObject* parent, const SessionContent& cont
     // Starts a fixed gap right of the icon, so a three-digit total grows away from it.
     Text* amount = Label(g, "TxtAmount", "0", 60, content.rotateBtn.txtActiveColor, {160, 90}, {68, 0}, true);
     amount->alignment = Brackle::Engine::TextAnchor::MiddleLeft;
-    ParticleEmitter* done = Particles(g, "fxBuyRotate");
+    ParticleEmitter* done = Particles(g, "rotateDone");
     auto* d = g->AddComponent<DisplayRotate>();
     d->txtAmount = amount;
     d->txtActiveColor = content.rotateBtn.txtActiveColor;

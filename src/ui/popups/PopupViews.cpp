@@ -636,6 +636,8 @@ PopupBase* BuildNotiToast(GameObject* parent) {
     Image* bg = AspectPicture(f.content, "Bg", Pic(row, "background"), {820, 140});
     bg->preserveAspect = false;
     Text* txt = Label(f.content, "TxtNotiInfo", "", 48, WHITE, {760, 120}, {0, 0}, true);
+    // A notice longer than the pill takes a second line instead of running past its ends.
+    txt->wrap = true;
     auto* follow = f.content->AddComponent<ToastBackground>();
     follow->text = txt;
     follow->image = bg;
