@@ -98,6 +98,31 @@ async function main() {
       await context.setOffline(false);
     });
 
+    await step("a whole game is played to its end", async () => {
+      let s = await state(page);
+      const adUp = (t) => t.ads && t.ads.adShowing;
+      for (let move = 0; move < 400 && !s.isGameOver; ++move) {
+        if (adUp(s)) {
+          // The test network's ad: close it once its close button shows.
+          const end = Date.now() + 20000;
+          while (adUp(await state(page)) && Date.now() < end) {
+            const objects = await page.evaluate(() => window.quillory.objects());
+            if (objects.some((o) => /AdOverlay\/BtnClose/.test(o.path))) await click(page, /AdOverlay\/BtnClose/);
+            await page.waitForTimeout(250);
+          }
+          s = await state(page);
+          continue;
+        }
+        if (s.popups.length > 0) break;
+        const target = placement(s);
+        if (!target) break;
+        s = await play(page, target);
+      }
+      s = await waitFor(page, "the end of the game",
+                        (t) => t.isGameOver || t.popups.includes("OUT_OF_SPACE") || t.popups.includes("GAME_OVER"), 30000);
+      await page.screenshot({path: path.join(shots, "web-game-over.png")});
+    });
+
     await step("no script errors on the page", async () => assert.deepStrictEqual(errors, []));
     await context.close();
 
