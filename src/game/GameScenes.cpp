@@ -125,13 +125,9 @@ void BuildManagersScene(Scene& scene, const ManagerServices& services) {
     adServices.attribution = attribution;
     adServices.remoteConfig = remote;
     const BuiltAds ads = BuildAds(root, adServices);
-    // The ads start once per run, whether at launch or when the tutorial reaches its ad step.
-    startUp->SetAdStarter([initiator = ObjectRef<Brackle::Ads::AdInitiator>(ads.initiator),
-                           started = std::make_shared<bool>(false)]() -> Task {
+    startUp->SetAdStarter([initiator = ObjectRef<Brackle::Ads::AdInitiator>(ads.initiator)]() -> Task {
         Brackle::Ads::AdInitiator* i = initiator.Get();
-        if (!i || *started) return Task{};
-        *started = true;
-        return i->InitSDK();
+        return i ? i->InitSDK() : Task{};
     });
     LocalNotificationManager::Services reminders;
     reminders.notifications = services.notifications;

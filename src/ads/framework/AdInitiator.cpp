@@ -20,6 +20,9 @@ void AdInitiator::Start() {
 }
 
 Brackle::Engine::Task AdInitiator::InitSDK() {
+    // One start per run, whether it comes at launch or later from the tutorial.
+    if (_isInitStarted) co_return;
+    _isInitStarted = true;
     if (!_adFactory) throw std::logic_error("the ad initiator has no factory");
     bool started = false;
     co_await _adFactory->InitSDK(started);

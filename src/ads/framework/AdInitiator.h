@@ -24,7 +24,8 @@ public:
     void SetAdControllers(std::vector<AdControllerBase*> controllers);
 
     bool IsInitCompleted() const { return _isInitCompleted; }
-    // The start; a failure in any step ends it and IsInitCompleted stays false.
+    // The start, once per run (a later call does nothing); a failure in any step ends it and
+    // IsInitCompleted stays false.
     Brackle::Engine::Task InitSDK();
     // InitSDK as a coroutine of this component, not waited for.
     void BeginInitSDK() { StartCoroutine(InitSDK()); }
@@ -37,6 +38,7 @@ private:
     std::shared_ptr<AdCheckerBase> _adChecker;
     Brackle::Engine::ObjectRef<AdRequestController> _adRequestController;
     std::vector<Brackle::Engine::ObjectRef<AdControllerBase>> _adControllers;
+    bool _isInitStarted = false;
     bool _isInitCompleted = false;
 };
 
