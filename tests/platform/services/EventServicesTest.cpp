@@ -138,17 +138,18 @@ TEST(EventLogFile, RotatesAtTheLimitKeepingOneOlderFile) {
     EXPECT_FALSE(std::filesystem::exists(path + ".2"));
     EXPECT_LE(std::filesystem::file_size(path + ".1"), 1000u);
 
-    // The real limit: a file just under 1 MiB rotates on the next line.
+    // The real limit: a file too close to 1 MiB for any line rotates on the next one, whether
+    // the writer takes the two lines in one batch or one by one.
     const std::string big = dir + "/big.jsonl";
     {
-        std::ofstream(big) << std::string(EventLogFile::ROTATE_BYTES - 10, 'y') << '\n';
+        std::ofstream(big) << std::string(EventLogFile::ROTATE_BYTES - 4, 'y') << '\n';
         EventLogFile file(big, worker);
         file.Append("{\"n\":1}");
         file.Append("{\"n\":2}");
         ASSERT_TRUE(file.Flush(std::chrono::seconds(5)));
     }
     EXPECT_EQ(Lines(big), (std::vector<std::string>{"{\"n\":1}", "{\"n\":2}"}));
-    EXPECT_EQ(std::filesystem::file_size(big + ".1"), EventLogFile::ROTATE_BYTES - 9);
+    EXPECT_EQ(std::filesystem::file_size(big + ".1"), EventLogFile::ROTATE_BYTES - 3);
 }
 
 TEST(EventLogFile, ALineCutByACrashIsClosedBeforeTheNextOne) {
