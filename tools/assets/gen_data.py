@@ -339,7 +339,6 @@ timings = {
         "addInTime": 0.15, "lengthEffectFactorDuration": 0.001, "countEffect": 0.3, "delaySpreadEffect": 0.5},
     "piece": {"appearDuration": 0.3, "appearEase": "OutBack", "rotateSlideDuration": 0.2, "rotateSlideEase": "OutSine",
               "turnOffAlpha": 0.6, "scaleOff": 0.7, "dragLift": 300},
-    "tray": {"waitToShowRotateTut": 6},
     "score": {"startStreakDur": 6, "deltaStreakDur": 0.5, "minStreakDur": 2, "streakEffectDur": 0.2,
               "minOffStreakTime": 0.5, "scoreEase": "Linear", "punchScale": 0.3, "duration": 0.1,
               "streakTextPrefix": "x", "streakTextSuffix": " score"},
