@@ -1,6 +1,8 @@
 #include "platform/engine/RectTransform.h"
 
+#include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "platform/engine/GameObject.h"
 
@@ -20,6 +22,23 @@ Vector2 AnchorReference(const RectTransform& t, Vector2 parentSize, Vector2 pare
     const float ax = t.anchorMin.x + (t.anchorMax.x - t.anchorMin.x) * t.pivot.x;
     const float ay = t.anchorMin.y + (t.anchorMax.y - t.anchorMin.y) * t.pivot.y;
     return {(ax - parentPivot.x) * parentSize.x, (ay - parentPivot.y) * parentSize.y};
+}
+// Bit for bit, word by word: the comparison runs at every level of every query, and a call to
+// memcmp was a quarter of a move.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    static_assert(sizeof(T) % sizeof(std::uint32_t) == 0 && std::is_trivially_copyable_v<T>);
+    constexpr std::size_t words = sizeof(T) / sizeof(std::uint32_t);
+    const auto* pa = reinterpret_cast<const unsigned char*>(&a);
+    const auto* pb = reinterpret_cast<const unsigned char*>(&b);
+    std::uint32_t diff = 0;
+    for (std::size_t i = 0; i < words; ++i) {
+        std::uint32_t x, y;
+        std::memcpy(&x, pa + i * sizeof x, sizeof x);
+        std::memcpy(&y, pb + i * sizeof y, sizeof y);
+        diff |= x ^ y;
+    }
+    return diff == 0;
 }
 }  // namespace
 
@@ -65,11 +84,12 @@ const RectTransform::World& RectTransform::Resolve() const {
 
 const RectTransform::World& RectTransform::ResolveUnder(const World* up) const {
     static std::uint64_t nextStamp = 0;  // main thread only, as the whole tree is
+    static_assert(sizeof(Inputs) == 17 * sizeof(float), "compared bit for bit: no padding");
     const RectTransform* p = parent();
     const Inputs now = CurrentInputs();
     // Bit for bit: a value written again unchanged keeps the cache; -0 for 0 only recomputes.
     if (world.stamp != 0 && world.parent == p && (!up || world.parentStamp == up->stamp) &&
-        std::memcmp(&world.inputs, &now, sizeof now) == 0)
+        SameBits(world.inputs, now))
         return world;
     const Vector2 parentSize = up ? up->size : Vector2{};
     const Vector2 parentPivot = p ? p->pivot : Vector2{};

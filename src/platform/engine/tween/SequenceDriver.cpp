@@ -6,6 +6,20 @@
 
 namespace Brackle::Engine {
 
+void SequenceDriver::Reuse(TweenCore& core) {
+    // A spare driver only ever serves the core it was made for.
+    if (&core != &owner) return;
+    entries.clear();
+    duration = 0.0f;
+    lastInsertTime = 0.0f;
+    lastTime = -1.0f;
+}
+
+bool SequenceDriver::Forget() {
+    entries.clear();  // the children were killed with the sequence
+    return true;
+}
+
 void SequenceDriver::Grow(float end) {
     duration = std::max(duration, end);
     owner.duration = duration;
@@ -31,7 +45,7 @@ bool SequenceDriver::InsertTween(float at, TweenCore& child) {
 bool SequenceDriver::InsertCallback(float at, TweenCallback callback) {
     if (Locked()) return false;
     at = std::max(at, 0.0f);
-    entries.push_back(Entry{at, nullptr, std::make_shared<const TweenCallback>(std::move(callback)), -1.0f});
+    entries.push_back(Entry{at, nullptr, SharedTweenCallback::Make(std::move(callback)), -1.0f});
     lastInsertTime = at;
     Grow(at);
     return true;
@@ -55,7 +69,7 @@ void SequenceDriver::Apply(float eased, int, bool, bool fireCallbacks) {
         if (!entry.tween) {
             if (!backward && fireCallbacks && entry.callback && lastTime < entry.at && time >= entry.at) {
                 SharedTweenCallback cb = entry.callback;
-                (*cb)();
+                cb();
                 if (!(owner.alive && owner.epoch == e)) return;
             }
             continue;

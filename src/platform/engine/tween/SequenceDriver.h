@@ -11,6 +11,8 @@ namespace Brackle::Engine {
 class SequenceDriver final : public ITweenDriver {
 public:
     explicit SequenceDriver(TweenCore& owner) : owner(owner) {}
+    // A new, empty timeline for the next sequence on the same core.
+    void Reuse(TweenCore& core);
 
     // False (and nothing changes) when `child` cannot join: dead, already nested, the
     // sequence itself or one of its ancestors, or the sequence has already started.
@@ -26,6 +28,7 @@ public:
     bool NeedsLoopEdges() const override { return true; }
     void OnKill(TweenManager& manager) override;
     void Abandon() override;
+    bool Forget() override;
 
 private:
     struct Entry {

@@ -58,12 +58,6 @@ std::shared_ptr<TweenCore> TweenManager::Acquire() {
     return core;
 }
 
-Tween TweenManager::Make(std::unique_ptr<ITweenDriver> driver, float duration, Ease ease) {
-    auto core = Acquire();
-    core->driver = std::move(driver);
-    return Setup(core, duration, ease);
-}
-
 Tween TweenManager::Setup(const std::shared_ptr<TweenCore>& core, float duration, Ease ease) {
     core->duration = duration > 0.0f ? duration : 0.0f;
     core->ease = ease;
@@ -71,18 +65,22 @@ Tween TweenManager::Setup(const std::shared_ptr<TweenCore>& core, float duration
 }
 
 Tween TweenManager::To(float from, float to, float duration, std::function<void(float)> onValue) {
-    return Make(std::make_unique<FloatRampDriver>(from, to, std::move(onValue)), duration, defaultEase);
+    auto core = Acquire();
+    UseDriver<FloatRampDriver>(*core, from, to, std::move(onValue));
+    return Setup(core, duration, defaultEase);
 }
 
 Tween TweenManager::DelayedCall(float seconds, TweenCallback callback, bool unscaled) {
-    Tween t = Make(std::make_unique<NoValueDriver>(), 0.0f, Ease::Linear);
+    auto core = Acquire();
+    UseDriver<NoValueDriver>(*core);
+    Tween t = Setup(core, 0.0f, Ease::Linear);
     t.SetDelay(seconds).SetUpdate(unscaled).OnComplete(std::move(callback));
     return t;
 }
 
 Sequence TweenManager::CreateSequence() {
     auto core = Acquire();
-    core->driver = std::make_unique<SequenceDriver>(*core);
+    UseDriver<SequenceDriver>(*core, *core);
     core->isSequence = true;
     core->ease = Ease::Linear;
     return Sequence(core, core->generation);
@@ -119,7 +117,7 @@ void TweenManager::KillCore(TweenCore& core, bool complete) {
     if (core.driver) core.driver->OnKill(*this);
     if (core.onKill) {
         SharedTweenCallback cb = core.onKill;
-        (*cb)();
+        cb();
     }
     pendingRelease.push_back(core.shared_from_this());
     dirty = true;

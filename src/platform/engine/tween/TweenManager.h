@@ -55,17 +55,9 @@ public:
         requires std::invocable<Getter&> && std::invocable<Setter&, T>
     Tween To(Getter&& getter, Setter&& setter, T endValue, float duration) {
         using V = std::remove_cvref_t<T>;
-        std::function<V()> get(std::forward<Getter>(getter));
-        std::function<void(V)> set(std::forward<Setter>(setter));
         auto core = Acquire();
-        // A pooled core's last driver of the same kind is used again: starting the tweens of
-        // every move allocates nothing once the pool has warmed up.
-        if (auto* spare = dynamic_cast<ValueDriver<V>*>(core->spareDriver.get())) {
-            spare->Reuse(std::move(get), std::move(set), endValue);
-            core->driver = std::move(core->spareDriver);
-        } else {
-            core->driver = std::make_unique<ValueDriver<V>>(std::move(get), std::move(set), endValue);
-        }
+        UseDriver<ValueDriver<V>>(*core, std::function<V()>(std::forward<Getter>(getter)),
+                                  std::function<void(V)>(std::forward<Setter>(setter)), endValue);
         return Setup(core, duration, defaultEase);
     }
 
@@ -74,10 +66,11 @@ public:
         requires std::invocable<Getter&> && std::invocable<Setter&, T>
     Tween From(Getter&& getter, Setter&& setter, T fromValue, float duration) {
         using V = std::remove_cvref_t<T>;
-        auto driver = std::make_unique<ValueDriver<V>>(std::function<V()>(std::forward<Getter>(getter)),
-                                                       std::function<void(V)>(std::forward<Setter>(setter)), fromValue);
-        driver->MakeFrom(fromValue);
-        return Make(std::move(driver), duration, defaultEase);
+        auto core = Acquire();
+        UseDriver<ValueDriver<V>>(*core, std::function<V()>(std::forward<Getter>(getter)),
+                                  std::function<void(V)>(std::forward<Setter>(setter)), fromValue)
+            .MakeFrom(fromValue);
+        return Setup(core, duration, defaultEase);
     }
 
     // Overshoots by `punch` and swings back, ending exactly at the start value.
@@ -85,10 +78,11 @@ public:
         requires std::invocable<Getter&> && std::invocable<Setter&, T>
     Tween Punch(Getter&& getter, Setter&& setter, T punch, float duration, int vibrato = 10, float elasticity = 1.0f) {
         using V = std::remove_cvref_t<T>;
-        return Make(std::make_unique<PunchDriver<V>>(std::function<V()>(std::forward<Getter>(getter)),
-                                                     std::function<void(V)>(std::forward<Setter>(setter)), punch,
-                                                     duration, vibrato, elasticity),
-                    duration, Ease::Linear);
+        auto core = Acquire();
+        UseDriver<PunchDriver<V>>(*core, std::function<V()>(std::forward<Getter>(getter)),
+                                  std::function<void(V)>(std::forward<Setter>(setter)), punch, duration, vibrato,
+                                  elasticity);
+        return Setup(core, duration, Ease::Linear);
     }
 
     // A value ramp without an object: from → to, each step reported to onValue.
@@ -120,7 +114,21 @@ public:
     static void Warn(const std::string& message);
 
 private:
-    Tween Make(std::unique_ptr<ITweenDriver> driver, float duration, Ease ease);
+    // A pooled core's last driver is used again when it is of the same kind (see
+    // ITweenDriver::Forget): starting the tweens of every move allocates nothing once the pool
+    // has warmed up.
+    template <class D, class... A>
+    static D& UseDriver(TweenCore& core, A&&... args) {
+        if (auto* spare = dynamic_cast<D*>(core.spareDriver.get())) {
+            spare->Reuse(std::forward<A>(args)...);
+            core.driver = std::move(core.spareDriver);
+            return *spare;
+        }
+        auto made = std::make_unique<D>(std::forward<A>(args)...);
+        D& d = *made;
+        core.driver = std::move(made);
+        return d;
+    }
     Tween Setup(const std::shared_ptr<TweenCore>& core, float duration, Ease ease);
     std::shared_ptr<TweenCore> Acquire();
     void ReleasePending();
