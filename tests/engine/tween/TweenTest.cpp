@@ -367,7 +367,7 @@ TEST_F(TweenFixture, AReusedTweenKeepsNothingOfTheLastOne) {
             clk.Run(1.0f);
             seen.clear();
         }
-        // The pool hands back the last tween killed first: each kind finds its own old state.
+        // Each of these takes the state its kind left behind.
         m.To(2.0f, 4.0f, 0.5f, [&](float v) { seen.push_back(v); }).SetEase(Ease::Linear);
         m.Punch([&] { return x; }, [&](float v) { x = v; }, 0.2f, 0.5f, 3, 0.0f).OnUpdate([&] { seen.push_back(x); });
         clk.Run(0.5f, 0.125f);

@@ -7,8 +7,7 @@
 namespace Brackle::Engine {
 
 void SequenceDriver::Reuse(TweenCore& core) {
-    // A spare driver only ever serves the core it was made for.
-    if (&core != &owner) return;
+    owner = &core;
     entries.clear();
     duration = 0.0f;
     lastInsertTime = 0.0f;
@@ -22,18 +21,18 @@ bool SequenceDriver::Forget() {
 
 void SequenceDriver::Grow(float end) {
     duration = std::max(duration, end);
-    owner.duration = duration;
+    owner->duration = duration;
 }
 
 bool SequenceDriver::InsertTween(float at, TweenCore& child) {
     if (Locked() || !child.alive || child.parent != nullptr || child.startedUp) return false;
-    for (const TweenCore* p = &owner; p != nullptr; p = p->parent)
+    for (const TweenCore* p = owner; p != nullptr; p = p->parent)
         if (p == &child) return false;
     at = std::max(at, 0.0f);
     // A nested tween cannot loop forever: the timeline needs an end.
     if (child.loops < 0) child.loops = 1;
-    child.parent = &owner;
-    if (owner.manager) owner.manager->MarkDirty();
+    child.parent = owner;
+    if (owner->manager) owner->manager->MarkDirty();
     child.playing = true;
     child.elapsedDelay = 0.0f;
     entries.push_back(Entry{at, child.shared_from_this(), nullptr, -1.0f});
@@ -59,7 +58,7 @@ bool SequenceDriver::AddInterval(float seconds) {
 }
 
 void SequenceDriver::Apply(float eased, int, bool, bool fireCallbacks) {
-    const std::uint32_t e = owner.epoch;
+    const std::uint32_t e = owner->epoch;
     const float time = eased * duration;
     const bool backward = time < lastTime;
     const std::size_t n = entries.size();
@@ -70,7 +69,7 @@ void SequenceDriver::Apply(float eased, int, bool, bool fireCallbacks) {
             if (!backward && fireCallbacks && entry.callback && lastTime < entry.at && time >= entry.at) {
                 SharedTweenCallback cb = entry.callback;
                 cb();
-                if (!(owner.alive && owner.epoch == e)) return;
+                if (!(owner->alive && owner->epoch == e)) return;
             }
             continue;
         }
@@ -79,7 +78,7 @@ void SequenceDriver::Apply(float eased, int, bool, bool fireCallbacks) {
         if (pos == entry.lastPos) continue;
         entry.lastPos = pos;
         entry.tween->SeekInParent(pos, fireCallbacks);
-        if (!(owner.alive && owner.epoch == e)) return;
+        if (!(owner->alive && owner->epoch == e)) return;
     }
     // Back at the very start, callbacks placed at 0 are due again.
     lastTime = (backward && time <= 0.0f) ? -1.0f : time;

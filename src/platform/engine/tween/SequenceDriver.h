@@ -10,8 +10,8 @@ namespace Brackle::Engine {
 
 class SequenceDriver final : public ITweenDriver {
 public:
-    explicit SequenceDriver(TweenCore& owner) : owner(owner) {}
-    // A new, empty timeline for the next sequence on the same core.
+    explicit SequenceDriver(TweenCore& owner) : owner(&owner) {}
+    // A new, empty timeline for the next sequence, on any core.
     void Reuse(TweenCore& core);
 
     // False (and nothing changes) when `child` cannot join: dead, already nested, the
@@ -22,7 +22,7 @@ public:
 
     float Duration() const { return duration; }
     float LastInsertTime() const { return lastInsertTime; }
-    bool Locked() const { return owner.startedUp; }
+    bool Locked() const { return owner->startedUp; }
 
     void Apply(float eased, int loop, bool incremental, bool fireCallbacks) override;
     bool NeedsLoopEdges() const override { return true; }
@@ -39,7 +39,7 @@ private:
     };
     void Grow(float end);
 
-    TweenCore& owner;
+    TweenCore* owner;
     std::vector<Entry> entries;
     float duration = 0.0f;
     float lastInsertTime = 0.0f;

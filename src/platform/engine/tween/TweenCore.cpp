@@ -295,7 +295,6 @@ void TweenCore::ResetForReuse() {
     intId = 0;
     stringId.clear();
     target = nullptr;
-    if (driver && driver->Forget()) spareDriver = std::move(driver);
     driver.reset();
     onStart.reset();
     onUpdate.reset();

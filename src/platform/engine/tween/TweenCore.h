@@ -65,7 +65,7 @@ public:
     // The manager is going away: nested tweens must stop pointing at it.
     virtual void Abandon() {}
     // The tween is over and its core goes back to the pool: true when this driver let go of
-    // everything the tween captured and may serve the core's next tween of its kind.
+    // everything the tween captured and may serve the manager's next tween of its kind.
     virtual bool Forget() { return false; }
 };
 
@@ -100,7 +100,8 @@ public:
     // Dead for good, detached from a manager that is going away (nested tweens too).
     void Abandon();
 
-    // Back to a blank tween for the pool; drops callbacks and the driver.
+    // Back to a blank tween for the pool; drops callbacks and the driver (the manager takes a
+    // driver it can reuse first).
     void ResetForReuse();
 
     TweenManager* manager;
@@ -136,9 +137,6 @@ public:
     const void* target = nullptr;
 
     std::unique_ptr<ITweenDriver> driver;
-    // The last tween's driver, kept by the pool so that the next tween of the same kind
-    // reuses it instead of allocating one.
-    std::unique_ptr<ITweenDriver> spareDriver;
     SharedTweenCallback onStart, onUpdate, onStepComplete, onKill;
     std::vector<SharedTweenCallback> onComplete;
 

@@ -10,6 +10,8 @@ namespace Brackle::Engine {
 
 namespace {
 constexpr std::size_t INITIAL_CAPACITY = 128;
+// Spare drivers kept per kind: a burst of tweens does not keep its memory for good.
+constexpr std::size_t MAX_SPARE_DRIVERS = 256;
 }
 
 TweenManager::TweenManager() {
@@ -123,12 +125,27 @@ void TweenManager::KillCore(TweenCore& core, bool complete) {
     dirty = true;
 }
 
+TweenManager::Drivers& TweenManager::SparesOf(const std::type_info& kind) {
+    for (SpareDrivers& s : spareDrivers)
+        if (*s.kind == kind) return s.drivers;
+    spareDrivers.push_back(SpareDrivers{&kind, {}});
+    return spareDrivers.back().drivers;
+}
+
+void TweenManager::KeepDriver(TweenCore& core) {
+    if (!core.driver || !core.driver->Forget()) return;
+    const ITweenDriver& driver = *core.driver;
+    Drivers& spares = SparesOf(typeid(driver));
+    if (spares.size() < MAX_SPARE_DRIVERS) spares.push_back(std::move(core.driver));
+}
+
 void TweenManager::ReleasePending() {
     // Resetting may destroy callbacks, whose captures may own handles; none of that reaches
     // back here, but guard against re-entry all the same.
     ++busy;
     for (std::size_t i = 0; i < pendingRelease.size(); ++i) {
         std::shared_ptr<TweenCore> c = std::move(pendingRelease[i]);
+        KeepDriver(*c);
         c->ResetForReuse();
         pool.push_back(std::move(c));
     }

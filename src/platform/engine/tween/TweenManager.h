@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/engine/tween/Tween.h"
@@ -114,21 +115,28 @@ public:
     static void Warn(const std::string& message);
 
 private:
-    // A pooled core's last driver is used again when it is of the same kind (see
-    // ITweenDriver::Forget): starting the tweens of every move allocates nothing once the pool
-    // has warmed up.
+    // A driver of an ended tween is used again by the next tween of its kind (see
+    // ITweenDriver::Forget): starting the tweens of every move or effect allocates nothing once
+    // the pools have warmed up.
     template <class D, class... A>
-    static D& UseDriver(TweenCore& core, A&&... args) {
-        if (auto* spare = dynamic_cast<D*>(core.spareDriver.get())) {
-            spare->Reuse(std::forward<A>(args)...);
-            core.driver = std::move(core.spareDriver);
-            return *spare;
+    D& UseDriver(TweenCore& core, A&&... args) {
+        auto& spares = SparesOf(typeid(D));
+        if (!spares.empty()) {
+            core.driver = std::move(spares.back());
+            spares.pop_back();
+            D& d = static_cast<D&>(*core.driver);
+            d.Reuse(std::forward<A>(args)...);
+            return d;
         }
         auto made = std::make_unique<D>(std::forward<A>(args)...);
         D& d = *made;
         core.driver = std::move(made);
         return d;
     }
+    using Drivers = std::vector<std::unique_ptr<ITweenDriver>>;
+    Drivers& SparesOf(const std::type_info& kind);
+    // Takes the driver of a core going back to the pool when it can serve again.
+    void KeepDriver(TweenCore& core);
     Tween Setup(const std::shared_ptr<TweenCore>& core, float duration, Ease ease);
     std::shared_ptr<TweenCore> Acquire();
     void ReleasePending();
@@ -138,6 +146,11 @@ private:
     std::vector<std::shared_ptr<TweenCore>> active;   // in creation order
     std::vector<std::shared_ptr<TweenCore>> pool;     // blank cores ready for reuse
     std::vector<std::shared_ptr<TweenCore>> pendingRelease;
+    struct SpareDrivers {
+        const std::type_info* kind;
+        Drivers drivers;
+    };
+    std::vector<SpareDrivers> spareDrivers;  // a few kinds; searched in order
     int busy = 0;
     bool dirty = false;
     Ease defaultEase = Ease::OutQuad;
