@@ -1,8 +1,7 @@
 #include "platform/engine/RectTransform.h"
 
+#include <bit>
 #include <cstdint>
-#include <cstring>
-#include <type_traits>
 
 #include "platform/engine/GameObject.h"
 
@@ -23,22 +22,10 @@ Vector2 AnchorReference(const RectTransform& t, Vector2 parentSize, Vector2 pare
     const float ay = t.anchorMin.y + (t.anchorMax.y - t.anchorMin.y) * t.pivot.y;
     return {(ax - parentPivot.x) * parentSize.x, (ay - parentPivot.y) * parentSize.y};
 }
-// Bit for bit, word by word: the comparison runs at every level of every query, and a call to
-// memcmp was a quarter of a move.
-template <class T>
-bool SameBits(const T& a, const T& b) {
-    static_assert(sizeof(T) % sizeof(std::uint32_t) == 0 && std::is_trivially_copyable_v<T>);
-    constexpr std::size_t words = sizeof(T) / sizeof(std::uint32_t);
-    const auto* pa = reinterpret_cast<const unsigned char*>(&a);
-    const auto* pb = reinterpret_cast<const unsigned char*>(&b);
-    std::uint32_t diff = 0;
-    for (std::size_t i = 0; i < words; ++i) {
-        std::uint32_t x, y;
-        std::memcpy(&x, pa + i * sizeof x, sizeof x);
-        std::memcpy(&y, pb + i * sizeof y, sizeof y);
-        diff |= x ^ y;
-    }
-    return diff == 0;
+std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
+std::uint32_t Diff(Vector2 a, Vector2 b) { return (Bits(a.x) ^ Bits(b.x)) | (Bits(a.y) ^ Bits(b.y)); }
+std::uint32_t Diff(Vector3 a, Vector3 b) {
+    return (Bits(a.x) ^ Bits(b.x)) | (Bits(a.y) ^ Bits(b.y)) | (Bits(a.z) ^ Bits(b.z));
 }
 }  // namespace
 
@@ -58,6 +45,15 @@ Vector2 RectTransform::RectSize() const { return Resolve().size; }
 Rect RectTransform::rect() const {
     const Vector2 s = RectSize();
     return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
+}
+
+bool RectTransform::SameInputs(const Inputs& seen) const {
+    // Bit for bit, straight from the fields: this runs at every level of every query, and
+    // copying the values out first and calling memcmp was a quarter of a move.
+    return (Diff(seen.anchorMin, anchorMin) | Diff(seen.anchorMax, anchorMax) | Diff(seen.pivot, pivot) |
+            Diff(seen.sizeDelta, sizeDelta) | Diff(seen.anchoredPosition, anchoredPosition) |
+            (Bits(seen.localZ) ^ Bits(localZ)) | Diff(seen.localScale, localScale) |
+            Diff(seen.localEulerAngles, localEulerAngles)) == 0;
 }
 
 RectTransform::Inputs RectTransform::CurrentInputs() const {
@@ -84,16 +80,13 @@ const RectTransform::World& RectTransform::Resolve() const {
 
 const RectTransform::World& RectTransform::ResolveUnder(const World* up) const {
     static std::uint64_t nextStamp = 0;  // main thread only, as the whole tree is
-    static_assert(sizeof(Inputs) == 17 * sizeof(float), "compared bit for bit: no padding");
     const RectTransform* p = parent();
-    const Inputs now = CurrentInputs();
     // Bit for bit: a value written again unchanged keeps the cache; -0 for 0 only recomputes.
-    if (world.stamp != 0 && world.parent == p && (!up || world.parentStamp == up->stamp) &&
-        SameBits(world.inputs, now))
+    if (world.stamp != 0 && world.parent == p && (!up || world.parentStamp == up->stamp) && SameInputs(world.inputs))
         return world;
     const Vector2 parentSize = up ? up->size : Vector2{};
     const Vector2 parentPivot = p ? p->pivot : Vector2{};
-    world.inputs = now;
+    world.inputs = CurrentInputs();
     world.parent = p;
     world.parentStamp = up ? up->stamp : 0;
     world.size = RectSizeIn(parentSize);
