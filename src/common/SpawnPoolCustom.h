@@ -56,6 +56,21 @@ public:
         return Activate(e);
     }
 
+    // Under `parent`, at `local` in the parent's space, turned to world z rotation `rotation`:
+    // for callers that lay elements out locally, without a trip through world space.
+    T* SpawnLocal(GameObject* parent, Vector3 local, float rotation) {
+        T* e = TakeIdle();
+        if (!e) {
+            e = MakeCopy(parent);
+        } else {
+            e->gameObject()->SetParent(parent, true);
+        }
+        if (!e) return nullptr;
+        e->transform()->SetLocalPosition(local);
+        e->transform()->SetEulerZ(rotation);
+        return Activate(e);
+    }
+
     // Under `parent`; a reused element keeps its world position.
     T* Spawn(GameObject* parent) {
         T* e = TakeIdle();
