@@ -56,7 +56,8 @@ TYPED_TEST(InlineFunctionTest, CopiesMovesAndResetsKeepEveryCaptureCountedOnce) 
 
         b = c;  // the old capture of b goes, a copy of c's comes
         EXPECT_EQ(census.live, 2);
-        b = std::move(b);  // self-move keeps it
+        Callback& same = b;
+        b = std::move(same);  // a move onto itself keeps it
         EXPECT_TRUE(b);
         EXPECT_EQ(census.live, 2);
         c = std::move(b);
