@@ -44,23 +44,26 @@ public:
 
     // Under `parent`, at world position `pos`, turned to world z rotation `rotation` (degrees).
     T* Spawn(GameObject* parent, Vector3 pos, float rotation) {
-        T* e = TakeIdle();
-        if (!e) {
-            e = MakeCopy(parent);
-        } else {
-            e->gameObject()->SetParent(parent, true);
-        }
+        T* e = TakeUnder(parent);
         if (!e) return nullptr;
         e->transform()->SetPosition(pos);
         e->transform()->SetEulerZ(rotation);
         return Activate(e);
     }
 
+    // Under `parent`, at `local` in the parent's space, turned to world z rotation `rotation`:
+    // for callers that lay elements out locally, without a trip through world space.
+    T* SpawnLocal(GameObject* parent, Vector3 local, float rotation) {
+        T* e = TakeUnder(parent);
+        if (!e) return nullptr;
+        e->transform()->SetLocalPosition(local);
+        e->transform()->SetEulerZ(rotation);
+        return Activate(e);
+    }
+
     // Under `parent`; a reused element keeps its world position.
     T* Spawn(GameObject* parent) {
-        T* e = TakeIdle();
-        if (!e) e = MakeCopy(parent);
-        else e->gameObject()->SetParent(parent, true);
+        T* e = TakeUnder(parent);
         return e ? Activate(e) : nullptr;
     }
 
@@ -140,6 +143,14 @@ private:
             if (e) return e;
         }
         return nullptr;
+    }
+
+    // An idle element moved under `parent` (keeping its world place), or a new copy there.
+    T* TakeUnder(GameObject* parent) {
+        T* e = TakeIdle();
+        if (!e) return MakeCopy(parent);
+        e->gameObject()->SetParent(parent, true);
+        return e;
     }
 
     T* Activate(T* e) {

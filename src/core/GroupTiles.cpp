@@ -72,9 +72,9 @@ void GroupTiles::LayoutContainer(int rows, int cols) {
     contentGroup->transform()->SetSize({size.x, size.y});
 }
 
-SingleTile* GroupTiles::TileSpawn(Vector3 pos) {
+SingleTile* GroupTiles::TileSpawn(Vector3 local) {
     if (tilesPool.source() == nullptr) tilesPool.Init(tilePrefab, 0, contentGroup);
-    SingleTile* t = tilesPool.Spawn(contentGroup, pos, 0);
+    SingleTile* t = tilesPool.SpawnLocal(contentGroup, local, 0);
     if (!t) throw std::logic_error("GroupTiles: no tile template");
     t->transform()->localScale = {1, 1, 1};
     return t;
@@ -98,15 +98,13 @@ void GroupTiles::BuildFromValues() {
     tileArrDataCom.Resize(rows, cols, nullptr);
     contentGroup->transform()->localScale = {1, 1, 1};
     LayoutContainer(rows, cols);
-    auto* content = contentGroup->transform();
     const PieceLayout layout = SharedLayout();
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c) {
             const int v = tileArrDataInt.Get(r, c);
             if (v == 0) continue;
             const Vec2f local = PieceTileLocalPos(layout, rows, cols, r, c);
-            SingleTile* t = TileSpawn(content->TransformPoint({local.x, local.y, 0}));
-            t->transform()->SetLocalPosition({local.x, local.y, 0});
+            SingleTile* t = TileSpawn({local.x, local.y, 0});
             t->Setup(v);
             tileArrDataCom.Set(r, c, t);
             if (v < 0 && links && links->lesson) links->lesson->SetObstacleTile(t);

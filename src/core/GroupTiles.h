@@ -80,7 +80,7 @@ public:
     void ResetGroup();
     void ResetPos();
     Brackle::Engine::Vector3 GetStartPos(bool isRotate) const;
-    SingleTile* TileSpawn(Brackle::Engine::Vector3 pos);
+    SingleTile* TileSpawn(Brackle::Engine::Vector3 local);
     // Wires the rotate button (also after creation).
     void SetBtnRotate(IRotateButton* button);
 

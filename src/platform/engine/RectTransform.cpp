@@ -1,6 +1,7 @@
 #include "platform/engine/RectTransform.h"
 
-#include <cstring>
+#include <bit>
+#include <cstdint>
 
 #include "platform/engine/GameObject.h"
 
@@ -21,6 +22,11 @@ Vector2 AnchorReference(const RectTransform& t, Vector2 parentSize, Vector2 pare
     const float ay = t.anchorMin.y + (t.anchorMax.y - t.anchorMin.y) * t.pivot.y;
     return {(ax - parentPivot.x) * parentSize.x, (ay - parentPivot.y) * parentSize.y};
 }
+std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
+std::uint32_t Diff(Vector2 a, Vector2 b) { return (Bits(a.x) ^ Bits(b.x)) | (Bits(a.y) ^ Bits(b.y)); }
+std::uint32_t Diff(Vector3 a, Vector3 b) {
+    return (Bits(a.x) ^ Bits(b.x)) | (Bits(a.y) ^ Bits(b.y)) | (Bits(a.z) ^ Bits(b.z));
+}
 }  // namespace
 
 const std::shared_ptr<ObjectLife>& RectTransform::Life() const { return owner->Life(); }
@@ -39,6 +45,15 @@ Vector2 RectTransform::RectSize() const { return Resolve().size; }
 Rect RectTransform::rect() const {
     const Vector2 s = RectSize();
     return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
+}
+
+bool RectTransform::SameInputs(const Inputs& seen) const {
+    // Bit for bit, straight from the fields: this runs at every level of every query, and
+    // copying the values out first and calling memcmp was a quarter of a move.
+    return (Diff(seen.anchorMin, anchorMin) | Diff(seen.anchorMax, anchorMax) | Diff(seen.pivot, pivot) |
+            Diff(seen.sizeDelta, sizeDelta) | Diff(seen.anchoredPosition, anchoredPosition) |
+            (Bits(seen.localZ) ^ Bits(localZ)) | Diff(seen.localScale, localScale) |
+            Diff(seen.localEulerAngles, localEulerAngles)) == 0;
 }
 
 RectTransform::Inputs RectTransform::CurrentInputs() const {
@@ -66,14 +81,12 @@ const RectTransform::World& RectTransform::Resolve() const {
 const RectTransform::World& RectTransform::ResolveUnder(const World* up) const {
     static std::uint64_t nextStamp = 0;  // main thread only, as the whole tree is
     const RectTransform* p = parent();
-    const Inputs now = CurrentInputs();
     // Bit for bit: a value written again unchanged keeps the cache; -0 for 0 only recomputes.
-    if (world.stamp != 0 && world.parent == p && (!up || world.parentStamp == up->stamp) &&
-        std::memcmp(&world.inputs, &now, sizeof now) == 0)
+    if (world.stamp != 0 && world.parent == p && (!up || world.parentStamp == up->stamp) && SameInputs(world.inputs))
         return world;
     const Vector2 parentSize = up ? up->size : Vector2{};
     const Vector2 parentPivot = p ? p->pivot : Vector2{};
-    world.inputs = now;
+    world.inputs = CurrentInputs();
     world.parent = p;
     world.parentStamp = up ? up->stamp : 0;
     world.size = RectSizeIn(parentSize);

@@ -97,6 +97,7 @@ private:
         float z = 0;              // the chain's summed localZ
     };
     Inputs CurrentInputs() const;
+    bool SameInputs(const Inputs& seen) const;
     // The world state, recomputed only where this node or an ancestor changed.
     const World& Resolve() const;
     // The same given the parent's state, already resolved (the draw walk goes top down).

@@ -14,11 +14,15 @@ std::string& DefaultFontPath() {
     static std::string path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     return path;
 }
-std::string BoldOf(const std::string& regular) {
+// Into `out`, whose storage is kept from one rebuild to the next.
+void BoldInto(const std::string& regular, std::string& out) {
     const auto dot = regular.rfind(".ttf");
-    if (regular.find("DejaVuSans.ttf") != std::string::npos && dot != std::string::npos)
-        return regular.substr(0, dot) + "-Bold.ttf";
-    return regular;
+    if (regular.find("DejaVuSans.ttf") != std::string::npos && dot != std::string::npos) {
+        out.assign(regular, 0, dot);
+        out += "-Bold.ttf";
+    } else {
+        out = regular;
+    }
 }
 }  // namespace
 
@@ -30,11 +34,22 @@ const std::string& Text::DefaultFont() { return DefaultFontPath(); }
 
 std::vector<Text::Run> Text::Parse(const std::string& s) {
     std::vector<Run> out;
-    std::string textRun;
-    auto flush = [&] {
-        if (!textRun.empty()) out.push_back({false, std::move(textRun)});
-        textRun.clear();
+    ParseInto(s, out);
+    return out;
+}
+
+void Text::ParseInto(const std::string& s, std::vector<Run>& out) {
+    // The runs already in `out` are written over, so a rebuild of the same shape of text (a
+    // score counting up) reuses their storage.
+    std::size_t used = 0;
+    auto next = [&]() -> Run& {
+        if (used == out.size()) out.emplace_back();
+        Run& r = out[used++];
+        r.content.clear();
+        return r;
     };
+    Run* textRun = nullptr;
+    auto flush = [&] { textRun = nullptr; };
     std::size_t i = 0;
     while (i < s.size()) {
         if (s[i] == '<') {
@@ -55,17 +70,22 @@ std::vector<Text::Run> Text::Parse(const std::string& s) {
                         }
                     }
                     flush();
-                    out.push_back({true, name});
+                    Run& sprite = next();
+                    sprite.isSprite = true;
+                    sprite.content = name;
                 }
                 // Other markup (bold, colour, size) is not drawn.
                 i = close + 1;
                 continue;
             }
         }
-        textRun += s[i++];
+        if (!textRun) {
+            textRun = &next();
+            textRun->isSprite = false;
+        }
+        textRun->content += s[i++];
     }
-    flush();
-    return out;
+    out.resize(used);
 }
 
 void Text::Rebuild(DrawContext& ctx, int pixelSize) {
@@ -78,12 +98,15 @@ void Text::Rebuild(DrawContext& ctx, int pixelSize) {
     pieces.clear();
     totalWidth = 0;
     lineHeight = float(pixelSize);
-    TextStyle style;
-    style.fontPath = font.empty() ? DefaultFont() : font;
-    if (bold) style.fontPath = BoldOf(style.fontPath);
+    // Members, so a rebuild (a score changing every few frames) allocates nothing once warm.
+    TextStyle& style = builtStyle;
+    if (bold) BoldInto(font.empty() ? DefaultFont() : font, style.fontPath);
+    else style.fontPath = font.empty() ? DefaultFont() : font;
     style.pixelSize = pixelSize;
     style.bold = bold;
-    auto runs = Parse(text);
+    style.wrapWidth = 0;
+    std::vector<Run>& runs = builtRuns;
+    ParseInto(text, runs);
     if (wrap && runs.size() == 1 && !runs[0].isSprite)
         style.wrapWidth = std::max(1, int(std::lround(ctx.rect.width * ctx.pixelScale)));
     for (auto& run : runs) {

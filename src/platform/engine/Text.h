@@ -38,6 +38,8 @@ public:
         std::string content;  // text, or the sprite name
     };
     static std::vector<Run> Parse(const std::string& s);
+    // The same into `out`, reusing the runs it holds.
+    static void ParseInto(const std::string& s, std::vector<Run>& out);
 
 private:
     // Rebuilt only when the text, size, style or scale changes, so idle frames do not allocate.
@@ -56,6 +58,8 @@ private:
     bool builtBold = false, builtWrap = false;
     float builtWidth = -1;
     std::vector<Piece> pieces;
+    TextStyle builtStyle;
+    std::vector<Run> builtRuns;
     float totalWidth = 0, lineHeight = 0;
 };
 

@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/engine/Log.h"
 #include "platform/engine/MathTypes.h"
@@ -350,6 +351,49 @@ TEST_F(TweenFixture, HandlesOutliveTheirManager) {
     Tween none;
     none.Kill();
     EXPECT_FALSE(none.IsActive());
+}
+
+// A killed tween's state, driver and callback holders serve the next tween: nothing of the
+// last tween may run, linger or shape the next one.
+TEST_F(TweenFixture, AReusedTweenKeepsNothingOfTheLastOne) {
+    // Values of a punch and a ramp, made on a fresh manager or after others on the same one.
+    const auto play = [](TweenManager& m, bool afterOthers) {
+        TweenClock clk(m);
+        std::vector<float> seen;
+        float x = 1.0f;
+        if (afterOthers) {
+            m.Punch([&] { return x; }, [&](float v) { x = v; }, 0.5f, 1.0f, 10, 1.0f);
+            m.To(0.0f, 9.0f, 1.0f, [&](float v) { seen.push_back(-v); });
+            clk.Run(1.0f);
+            seen.clear();
+        }
+        // Each of these takes the state its kind left behind.
+        m.To(2.0f, 4.0f, 0.5f, [&](float v) { seen.push_back(v); }).SetEase(Ease::Linear);
+        m.Punch([&] { return x; }, [&](float v) { x = v; }, 0.2f, 0.5f, 3, 0.0f).OnUpdate([&] { seen.push_back(x); });
+        clk.Run(0.5f, 0.125f);
+        return seen;
+    };
+    TweenManager fresh;
+    const std::vector<float> expected = play(fresh, false);
+    EXPECT_EQ(play(manager, true), expected);
+
+    // Callbacks: their captures go with the tween, and only the new tween's callbacks run.
+    auto token = std::make_shared<int>(0);
+    int oldCalls = 0, newCalls = 0;
+    manager.DelayedCall(0.0f, [token, &oldCalls] { ++oldCalls; }).OnKill([token] {});
+    Sequence seq = manager.CreateSequence();
+    seq.Append(FloatTo(1.0f, 0.5f)).InsertCallback(0.25f, [token, &oldCalls] { ++oldCalls; });
+    clock.Run(0.25f);
+    seq.Kill();
+    clock.Frame(0.0f);
+    EXPECT_EQ(oldCalls, 2);
+    EXPECT_EQ(token.use_count(), 1);
+    manager.DelayedCall(0.0f, [&newCalls] { ++newCalls; });
+    Sequence next = manager.CreateSequence().AppendInterval(0.5f).OnComplete([&newCalls] { ++newCalls; });
+    EXPECT_EQ(next.Duration(), 0.5f);  // an empty timeline, whatever the last sequence held
+    clock.Run(1.0f);
+    EXPECT_EQ(oldCalls, 2);
+    EXPECT_EQ(newCalls, 2);
 }
 
 TEST_F(TweenFixture, KillsByIdTargetAndAll) {

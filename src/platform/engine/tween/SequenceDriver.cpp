@@ -6,20 +6,33 @@
 
 namespace Brackle::Engine {
 
+void SequenceDriver::Reuse(TweenCore& core) {
+    owner = &core;
+    entries.clear();
+    duration = 0.0f;
+    lastInsertTime = 0.0f;
+    lastTime = -1.0f;
+}
+
+bool SequenceDriver::Forget() {
+    entries.clear();  // the children were killed with the sequence
+    return true;
+}
+
 void SequenceDriver::Grow(float end) {
     duration = std::max(duration, end);
-    owner.duration = duration;
+    owner->duration = duration;
 }
 
 bool SequenceDriver::InsertTween(float at, TweenCore& child) {
     if (Locked() || !child.alive || child.parent != nullptr || child.startedUp) return false;
-    for (const TweenCore* p = &owner; p != nullptr; p = p->parent)
+    for (const TweenCore* p = owner; p != nullptr; p = p->parent)
         if (p == &child) return false;
     at = std::max(at, 0.0f);
     // A nested tween cannot loop forever: the timeline needs an end.
     if (child.loops < 0) child.loops = 1;
-    child.parent = &owner;
-    if (owner.manager) owner.manager->MarkDirty();
+    child.parent = owner;
+    if (owner->manager) owner->manager->MarkDirty();
     child.playing = true;
     child.elapsedDelay = 0.0f;
     entries.push_back(Entry{at, child.shared_from_this(), nullptr, -1.0f});
@@ -31,7 +44,7 @@ bool SequenceDriver::InsertTween(float at, TweenCore& child) {
 bool SequenceDriver::InsertCallback(float at, TweenCallback callback) {
     if (Locked()) return false;
     at = std::max(at, 0.0f);
-    entries.push_back(Entry{at, nullptr, std::make_shared<const TweenCallback>(std::move(callback)), -1.0f});
+    entries.push_back(Entry{at, nullptr, SharedTweenCallback::Make(std::move(callback)), -1.0f});
     lastInsertTime = at;
     Grow(at);
     return true;
@@ -45,7 +58,7 @@ bool SequenceDriver::AddInterval(float seconds) {
 }
 
 void SequenceDriver::Apply(float eased, int, bool, bool fireCallbacks) {
-    const std::uint32_t e = owner.epoch;
+    const std::uint32_t e = owner->epoch;
     const float time = eased * duration;
     const bool backward = time < lastTime;
     const std::size_t n = entries.size();
@@ -55,8 +68,8 @@ void SequenceDriver::Apply(float eased, int, bool, bool fireCallbacks) {
         if (!entry.tween) {
             if (!backward && fireCallbacks && entry.callback && lastTime < entry.at && time >= entry.at) {
                 SharedTweenCallback cb = entry.callback;
-                (*cb)();
-                if (!(owner.alive && owner.epoch == e)) return;
+                cb();
+                if (!(owner->alive && owner->epoch == e)) return;
             }
             continue;
         }
@@ -65,7 +78,7 @@ void SequenceDriver::Apply(float eased, int, bool, bool fireCallbacks) {
         if (pos == entry.lastPos) continue;
         entry.lastPos = pos;
         entry.tween->SeekInParent(pos, fireCallbacks);
-        if (!(owner.alive && owner.epoch == e)) return;
+        if (!(owner->alive && owner->epoch == e)) return;
     }
     // Back at the very start, callbacks placed at 0 are due again.
     lastTime = (backward && time <= 0.0f) ? -1.0f : time;

@@ -10,7 +10,9 @@ namespace Brackle::Engine {
 
 class SequenceDriver final : public ITweenDriver {
 public:
-    explicit SequenceDriver(TweenCore& owner) : owner(owner) {}
+    explicit SequenceDriver(TweenCore& owner) : owner(&owner) {}
+    // A new, empty timeline for the next sequence, on any core.
+    void Reuse(TweenCore& core);
 
     // False (and nothing changes) when `child` cannot join: dead, already nested, the
     // sequence itself or one of its ancestors, or the sequence has already started.
@@ -20,12 +22,13 @@ public:
 
     float Duration() const { return duration; }
     float LastInsertTime() const { return lastInsertTime; }
-    bool Locked() const { return owner.startedUp; }
+    bool Locked() const { return owner->startedUp; }
 
     void Apply(float eased, int loop, bool incremental, bool fireCallbacks) override;
     bool NeedsLoopEdges() const override { return true; }
     void OnKill(TweenManager& manager) override;
     void Abandon() override;
+    bool Forget() override;
 
 private:
     struct Entry {
@@ -36,7 +39,7 @@ private:
     };
     void Grow(float end);
 
-    TweenCore& owner;
+    TweenCore* owner;
     std::vector<Entry> entries;
     float duration = 0.0f;
     float lastInsertTime = 0.0f;

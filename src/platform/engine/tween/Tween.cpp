@@ -9,10 +9,7 @@
 namespace Brackle::Engine {
 
 namespace {
-SharedTweenCallback Share(TweenCallback cb) {
-    if (!cb) return nullptr;
-    return std::make_shared<const TweenCallback>(std::move(cb));
-}
+SharedTweenCallback Share(TweenCallback cb) { return SharedTweenCallback::Make(std::move(cb)); }
 }  // namespace
 
 TweenCore* TweenRef::LiveCore() const { return core && core->Live(generation) ? core.get() : nullptr; }

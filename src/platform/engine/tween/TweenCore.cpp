@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "platform/engine/tween/TweenManager.h"
 
@@ -10,6 +11,78 @@ namespace Brackle::Engine {
 
 namespace {
 constexpr float INF = std::numeric_limits<float>::infinity();
+}
+
+struct TweenCallbackNode {
+    std::uint32_t refs = 0;
+    TweenCallback fn;
+    TweenCallbackNode* nextSpare = nullptr;
+};
+
+namespace {
+// Spare holders of this thread. Bounded: a burst of tweens does not keep its memory for good.
+constexpr std::size_t MAX_SPARE_CALLBACKS = 512;
+thread_local bool spareCallbacksGone = false;  // holders released after the thread's end are freed
+struct SpareCallbacks {
+    TweenCallbackNode* first = nullptr;
+    std::size_t count = 0;
+    ~SpareCallbacks() {
+        spareCallbacksGone = true;
+        while (first) delete std::exchange(first, first->nextSpare);
+    }
+};
+thread_local SpareCallbacks spareCallbacks;
+}  // namespace
+
+SharedTweenCallback SharedTweenCallback::Make(TweenCallback fn) {
+    if (!fn) return {};
+    TweenCallbackNode* n = nullptr;
+    if (!spareCallbacksGone && spareCallbacks.first) {
+        n = std::exchange(spareCallbacks.first, spareCallbacks.first->nextSpare);
+        --spareCallbacks.count;
+    } else {
+        n = new TweenCallbackNode;
+    }
+    n->fn = std::move(fn);
+    n->refs = 1;
+    n->nextSpare = nullptr;
+    return SharedTweenCallback(n);
+}
+
+SharedTweenCallback::SharedTweenCallback(const SharedTweenCallback& o) noexcept : node(o.node) {
+    if (node) ++node->refs;
+}
+
+SharedTweenCallback& SharedTweenCallback::operator=(const SharedTweenCallback& o) noexcept {
+    if (o.node) ++o.node->refs;  // first, for a self-assignment
+    reset();
+    node = o.node;
+    return *this;
+}
+
+SharedTweenCallback& SharedTweenCallback::operator=(SharedTweenCallback&& o) noexcept {
+    if (this != &o) {
+        reset();
+        node = std::exchange(o.node, nullptr);
+    }
+    return *this;
+}
+
+void SharedTweenCallback::operator()() const { node->fn(); }
+
+void SharedTweenCallback::reset() noexcept {
+    TweenCallbackNode* n = std::exchange(node, nullptr);
+    if (!n || --n->refs != 0) return;
+    // The captures go now (their destructors may release other callbacks); the holder waits
+    // for the next callback.
+    n->fn.Reset();
+    if (!spareCallbacksGone && spareCallbacks.count < MAX_SPARE_CALLBACKS) {
+        n->nextSpare = spareCallbacks.first;
+        spareCallbacks.first = n;
+        ++spareCallbacks.count;
+    } else {
+        delete n;
+    }
 }
 
 float TweenCore::FullDuration() const {
@@ -30,7 +103,7 @@ float TweenCore::EasedAt(float t) const {
 bool TweenCore::Fire(const SharedTweenCallback& cb, std::uint32_t startEpoch) {
     if (cb) {
         SharedTweenCallback keep = cb;  // the callback may replace itself
-        (*keep)();
+        keep();
     }
     return alive && epoch == startEpoch;
 }
@@ -222,7 +295,6 @@ void TweenCore::ResetForReuse() {
     intId = 0;
     stringId.clear();
     target = nullptr;
-    if (driver && driver->Forget()) spareDriver = std::move(driver);
     driver.reset();
     onStart.reset();
     onUpdate.reset();

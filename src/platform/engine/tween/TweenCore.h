@@ -6,8 +6,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/engine/InlineFunction.h"
 #include "platform/engine/tween/AnimationCurve.h"
 #include "platform/engine/tween/Ease.h"
 
@@ -18,10 +20,35 @@ class TweenCore;
 
 enum class LoopType { Restart, Yoyo, Incremental };
 
-using TweenCallback = std::function<void()>;
-// Shared so a callback may replace itself (or kill its tween) while it runs, without copying the
-// function on every call.
-using SharedTweenCallback = std::shared_ptr<const TweenCallback>;
+// Captures of a few pointers or handles stay inside the callback: no allocation per tween.
+using TweenCallback = InlineFunction<void()>;
+struct TweenCallbackNode;
+
+// A callback as a tween keeps it. Shared by the slot that holds it and by a call in progress,
+// so a callback may replace itself (or kill its tween) while it runs, without copying the
+// function on every call. Main-thread counting, no atomics; the holders are recycled per thread,
+// so setting the callbacks of every move's tweens allocates nothing once warm.
+class SharedTweenCallback {
+public:
+    SharedTweenCallback() = default;
+    SharedTweenCallback(std::nullptr_t) {}  // NOLINT: like a pointer
+    // Empty for an empty callback.
+    static SharedTweenCallback Make(TweenCallback fn);
+
+    SharedTweenCallback(const SharedTweenCallback& o) noexcept;
+    SharedTweenCallback(SharedTweenCallback&& o) noexcept : node(std::exchange(o.node, nullptr)) {}
+    SharedTweenCallback& operator=(const SharedTweenCallback& o) noexcept;
+    SharedTweenCallback& operator=(SharedTweenCallback&& o) noexcept;
+    ~SharedTweenCallback() { reset(); }
+
+    explicit operator bool() const { return node != nullptr; }
+    void operator()() const;
+    void reset() noexcept;
+
+private:
+    explicit SharedTweenCallback(TweenCallbackNode* n) : node(n) {}
+    TweenCallbackNode* node = nullptr;
+};
 
 // What a tween animates.
 class ITweenDriver {
@@ -38,7 +65,7 @@ public:
     // The manager is going away: nested tweens must stop pointing at it.
     virtual void Abandon() {}
     // The tween is over and its core goes back to the pool: true when this driver let go of
-    // everything the tween captured and may serve the core's next tween of its kind.
+    // everything the tween captured and may serve the manager's next tween of its kind.
     virtual bool Forget() { return false; }
 };
 
@@ -73,7 +100,8 @@ public:
     // Dead for good, detached from a manager that is going away (nested tweens too).
     void Abandon();
 
-    // Back to a blank tween for the pool; drops callbacks and the driver.
+    // Back to a blank tween for the pool; drops callbacks and the driver (the manager takes a
+    // driver it can reuse first).
     void ResetForReuse();
 
     TweenManager* manager;
@@ -109,9 +137,6 @@ public:
     const void* target = nullptr;
 
     std::unique_ptr<ITweenDriver> driver;
-    // The last tween's driver, kept by the pool so that the next tween of the same kind
-    // reuses it instead of allocating one.
-    std::unique_ptr<ITweenDriver> spareDriver;
     SharedTweenCallback onStart, onUpdate, onStepComplete, onKill;
     std::vector<SharedTweenCallback> onComplete;
 

@@ -10,6 +10,8 @@ namespace Brackle::Engine {
 
 namespace {
 constexpr std::size_t INITIAL_CAPACITY = 128;
+// Spare drivers kept per kind: a burst of tweens does not keep its memory for good.
+constexpr std::size_t MAX_SPARE_DRIVERS = 256;
 }
 
 TweenManager::TweenManager() {
@@ -58,12 +60,6 @@ std::shared_ptr<TweenCore> TweenManager::Acquire() {
     return core;
 }
 
-Tween TweenManager::Make(std::unique_ptr<ITweenDriver> driver, float duration, Ease ease) {
-    auto core = Acquire();
-    core->driver = std::move(driver);
-    return Setup(core, duration, ease);
-}
-
 Tween TweenManager::Setup(const std::shared_ptr<TweenCore>& core, float duration, Ease ease) {
     core->duration = duration > 0.0f ? duration : 0.0f;
     core->ease = ease;
@@ -71,18 +67,22 @@ Tween TweenManager::Setup(const std::shared_ptr<TweenCore>& core, float duration
 }
 
 Tween TweenManager::To(float from, float to, float duration, std::function<void(float)> onValue) {
-    return Make(std::make_unique<FloatRampDriver>(from, to, std::move(onValue)), duration, defaultEase);
+    auto core = Acquire();
+    UseDriver<FloatRampDriver>(*core, from, to, std::move(onValue));
+    return Setup(core, duration, defaultEase);
 }
 
 Tween TweenManager::DelayedCall(float seconds, TweenCallback callback, bool unscaled) {
-    Tween t = Make(std::make_unique<NoValueDriver>(), 0.0f, Ease::Linear);
+    auto core = Acquire();
+    UseDriver<NoValueDriver>(*core);
+    Tween t = Setup(core, 0.0f, Ease::Linear);
     t.SetDelay(seconds).SetUpdate(unscaled).OnComplete(std::move(callback));
     return t;
 }
 
 Sequence TweenManager::CreateSequence() {
     auto core = Acquire();
-    core->driver = std::make_unique<SequenceDriver>(*core);
+    UseDriver<SequenceDriver>(*core, *core);
     core->isSequence = true;
     core->ease = Ease::Linear;
     return Sequence(core, core->generation);
@@ -119,10 +119,24 @@ void TweenManager::KillCore(TweenCore& core, bool complete) {
     if (core.driver) core.driver->OnKill(*this);
     if (core.onKill) {
         SharedTweenCallback cb = core.onKill;
-        (*cb)();
+        cb();
     }
     pendingRelease.push_back(core.shared_from_this());
     dirty = true;
+}
+
+TweenManager::Drivers& TweenManager::SparesOf(const std::type_info& kind) {
+    for (SpareDrivers& s : spareDrivers)
+        if (*s.kind == kind) return s.drivers;
+    spareDrivers.push_back(SpareDrivers{&kind, {}});
+    return spareDrivers.back().drivers;
+}
+
+void TweenManager::KeepDriver(TweenCore& core) {
+    if (!core.driver || !core.driver->Forget()) return;
+    const ITweenDriver& driver = *core.driver;
+    Drivers& spares = SparesOf(typeid(driver));
+    if (spares.size() < MAX_SPARE_DRIVERS) spares.push_back(std::move(core.driver));
 }
 
 void TweenManager::ReleasePending() {
@@ -131,6 +145,7 @@ void TweenManager::ReleasePending() {
     ++busy;
     for (std::size_t i = 0; i < pendingRelease.size(); ++i) {
         std::shared_ptr<TweenCore> c = std::move(pendingRelease[i]);
+        KeepDriver(*c);
         c->ResetForReuse();
         pool.push_back(std::move(c));
     }

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/engine/tween/Tween.h"
@@ -55,17 +56,9 @@ public:
         requires std::invocable<Getter&> && std::invocable<Setter&, T>
     Tween To(Getter&& getter, Setter&& setter, T endValue, float duration) {
         using V = std::remove_cvref_t<T>;
-        std::function<V()> get(std::forward<Getter>(getter));
-        std::function<void(V)> set(std::forward<Setter>(setter));
         auto core = Acquire();
-        // A pooled core's last driver of the same kind is used again: starting the tweens of
-        // every move allocates nothing once the pool has warmed up.
-        if (auto* spare = dynamic_cast<ValueDriver<V>*>(core->spareDriver.get())) {
-            spare->Reuse(std::move(get), std::move(set), endValue);
-            core->driver = std::move(core->spareDriver);
-        } else {
-            core->driver = std::make_unique<ValueDriver<V>>(std::move(get), std::move(set), endValue);
-        }
+        UseDriver<ValueDriver<V>>(*core, std::function<V()>(std::forward<Getter>(getter)),
+                                  std::function<void(V)>(std::forward<Setter>(setter)), endValue);
         return Setup(core, duration, defaultEase);
     }
 
@@ -74,10 +67,11 @@ public:
         requires std::invocable<Getter&> && std::invocable<Setter&, T>
     Tween From(Getter&& getter, Setter&& setter, T fromValue, float duration) {
         using V = std::remove_cvref_t<T>;
-        auto driver = std::make_unique<ValueDriver<V>>(std::function<V()>(std::forward<Getter>(getter)),
-                                                       std::function<void(V)>(std::forward<Setter>(setter)), fromValue);
-        driver->MakeFrom(fromValue);
-        return Make(std::move(driver), duration, defaultEase);
+        auto core = Acquire();
+        UseDriver<ValueDriver<V>>(*core, std::function<V()>(std::forward<Getter>(getter)),
+                                  std::function<void(V)>(std::forward<Setter>(setter)), fromValue)
+            .MakeFrom(fromValue);
+        return Setup(core, duration, defaultEase);
     }
 
     // Overshoots by `punch` and swings back, ending exactly at the start value.
@@ -85,10 +79,11 @@ public:
         requires std::invocable<Getter&> && std::invocable<Setter&, T>
     Tween Punch(Getter&& getter, Setter&& setter, T punch, float duration, int vibrato = 10, float elasticity = 1.0f) {
         using V = std::remove_cvref_t<T>;
-        return Make(std::make_unique<PunchDriver<V>>(std::function<V()>(std::forward<Getter>(getter)),
-                                                     std::function<void(V)>(std::forward<Setter>(setter)), punch,
-                                                     duration, vibrato, elasticity),
-                    duration, Ease::Linear);
+        auto core = Acquire();
+        UseDriver<PunchDriver<V>>(*core, std::function<V()>(std::forward<Getter>(getter)),
+                                  std::function<void(V)>(std::forward<Setter>(setter)), punch, duration, vibrato,
+                                  elasticity);
+        return Setup(core, duration, Ease::Linear);
     }
 
     // A value ramp without an object: from → to, each step reported to onValue.
@@ -120,7 +115,28 @@ public:
     static void Warn(const std::string& message);
 
 private:
-    Tween Make(std::unique_ptr<ITweenDriver> driver, float duration, Ease ease);
+    // A driver of an ended tween is used again by the next tween of its kind (see
+    // ITweenDriver::Forget): starting the tweens of every move or effect allocates nothing once
+    // the pools have warmed up.
+    template <class D, class... A>
+    D& UseDriver(TweenCore& core, A&&... args) {
+        auto& spares = SparesOf(typeid(D));
+        if (!spares.empty()) {
+            core.driver = std::move(spares.back());
+            spares.pop_back();
+            D& d = static_cast<D&>(*core.driver);
+            d.Reuse(std::forward<A>(args)...);
+            return d;
+        }
+        auto made = std::make_unique<D>(std::forward<A>(args)...);
+        D& d = *made;
+        core.driver = std::move(made);
+        return d;
+    }
+    using Drivers = std::vector<std::unique_ptr<ITweenDriver>>;
+    Drivers& SparesOf(const std::type_info& kind);
+    // Takes the driver of a core going back to the pool when it can serve again.
+    void KeepDriver(TweenCore& core);
     Tween Setup(const std::shared_ptr<TweenCore>& core, float duration, Ease ease);
     std::shared_ptr<TweenCore> Acquire();
     void ReleasePending();
@@ -130,6 +146,11 @@ private:
     std::vector<std::shared_ptr<TweenCore>> active;   // in creation order
     std::vector<std::shared_ptr<TweenCore>> pool;     // blank cores ready for reuse
     std::vector<std::shared_ptr<TweenCore>> pendingRelease;
+    struct SpareDrivers {
+        const std::type_info* kind;
+        Drivers drivers;
+    };
+    std::vector<SpareDrivers> spareDrivers;  // a few kinds; searched in order
     int busy = 0;
     bool dirty = false;
     Ease defaultEase = Ease::OutQuad;

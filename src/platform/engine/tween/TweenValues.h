@@ -108,6 +108,15 @@ class FloatRampDriver final : public ITweenDriver {
 public:
     FloatRampDriver(float from, float to, std::function<void(float)> onValue)
         : from(from), to(to), onValue(std::move(onValue)) {}
+    void Reuse(float f, float t, std::function<void(float)> v) {
+        from = f;
+        to = t;
+        onValue = std::move(v);
+    }
+    bool Forget() override {
+        onValue = nullptr;
+        return true;
+    }
     void Apply(float eased, int loop, bool incremental, bool) override {
         if (!onValue) return;
         const float change = to - from;
@@ -130,8 +139,22 @@ public:
     PunchDriver(std::function<T()> getter, std::function<void(T)> setter, T punch, float duration, int vibrato,
                 float elasticity)
         : getter(std::move(getter)), setter(std::move(setter)), start(punch), punch(punch),
-          legs(std::max(2, static_cast<int>(static_cast<float>(std::max(vibrato, 0)) * std::max(duration, 0.0f)))),
+          legs(LegsFor(duration, vibrato)),
           elasticity(std::clamp(elasticity, 0.0f, 1.0f)) {}
+
+    // As if made anew with these.
+    void Reuse(std::function<T()> g, std::function<void(T)> s, T p, float duration, int vibrato, float e) {
+        getter = std::move(g);
+        setter = std::move(s);
+        start = punch = p;
+        legs = LegsFor(duration, vibrato);
+        elasticity = std::clamp(e, 0.0f, 1.0f);
+    }
+    bool Forget() override {
+        getter = nullptr;
+        setter = nullptr;
+        return true;
+    }
 
     void Startup() override {
         if (getter) start = getter();
@@ -160,6 +183,9 @@ public:
     }
 
 private:
+    static int LegsFor(float duration, int vibrato) {
+        return std::max(2, static_cast<int>(static_cast<float>(std::max(vibrato, 0)) * std::max(duration, 0.0f)));
+    }
     using Ops = TweenArithmetic<T>;
     std::function<T()> getter;
     std::function<void(T)> setter;
@@ -171,7 +197,9 @@ private:
 // A delayed call: no value, only its callbacks.
 class NoValueDriver final : public ITweenDriver {
 public:
+    void Reuse() {}
     void Apply(float, int, bool, bool) override {}
+    bool Forget() override { return true; }
 };
 
 }  // namespace Brackle::Engine
