@@ -25,11 +25,14 @@ EM_JS(int, quillory_take_events, (float* out, int max), {
     return n;
 });
 // The canvas's backing size, device pixel ratio and safe-area insets in canvas pixels
-// (left, top, right, bottom).
+// (left, top, right, bottom), and 1 once after the page filled in a picture the last frames
+// drew blank.
 EM_JS(void, quillory_read_screen, (float* out), {
     const s = Module.quilloryScreen ? Module.quilloryScreen() : null;
     const v = s ? [s.width, s.height, s.ratio, s.left, s.top, s.right, s.bottom] : [1, 1, 1, 0, 0, 0, 0];
     for (let i = 0; i < 7; ++i) HEAPF32[(out >> 2) + i] = v[i];
+    HEAPF32[(out >> 2) + 7] = Module.quilloryRepaint ? 1 : 0;
+    Module.quilloryRepaint = false;
 });
 EM_JS(void, quillory_persist, (), {
     if (Module.quilloryPersist) Module.quilloryPersist();
@@ -39,7 +42,7 @@ EM_JS(void, quillory_persist, (), {
 namespace Brackle::Engine {
 
 namespace {
-// Event codes shared with web/quillory.js.
+// Event codes shared with web/app.js.
 enum : int { EV_DOWN = 0, EV_MOVE = 1, EV_UP = 2, EV_BACK = 3, EV_PAUSE = 4, EV_RESUME = 5 };
 constexpr int MAX_EVENTS = 256;
 }  // namespace
@@ -78,11 +81,11 @@ WebBackend::~WebBackend() {
 }
 
 void WebBackend::ReadScreen() {
-    float s[7] = {};
+    float s[8] = {};
     quillory_read_screen(s);
     const int w = static_cast<int>(s[0]), h = static_cast<int>(s[1]);
     renderer->SetSize(w, h);
-    if (w != lastWidth || h != lastHeight) repaint = true;
+    if (w != lastWidth || h != lastHeight || s[7] != 0) repaint = true;
     lastWidth = w;
     lastHeight = h;
     dpi = 160.0f * (s[2] > 0 ? s[2] : 1.0f);
