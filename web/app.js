@@ -329,9 +329,11 @@
     print(text) { console.log(text); },
     printErr(text) { (/^\[(Error|Exception)\]/.test(text) ? console.error : console.log)(text); },
     onRuntimeInitialized() {
+      performance.mark("quillory-runtime");  // for bench/web/bench.js
       progress(1, "Starting…");
       readPictures();
       Module.callMain(gameArguments());
+      performance.mark("quillory-main");
       // The game's first frame runs in the next animation frame and asks for its pictures;
       // once they are in, two more frames and it is on screen.
       requestAnimationFrame(() => picturesFilled().then(() => requestAnimationFrame(() => requestAnimationFrame(() => {

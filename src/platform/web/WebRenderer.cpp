@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 
 #include "platform/engine/FileOps.h"
@@ -136,6 +137,9 @@ WebRenderer::WebRenderer(Options opts) : options(opts) {
         f->vertices.reserve(16384);
         f->commands.reserve(1024);
     }
+    runs.reserve(1024);
+    pieces.reserve(1024);
+    ordered.reserve(16384);
 }
 
 WebRenderer::~WebRenderer() {
@@ -337,18 +341,69 @@ bool WebRenderer::Pending(std::uint32_t gl) const {
     return false;
 }
 
+void WebRenderer::Box::Add(const Box& o) {
+    left = std::min(left, o.left);
+    top = std::min(top, o.top);
+    right = std::max(right, o.right);
+    bottom = std::max(bottom, o.bottom);
+}
+
+bool WebRenderer::Overlaps(const Run& run, const Box& box) const {
+    if (!run.box.Overlaps(box)) return false;
+    for (int k = run.firstPiece; k >= 0; k = pieces[static_cast<std::size_t>(k)].next)
+        if (pieces[static_cast<std::size_t>(k)].box.Overlaps(box)) return true;
+    return false;
+}
+
 void WebRenderer::Submit() {
     if (submitted == frame.commands.size()) return;
-    // The whole frame's vertices at once; a second submission in a frame (a texture evicted
-    // while the frame still drew it) uploads them again, which is rare.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame.vertices.size() * sizeof(PackedVertex)),
-                 frame.vertices.data(), GL_STREAM_DRAW);
+    // Runs in draw order; a clip change is a run of its own that no draw moves past.
+    runs.clear();
+    pieces.clear();
+    for (std::size_t i = submitted; i < frame.commands.size(); ++i) {
+        const Command& c = frame.commands[i];
+        if (!c.clip) {
+            Run* join = nullptr;
+            for (std::size_t back = 0; back < JOIN_LOOKBACK && back < runs.size(); ++back) {
+                Run& r = runs[runs.size() - 1 - back];
+                if (r.command->clip) break;
+                if (r.command->texture == c.texture && r.command->greyed == c.greyed) {
+                    join = &r;
+                    break;
+                }
+                if (Overlaps(r, c.box)) break;  // it must stay drawn over what came before
+            }
+            pieces.push_back({c.first, c.count, -1, c.box});
+            const int piece = static_cast<int>(pieces.size()) - 1;
+            if (join) {
+                pieces[static_cast<std::size_t>(join->lastPiece)].next = piece;
+                join->lastPiece = piece;
+                join->box.Add(c.box);
+                continue;
+            }
+            runs.push_back({&c, c.box, piece, piece});
+        } else {
+            runs.push_back({&c, {}, -1, -1});
+        }
+    }
+    // The vertices in run order, uploaded at once; a second submission in a frame (a texture
+    // evicted while the frame still drew it) uploads its own, which is rare.
+    ordered.clear();
+    for (const Run& r : runs)
+        for (int k = r.firstPiece; k >= 0; k = pieces[static_cast<std::size_t>(k)].next) {
+            const Piece& piece = pieces[static_cast<std::size_t>(k)];
+            ordered.insert(ordered.end(), frame.vertices.begin() + piece.first,
+                           frame.vertices.begin() + piece.first + piece.count);
+        }
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ordered.size() * sizeof(PackedVertex)), ordered.data(),
+                 GL_STREAM_DRAW);
     ++stats.uploads;
     // A picture rasterised since the last submission bound its own texture.
     std::uint32_t bound = 0;
     bool anyBound = false;
-    for (; submitted < frame.commands.size(); ++submitted) {
-        const Command& c = frame.commands[submitted];
+    int first = 0;
+    for (const Run& r : runs) {
+        const Command& c = *r.command;
         if (c.clip) {
             if (c.scissor[2] < 0) {
                 glDisable(GL_SCISSOR_TEST);
@@ -358,6 +413,9 @@ void WebRenderer::Submit() {
             }
             continue;
         }
+        int count = 0;
+        for (int k = r.firstPiece; k >= 0; k = pieces[static_cast<std::size_t>(k)].next)
+            count += pieces[static_cast<std::size_t>(k)].count;
         if (!anyBound || c.texture != bound) {
             glBindTexture(GL_TEXTURE_2D, c.texture);
             bound = c.texture;
@@ -368,9 +426,11 @@ void WebRenderer::Submit() {
             glUniform1f(greyedUniform, grey);
             greyedValue = grey;
         }
-        glDrawArrays(GL_TRIANGLES, c.first, c.count);
+        glDrawArrays(GL_TRIANGLES, first, count);
+        first += count;
         ++stats.drawCalls;
     }
+    submitted = frame.commands.size();
 }
 
 void WebRenderer::DrawTriangles(TextureHandle texture, bool greyed, const Vertex* vertices, int vertexCount,
@@ -394,10 +454,15 @@ void WebRenderer::DrawTriangles(TextureHandle texture, bool greyed, const Vertex
     const bool grey = greyed && !isText;  // white text greys to itself
     const int first = static_cast<int>(frame.vertices.size());
     const int count = indices ? indexCount : vertexCount;
+    Box box{vertices[0].x, vertices[0].y, vertices[0].x, vertices[0].y};
     for (int i = 0; i < count; ++i) {
         const int k = indices ? indices[i] : i;
         if (k < 0 || k >= vertexCount) continue;
         const Vertex& v = vertices[k];
+        box.left = std::min(box.left, v.x);
+        box.top = std::min(box.top, v.y);
+        box.right = std::max(box.right, v.x);
+        box.bottom = std::max(box.bottom, v.y);
         auto byte = [](float c) {
             const float k = c > 0.0f ? (c < 1.0f ? c : 1.0f) : 0.0f;  // NaN too
             return static_cast<std::uint8_t>(k * 255.0f + 0.5f);
@@ -406,11 +471,14 @@ void WebRenderer::DrawTriangles(TextureHandle texture, bool greyed, const Vertex
     }
     const int added = static_cast<int>(frame.vertices.size()) - first;
     if (added == 0) return;
+    // A box that is not a box (NaN coordinates) may not move past anything.
+    if (!(box.left <= box.right && box.top <= box.bottom)) box = {-HUGE_VALF, -HUGE_VALF, HUGE_VALF, HUGE_VALF};
     // Runs on from the last draw when nothing but the vertices differs.
     if (!frame.commands.empty() && frame.commands.size() > submitted) {
         Command& last = frame.commands.back();
         if (!last.clip && last.texture == gl && last.greyed == grey && last.first + last.count == first) {
             last.count += added;
+            last.box.Add(box);
             return;
         }
     }
@@ -419,6 +487,7 @@ void WebRenderer::DrawTriangles(TextureHandle texture, bool greyed, const Vertex
     c.greyed = grey;
     c.first = first;
     c.count = added;
+    c.box = box;
     frame.commands.push_back(c);
 }
 

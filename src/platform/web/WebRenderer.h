@@ -112,9 +112,17 @@ private:
     // A frame is gathered whole and handed to WebGL at its end: one vertex upload, then one
     // draw per run of triangles that share a texture and the greyed state, with the clip
     // changes in between (each WebGL call is costly in the browser, each draw on SwiftShader).
+    // A draw joins an earlier run of its texture when nothing drawn since overlaps it, so
+    // interleaved pictures that do not overlap (a board's cells and their frames) draw in
+    // two runs instead of one per picture; the pixels are the same.
     struct PackedVertex {
         float x, y, u, v;
         std::uint8_t rgba[4];
+    };
+    struct Box {
+        float left = 0, top = 0, right = 0, bottom = 0;
+        bool Overlaps(const Box& o) const { return left < o.right && o.left < right && top < o.bottom && o.top < bottom; }
+        void Add(const Box& o);
     };
     struct Command {
         std::uint32_t texture = 0;  // 0 with a clip change
@@ -122,12 +130,27 @@ private:
         bool clip = false;
         int scissor[4] = {0, 0, 0, 0};  // x, y from the bottom, w, h; w < 0: no clip
         int first = 0, count = 0;       // vertices
+        Box box;                        // of the vertices
     };
     struct Frame {
         Color clear;
         std::vector<PackedVertex> vertices;
         std::vector<Command> commands;
     };
+    // A draw call as submitted: its commands' vertex ranges, chained through `pieces`.
+    struct Run {
+        const Command* command = nullptr;  // the first (texture, greyed, clip)
+        Box box;                           // around all its pieces
+        int firstPiece = -1, lastPiece = -1;
+    };
+    struct Piece {
+        int first = 0, count = 0, next = -1;
+        Box box;
+    };
+    // Whether anything of `run` overlaps `box`.
+    bool Overlaps(const Run& run, const Box& box) const;
+    // Runs searched back for one to join; past it a draw starts a run of its own.
+    static constexpr std::size_t JOIN_LOOKBACK = 64;
     // Draws the commands gathered since the last submission.
     void Submit();
     // The commands not yet submitted draw `gl`.
@@ -138,6 +161,9 @@ private:
     float greyedValue = -1;  // the uniform as last set
     Frame frame, shown;  // the one being gathered, the last one finished (for a screenshot)
     std::size_t submitted = 0;  // commands of `frame` already drawn
+    std::vector<Run> runs;               // reused by Submit
+    std::vector<Piece> pieces;
+    std::vector<PackedVertex> ordered;
     int clipState[4] = {-1, 0, 0, 0};  // the clip as the gathered commands leave it
     FrameStats stats, lastStats;
     bool frameOpen = false;
