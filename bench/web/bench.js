@@ -1,7 +1,8 @@
 // Speed of the web build in headless Chromium (WebGL on SwiftShader), on a phone-sized
 // viewport: how long from navigation to the first frame drawn and to the first frame of the
 // playable game screen (and where the time to the first frame goes: the files fetched, the
-// runtime ready, main returned), and the frame times while moves are played (lifts, drops,
+// runtime ready, main returned; and the first frame once more in the browser already running,
+// which leaves out the browser's own GPU start-up), and the frame times while moves are played (lifts, drops,
 // releases with their particles, score and star effects), with what the game's frames cost in
 // WebGL: frames run and drawn, draw calls and uploads per drawn frame. Prints a report; never
 // fails on a number.
@@ -81,8 +82,18 @@ async function main() {
       return {gameFrames: b.ticks - a.ticks, gameFramesDrawn: drawn, drawCallsPerFrame: per("drawCalls"),
               uploadsPerFrame: per("uploads"), verticesPerFrame: per("vertices")};
     };
+    // Again in a browser that is already running (its GPU process started, as a player's
+    // is), with fresh storage and no cache: the page's own start-up.
+    await context.close();
+    const warm = await browser.newContext({viewport: {width: 390, height: 844}, deviceScaleFactor: scale});
+    const again = await warm.newPage();
+    await again.goto(url);
+    await again.evaluate(() => window.quillory.ready);
+    const warmFirstFrame = await again.evaluate(() => window.quillory.firstFrameMs());
+    await warm.close();
     const report = {
       firstFrameMs: Math.round(firstFrame),
+      firstFrameWarmBrowserMs: Math.round(warmFirstFrame),
       firstPlayableFrameMs: Math.round(playable),
       startupMs: startup,
       idle: {...summary(gaps(idle)), ...cost(idleStats, busyStats)},

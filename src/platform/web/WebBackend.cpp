@@ -28,10 +28,16 @@ EM_JS(int, quillory_take_events, (float* out, int max), {
 // (left, top, right, bottom), and 1 once after the page filled in a picture the last frames
 // drew blank.
 EM_JS(void, quillory_read_screen, (float* out), {
-    const s = Module.quilloryScreen ? Module.quilloryScreen() : null;
-    const v = s ? [s.width, s.height, s.ratio, s.left, s.top, s.right, s.bottom] : [1, 1, 1, 0, 0, 0, 0];
-    for (let i = 0; i < 7; ++i) HEAPF32[(out >> 2) + i] = v[i];
-    HEAPF32[(out >> 2) + 7] = Module.quilloryRepaint ? 1 : 0;
+    const s = Module.quilloryScreen ? Module.quilloryScreen() : {width: 1, height: 1, ratio: 1, left: 0, top: 0, right: 0, bottom: 0};
+    const at = out >> 2;
+    HEAPF32[at] = s.width;
+    HEAPF32[at + 1] = s.height;
+    HEAPF32[at + 2] = s.ratio;
+    HEAPF32[at + 3] = s.left;
+    HEAPF32[at + 4] = s.top;
+    HEAPF32[at + 5] = s.right;
+    HEAPF32[at + 6] = s.bottom;
+    HEAPF32[at + 7] = Module.quilloryRepaint ? 1 : 0;
     Module.quilloryRepaint = false;
 });
 EM_JS(void, quillory_persist, (), {
@@ -65,6 +71,9 @@ WebBackend::WebBackend() {
     // the frame back within the animation frame that drew it, as the game's own code does.
     attrs.preserveDrawingBuffer = false;
     attrs.majorVersion = 1;
+    // The renderer needs no WebGL extension; turning each on is a call into the browser, about
+    // 50 ms of the start-up in all.
+    attrs.enableExtensionsByDefault = false;
     context = emscripten_webgl_create_context("#canvas", &attrs);
     if (context <= 0) throw std::runtime_error("WebBackend: the canvas has no WebGL");
     emscripten_webgl_make_context_current(context);
