@@ -230,7 +230,10 @@
     const canvas = Module.quilloryRasterCanvas || (Module.quilloryRasterCanvas = document.createElement("canvas"));
     canvas.width = w;
     canvas.height = h;
-    const ctx = canvas.getContext("2d");
+    // A canvas in memory, not on the GPU: WebGL then takes its pixels at once, where copying
+    // from a GPU canvas waits on the GPU for every picture (a third of a second for the game
+    // screen's pictures on SwiftShader).
+    const ctx = canvas.getContext("2d", {willReadFrequently: true});
     ctx.clearRect(0, 0, w, h);
     ctx.drawImage(p.img, 0, 0, w, h);
     return upload(tex, canvas);
