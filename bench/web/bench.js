@@ -1,11 +1,11 @@
 // Speed of the web build in headless Chromium (WebGL on SwiftShader), on a phone-sized
 // viewport: how long from navigation to the first frame drawn and to the first frame of the
-// playable game screen (and where the time to the first frame goes: the files fetched, the
-// runtime ready, main returned; and the first frame once more in the browser already running,
-// which leaves out the browser's own GPU start-up), and the frame times while moves are played (lifts, drops,
-// releases with their particles, score and star effects), with what the game's frames cost in
-// WebGL: frames run and drawn, draw calls and uploads per drawn frame. Prints a report; never
-// fails on a number.
+// playable game screen, where the time to the first frame goes (the files fetched, the runtime
+// ready, main returned), the first frame once more in the browser already running (which
+// leaves out the browser's own GPU start-up), and the frame times while moves are played
+// (lifts, drops, releases with their particles, score and star effects) with what the game's
+// frames cost in WebGL: frames run and drawn, draw calls and uploads per drawn frame. Prints a
+// report; never fails on a number.
 //
 //   node bench/web/bench.js [--site DIR] [--moves N] [--scale DEVICE_PIXEL_RATIO]
 "use strict";
@@ -43,9 +43,9 @@ async function main() {
       const at = {};
       for (const e of performance.getEntriesByType("resource"))
         if (/quillory\.(wasm|data|js)$/.test(e.name)) at[e.name.split("/").pop() + " fetched"] = e.responseEnd;
-      for (const name of ["quillory-runtime", "quillory-main"]) {
+      for (const [name, label] of [["quillory-runtime", "runtime ready"], ["quillory-main", "main returned"]]) {
         const mark = performance.getEntriesByName(name)[0];
-        if (mark) at[name.replace("quillory-", "") === "runtime" ? "runtime ready" : "main returned"] = mark.startTime;
+        if (mark) at[label] = mark.startTime;
       }
       return at;
     });

@@ -67,8 +67,8 @@ WebBackend::WebBackend() {
     attrs.stencil = false;
     attrs.antialias = false;
     attrs.premultipliedAlpha = false;
-    // Not kept after it is shown (keeping it costs a copy of every frame): a screenshot reads
-    // the frame back within the animation frame that drew it, as the game's own code does.
+    // Not kept after it is shown (keeping it costs a copy of every frame): a screenshot draws
+    // the last frame again (WebRenderer::SaveScreenshot).
     attrs.preserveDrawingBuffer = false;
     attrs.majorVersion = 1;
     // The renderer needs no WebGL extension; turning each on is a call into the browser, about

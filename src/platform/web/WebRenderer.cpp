@@ -335,6 +335,15 @@ void WebRenderer::BeginFrame(Color clear) {
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
 }
 
+void WebRenderer::ApplyScissor(const int* scissor) {
+    if (scissor[2] < 0) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(scissor[0], scissor[1], scissor[2], scissor[3]);
+}
+
 bool WebRenderer::Pending(std::uint32_t gl) const {
     for (std::size_t i = submitted; i < frame.commands.size(); ++i)
         if (frame.commands[i].texture == gl) return true;
@@ -405,12 +414,7 @@ void WebRenderer::Submit() {
     for (const Run& r : runs) {
         const Command& c = *r.command;
         if (c.clip) {
-            if (c.scissor[2] < 0) {
-                glDisable(GL_SCISSOR_TEST);
-            } else {
-                glEnable(GL_SCISSOR_TEST);
-                glScissor(c.scissor[0], c.scissor[1], c.scissor[2], c.scissor[3]);
-            }
+            ApplyScissor(c.scissor);
             continue;
         }
         int count = 0;
@@ -504,13 +508,7 @@ void WebRenderer::SetClip(float x, float y, float w, float h) {
     if (std::equal(scissor, scissor + 4, clipState)) return;
     std::copy_n(scissor, 4, clipState);
     if (!frameOpen) {
-        // Outside a frame the clip applies at once, as it always did.
-        if (scissor[2] < 0) {
-            glDisable(GL_SCISSOR_TEST);
-        } else {
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(scissor[0], scissor[1], scissor[2], scissor[3]);
-        }
+        ApplyScissor(scissor);  // outside a frame the clip applies at once, as it always did
         return;
     }
     if (frame.commands.size() > submitted && frame.commands.back().clip) {

@@ -153,6 +153,8 @@ private:
     static constexpr std::size_t JOIN_LOOKBACK = 64;
     // Draws the commands gathered since the last submission.
     void Submit();
+    // x, y from the bottom, w, h; w < 0 turns the clip off.
+    static void ApplyScissor(const int* scissor);
     // The commands not yet submitted draw `gl`.
     bool Pending(std::uint32_t gl) const;
 
