@@ -523,11 +523,9 @@ void WebRenderer::SetClip(float x, float y, float w, float h) {
 
 void WebRenderer::EndFrame() {
     if (frameOpen) {
-        const FrameStats before = stats;
         Submit();
         ++stats.frames;
         stats.vertices += frame.vertices.size();
-        lastStats = {1, stats.drawCalls - before.drawCalls, stats.uploads - before.uploads, frame.vertices.size()};
         std::swap(frame, shown);  // both keep their capacity
     }
     glDisable(GL_SCISSOR_TEST);

@@ -58,11 +58,10 @@ public:
     // Follows the canvas's backing size (the page sets it on resize).
     void SetSize(int w, int h);
 
-    // What handing frames to WebGL costs: counts of the last finished frame, and of all so far.
+    // What handing frames to WebGL has cost so far.
     struct FrameStats {
         std::uint64_t frames = 0, drawCalls = 0, uploads = 0, vertices = 0;
     };
-    const FrameStats& LastFrameStats() const { return lastStats; }
     const FrameStats& TotalStats() const { return stats; }
 
 private:
@@ -167,7 +166,7 @@ private:
     std::vector<Piece> pieces;
     std::vector<PackedVertex> ordered;
     int clipState[4] = {-1, 0, 0, 0};  // the clip as the gathered commands leave it
-    FrameStats stats, lastStats;
+    FrameStats stats;
     bool frameOpen = false;
 };
 
