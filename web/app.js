@@ -19,8 +19,12 @@
     if (text) statusText.textContent = text;
   }
 
-  // The canvas's backing store follows its shown size in device pixels.
-  function screen() {
+  // The canvas's backing store follows its shown size in device pixels. Measured when the
+  // window or the canvas changes size (the game reads it every frame, and a measure costs a
+  // layout).
+  let screenNow = null;
+  const screen = () => screenNow || measureScreen();
+  function measureScreen() {
     const rect = canvas.getBoundingClientRect();
     const ratio = window.devicePixelRatio || 1;
     const width = Math.max(1, Math.round(rect.width * ratio));
@@ -36,7 +40,8 @@
     const top = Math.max(0, inset("Top") - rect.top);
     const right = Math.max(0, inset("Right") - (window.innerWidth - rect.right));
     const bottom = Math.max(0, inset("Bottom") - (window.innerHeight - rect.bottom));
-    return {width, height, ratio, left: left * ratio, top: top * ratio, right: right * ratio, bottom: bottom * ratio};
+    screenNow = {width, height, ratio, left: left * ratio, top: top * ratio, right: right * ratio, bottom: bottom * ratio};
+    return screenNow;
   }
 
   function toCanvas(e) {
@@ -174,12 +179,31 @@
     },
   };
 
-  // Every picture is decoded before the game starts, so the renderer can rasterise one at any
-  // size at once.
-  const pictures = {};
-  function pictureSize(img) {
-    if (img.naturalWidth > 0 && img.naturalHeight > 0) return {width: img.naturalWidth, height: img.naturalHeight};
-    return img.quilloryViewBox || {width: 0, height: 0};
+  // Pictures: every SVG's text and size are read when the game's files are in, and the browser
+  // decodes them (asynchronously) in the background, a picture the game asks for at once. One
+  // asked for before its decode has finished is handed out blank and filled in when the decode
+  // ends, and the game is asked to draw again; the loading screen stays until the pictures of
+  // the first frame are in.
+  const pictures = new Map();  // path → {text, size, img, failed, decoding, waiting: [{tex, w, h, upload}]}
+  const backlog = [];  // paths whose decode has not started, in the order they start
+  const BACKGROUND_DECODES = 4;  // at a time, so the animation keeps its frames
+  let backgroundDecodes = 0, backgroundStarted = false, filledWaiters = [];
+
+  // The size the browser gives the picture: the root's width and height in pixels, else its
+  // viewBox; once decoded, the decoded size.
+  function svgSize(text) {
+    const root = (/<svg\b[^>]*>/i.exec(text) || [""])[0];
+    const attr = (name) => {
+      const m = new RegExp("\\s" + name + "\\s*=\\s*[\"']\\s*([\\d.]+)\\s*(?:px)?\\s*[\"']").exec(root);
+      return m ? Math.round(+m[1]) : 0;
+    };
+    if (attr("width") > 0 && attr("height") > 0) return {width: attr("width"), height: attr("height")};
+    const box = /viewBox\s*=\s*["']\s*[-\d.]+[\s,]+[-\d.]+[\s,]+([\d.]+)[\s,]+([\d.]+)/.exec(root);
+    return box ? {width: Math.round(+box[1]), height: Math.round(+box[2])} : {width: 0, height: 0};
+  }
+  function pictureSize(p) {
+    if (p.img && p.img.naturalWidth > 0 && p.img.naturalHeight > 0) return {width: p.img.naturalWidth, height: p.img.naturalHeight};
+    return p.size;
   }
   function listSvgs(dir, out) {
     for (const name of Module.FS.readdir(dir)) {
@@ -190,23 +214,85 @@
     }
     return out;
   }
-  async function decodePictures() {
-    const paths = listSvgs("/assets", []);
-    let done = 0;
-    await Promise.all(paths.map(async (path) => {
+  function readPictures() {
+    for (const path of listSvgs("/assets", [])) {
       const text = Module.FS.readFile(path, {encoding: "utf8"});
-      const img = new Image();
-      const box = /viewBox\s*=\s*["']\s*[-\d.]+[\s,]+[-\d.]+[\s,]+([\d.]+)[\s,]+([\d.]+)/.exec(text);
-      if (box) img.quilloryViewBox = {width: Math.round(+box[1]), height: Math.round(+box[2])};
-      img.src = URL.createObjectURL(new Blob([text], {type: "image/svg+xml"}));
-      try {
-        await img.decode();
-        pictures[path] = img;
-      } catch (e) {
-        console.error("quillory: cannot decode " + path);
+      pictures.set(path, {text, size: svgSize(text), img: null, failed: false, decoding: false, waiting: []});
+      backlog.push(path);
+    }
+  }
+  const picturesWaiting = () => [...pictures.values()].some((p) => p.waiting.length > 0);
+  // Resolves once no picture handed out blank is still waiting for its decode.
+  function picturesFilled() {
+    return picturesWaiting() ? new Promise((r) => filledWaiters.push(r)) : Promise.resolve();
+  }
+  function draw(p, w, h, tex, upload) {
+    const canvas = Module.quilloryRasterCanvas || (Module.quilloryRasterCanvas = document.createElement("canvas"));
+    canvas.width = w;
+    canvas.height = h;
+    // A canvas in memory, not on the GPU: WebGL then takes its pixels at once, where copying
+    // from a GPU canvas waits on the GPU for every picture (a third of a second for the game
+    // screen's pictures on SwiftShader).
+    const ctx = canvas.getContext("2d", {willReadFrequently: true});
+    ctx.clearRect(0, 0, w, h);
+    ctx.drawImage(p.img, 0, 0, w, h);
+    return upload(tex, canvas);
+  }
+  function decode(path, background) {
+    const p = pictures.get(path);
+    if (!p || p.img || p.failed || p.decoding) return;
+    p.decoding = true;
+    if (background) ++backgroundDecodes;
+    const img = new Image();
+    const url = URL.createObjectURL(new Blob([p.text], {type: "image/svg+xml"}));
+    img.src = url;
+    img.decode().then(() => {
+      p.img = img;
+    }, () => {
+      p.failed = true;
+      console.error("quillory: cannot decode " + path);
+    }).finally(() => {
+      URL.revokeObjectURL(url);
+      p.decoding = false;
+      p.text = null;
+      const waiting = p.waiting;
+      p.waiting = [];
+      // A texture the game has let go since is gone, and skipped.
+      if (p.img && waiting.some((w) => draw(p, w.w, w.h, w.tex, w.upload))) Module.quilloryRepaint = true;
+      if (!picturesWaiting()) {
+        const waiters = filledWaiters;
+        filledWaiters = [];
+        waiters.forEach((r) => r());
       }
-      progress(0.8 + 0.2 * (++done / paths.length), "Preparing pictures…");
-    }));
+      if (background) --backgroundDecodes;
+      decodeBacklog();
+    });
+  }
+  function decodeBacklog() {
+    if (!backgroundStarted) return;
+    while (backgroundDecodes < BACKGROUND_DECODES && backlog.length > 0) decode(backlog.shift(), true);
+  }
+  // From the renderer, within a frame: rasterises the picture at w x h (0: from its own size)
+  // into texture `tex` through upload(tex, canvas), or hands out a blank one and queues the
+  // picture's decode first. The size drawn at, or null when there is no such picture.
+  function rasterise(path, w, h, tex, upload) {
+    const p = pictures.get(path);
+    if (!p || p.failed) return null;
+    const own = pictureSize(p);
+    const ratio = own.width > 0 && own.height > 0 ? own.width / own.height : 1;
+    if (w <= 0 && h <= 0) { w = own.width; h = own.height; }
+    else if (w <= 0) { w = Math.max(1, Math.round(h * ratio)); }
+    else if (h <= 0) { h = Math.max(1, Math.round(w / ratio)); }
+    w = Math.max(1, Math.min(w, 4096));
+    h = Math.max(1, Math.min(h, 4096));
+    if (p.img) {
+      draw(p, w, h, tex, upload);
+    } else {
+      upload(tex, new ImageData(1, 1));
+      p.waiting.push({tex, w, h, upload});
+      decode(path, false);
+    }
+    return [w, h];
   }
 
   // ?tutorial-step=N and ?remote-config=URL become the game's options.
@@ -226,10 +312,11 @@
     quilloryEvents: events,
     quilloryScreen: screen,
     quilloryPersist: persist,
-    quilloryPictures: pictures,
-    quilloryPictureSize: pictureSize,
+    quilloryRasterise: rasterise,
+    quilloryRepaint: false,
     quilloryAudio: audio,
-    preRun: [() => {
+    // The saved data is read from IndexedDB while the game and its files still load.
+    preInit: [() => {
       Module.FS.mkdir(DATA);
       Module.FS.mount(Module.IDBFS, {}, DATA);
       Module.addRunDependency("quillory-data");
@@ -240,19 +327,25 @@
     }],
     setStatus(text) {
       const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || "");
-      if (m) progress(0.8 * (+m[1] / +m[2]), "Loading…");
+      if (m) progress(+m[1] / +m[2], "Loading…");
     },
     print(text) { console.log(text); },
     printErr(text) { (/^\[(Error|Exception)\]/.test(text) ? console.error : console.log)(text); },
     onRuntimeInitialized() {
-      decodePictures().then(() => {
-        Module.callMain(gameArguments());
-        requestAnimationFrame(() => requestAnimationFrame(() => {
-          firstFrame = performance.now();  // milliseconds since the navigation began
-          loading.classList.add("done");
-          readyResolve();
-        }));
-      });
+      performance.mark("quillory-runtime");  // for bench/web/bench.js
+      progress(1, "Starting…");
+      readPictures();
+      Module.callMain(gameArguments());
+      performance.mark("quillory-main");
+      // The game's first frame runs in the next animation frame and asks for its pictures;
+      // once they are in, two more frames and it is on screen.
+      requestAnimationFrame(() => picturesFilled().then(() => requestAnimationFrame(() => requestAnimationFrame(() => {
+        firstFrame = performance.now();  // milliseconds since the navigation began
+        loading.classList.add("done");
+        readyResolve();
+        backgroundStarted = true;
+        decodeBacklog();
+      }))));
     },
   };
 
@@ -261,6 +354,7 @@
     state: () => JSON.parse(Module.UTF8ToString(Module._quillory_state())),
     aim: (slot, row, col) => JSON.parse(Module.UTF8ToString(Module._quillory_aim(slot, row, col))),
     objects: () => JSON.parse(Module.UTF8ToString(Module._quillory_objects())),
+    frameStats: () => JSON.parse(Module.UTF8ToString(Module._quillory_frame_stats())),
     synced,
     // Canvas pixels to page pixels, for a driver that clicks where the game draws.
     toPage(x, y) {
@@ -270,8 +364,23 @@
     firstFrameMs: () => firstFrame,
   };
 
-  window.addEventListener("resize", screen);
-  screen();
+  window.addEventListener("resize", measureScreen);
+  window.addEventListener("orientationchange", measureScreen);
+  if (window.visualViewport) window.visualViewport.addEventListener("resize", measureScreen);
+  if (window.ResizeObserver) {
+    const observer = new ResizeObserver(measureScreen);
+    observer.observe(canvas);
+    observer.observe(probe, {box: "border-box"});  // its padding is the safe area
+  }
+  if (window.screen.orientation) window.screen.orientation.addEventListener("change", measureScreen);
+  (function watchRatio() {  // a zoom, or a move to a screen of another density
+    if (!window.matchMedia) return;
+    matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`).addEventListener("change", () => {
+      measureScreen();
+      watchRatio();
+    }, {once: true});
+  })();
+  measureScreen();
   progress(0, "Loading…");
 
   if ("serviceWorker" in navigator && location.protocol !== "file:") {

@@ -1,14 +1,17 @@
 // The game in a browser page: the splash, then the game, on the web backend. The page
-// (web/quillory.js) starts it once the data directory and the pictures are ready, with the
+// (web/app.js) starts it once the data directory is read and the files are in, with the
 // page's query as options (?tutorial-step=N, ?remote-config=URL). The loop is the browser's:
-// one frame per animation frame.
+// one frame per animation frame, drawn only when its picture differs from the one on screen (the
+// canvas keeps showing the last frame drawn).
 //
 // window.quillory reads the running game through three calls: quillory_state (the
 // simulator's state JSON), quillory_aim (where to press a tray piece and how far
 // to move it to land on a board cell) and quillory_objects (what a click reaches, and where),
-// so a test can play with real pointer events.
+// so a test can play with real pointer events. quillory_frame_stats tells a benchmark what the
+// frames cost.
 #include <emscripten.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -38,9 +41,11 @@ using nlohmann::json;
 std::unique_ptr<WebBackend> backend;
 std::unique_ptr<GameApp> app;
 std::string answer;  // what the last call handed to the page
+std::uint64_t ticks = 0;
 
 void Frame() {
     try {
+        ++ticks;
         app->Runtime().Tick();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quillory: %s\n", e.what());
@@ -99,6 +104,18 @@ EMSCRIPTEN_KEEPALIVE const char* quillory_objects() {
     return answer.c_str();
 }
 
+// Totals since the start: frames run, frames drawn, WebGL draw calls, vertex uploads, vertices.
+EMSCRIPTEN_KEEPALIVE const char* quillory_frame_stats() {
+    json s = nullptr;
+    if (backend) {
+        const WebRenderer::FrameStats& t = backend->Renderer().TotalStats();
+        s = json{{"ticks", ticks}, {"frames", t.frames}, {"drawCalls", t.drawCalls}, {"uploads", t.uploads},
+                 {"vertices", t.vertices}};
+    }
+    answer = s.dump();
+    return answer.c_str();
+}
+
 }  // extern "C"
 
 int main(int argc, char** argv) {
@@ -115,6 +132,7 @@ int main(int argc, char** argv) {
         Application::platform = RuntimePlatform::Android;
         backend = std::make_unique<WebBackend>();
         app = std::make_unique<GameApp>(*backend, options);
+        app->Runtime().skipUnchangedFrames = true;
         app->Start();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quillory: %s\n", e.what());

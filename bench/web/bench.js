@@ -1,7 +1,11 @@
 // Speed of the web build in headless Chromium (WebGL on SwiftShader), on a phone-sized
 // viewport: how long from navigation to the first frame drawn and to the first frame of the
-// playable game screen, and the frame times while moves are played (lifts, drops, releases
-// with their particles, score and star effects). Prints a report; never fails on a number.
+// playable game screen, where the time to the first frame goes (the files fetched, the runtime
+// ready, main returned), the first frame once more in the browser already running (which
+// leaves out the browser's own GPU start-up), and the frame times while moves are played
+// (lifts, drops, releases with their particles, score and star effects) with what the game's
+// frames cost in WebGL: frames run and drawn, draw calls and uploads per drawn frame. Prints a
+// report; never fails on a number.
 //
 //   node bench/web/bench.js [--site DIR] [--moves N] [--scale DEVICE_PIXEL_RATIO]
 "use strict";
@@ -35,6 +39,17 @@ async function main() {
     await page.goto(url);
     await page.evaluate(() => window.quillory.ready);
     const firstFrame = await page.evaluate(() => window.quillory.firstFrameMs());
+    const startup = await page.evaluate(() => {
+      const at = {};
+      for (const e of performance.getEntriesByType("resource"))
+        if (/quillory\.(wasm|data|js)$/.test(e.name)) at[e.name.split("/").pop() + " fetched"] = e.responseEnd;
+      for (const [name, label] of [["quillory-runtime", "runtime ready"], ["quillory-main", "main returned"]]) {
+        const mark = performance.getEntriesByName(name)[0];
+        if (mark) at[label] = mark.startTime;
+      }
+      return at;
+    });
+    const stats = () => page.evaluate(() => (window.quillory.frameStats ? window.quillory.frameStats() : null));
     await waitFor(page, "the game screen", (s) => s.scene === 1 && s.tray.some((t) => t.active), 30000);
     const playable = await page.evaluate(() => performance.now());
     // Every animation frame's time, from here on.
@@ -43,8 +58,10 @@ async function main() {
       const tick = (t) => { window.benchFrames.push(t); requestAnimationFrame(tick); };
       requestAnimationFrame(tick);
     });
+    const idleStats = await stats();
     await page.waitForTimeout(1000);
     const idle = await page.evaluate(() => window.benchFrames.splice(0));
+    const busyStats = await stats();
     let s = await state(page);
     const startScore = s.score;
     let played = 0;
@@ -55,12 +72,32 @@ async function main() {
     }
     await page.waitForTimeout(1500);  // the last effects finish
     const busy = await page.evaluate(() => window.benchFrames.splice(0));
+    const endStats = await stats();
     const gaps = (t) => t.slice(1).map((v, i) => v - t[i]);
+    // The game's frames between two readings: run, drawn, and per drawn frame in WebGL.
+    const cost = (a, b) => {
+      if (!a || !b) return {};
+      const drawn = b.frames - a.frames;
+      const per = (k) => (drawn > 0 ? (b[k] - a[k]) / drawn : 0);
+      return {gameFrames: b.ticks - a.ticks, gameFramesDrawn: drawn, drawCallsPerFrame: per("drawCalls"),
+              uploadsPerFrame: per("uploads"), verticesPerFrame: per("vertices")};
+    };
+    // Again in a browser that is already running (its GPU process started, as a player's
+    // is), with fresh storage and no cache: the page's own start-up.
+    await context.close();
+    const warm = await browser.newContext({viewport: {width: 390, height: 844}, deviceScaleFactor: scale});
+    const again = await warm.newPage();
+    await again.goto(url);
+    await again.evaluate(() => window.quillory.ready);
+    const warmFirstFrame = await again.evaluate(() => window.quillory.firstFrameMs());
+    await warm.close();
     const report = {
       firstFrameMs: Math.round(firstFrame),
+      firstFrameWarmBrowserMs: Math.round(warmFirstFrame),
       firstPlayableFrameMs: Math.round(playable),
-      idle: summary(gaps(idle)),
-      playing: {moves: played, scoreGained: s.score - startScore, ...summary(gaps(busy))},
+      startupMs: startup,
+      idle: {...summary(gaps(idle)), ...cost(idleStats, busyStats)},
+      playing: {moves: played, scoreGained: s.score - startScore, ...summary(gaps(busy)), ...cost(busyStats, endStats)},
     };
     const round = (o) => JSON.parse(JSON.stringify(o, (k, v) => (typeof v === "number" ? Math.round(v * 100) / 100 : v)));
     console.log(JSON.stringify(round(report), null, 2));

@@ -1,6 +1,6 @@
-// The web build in headless Chromium (WebGL on SwiftShader), served from 127.0.0.1: play moves
-// with pointer events, resume exactly after a reload, reload offline from the service worker,
-// the back key, and screenshots on a phone-sized viewport.
+// The web build in headless Chromium (WebGL on SwiftShader), served from 127.0.0.1: a still
+// screen left as drawn, play moves with pointer events, resume exactly after a reload, reload
+// offline from the service worker, the back key, and screenshots on a phone-sized viewport.
 //
 //   node tests/web/web.test.js [--site DIR] [--shots DIR]
 // The site defaults to build/web/site (scripts/build-web.sh), the screenshots to
@@ -47,6 +47,33 @@ async function main() {
       assert.strictEqual(s.profile.tutorialStep, 31);
       assert.strictEqual(s.moveCount, 0);
       await page.screenshot({path: path.join(shots, "web-start.png")});
+    });
+
+    // The canvas keeps no frame it is not drawn again, so a skipped frame that lost the picture
+    // would show a blank screen; the screenshot is the compositor's, of what is shown.
+    await step("a still game screen is not drawn again every frame, and stays shown", async () => {
+      await page.waitForTimeout(1500);  // the dealt pieces have grown in
+      const before = await page.evaluate(() => window.quillory.frameStats());
+      await page.waitForTimeout(1000);
+      const after = await page.evaluate(() => window.quillory.frameStats());
+      const ticks = after.ticks - before.ticks, drawn = after.frames - before.frames;
+      assert.ok(ticks >= 20 && drawn < ticks / 2, `${drawn} of ${ticks} frames drawn`);
+      const png = (await page.screenshot()).toString("base64");
+      const colours = await page.evaluate(async (data) => {
+        const img = new Image();
+        img.src = "data:image/png;base64," + data;
+        await img.decode();
+        const c = document.createElement("canvas");
+        c.width = img.width;
+        c.height = img.height;
+        const ctx = c.getContext("2d", {willReadFrequently: true});
+        ctx.drawImage(img, 0, 0);
+        const seen = new Set();
+        for (let y = 0; y < c.height; y += 16)
+          for (let x = 0; x < c.width; x += 16) seen.add(ctx.getImageData(x, y, 1, 1).data.join());
+        return seen.size;
+      }, png);
+      assert.ok(colours > 20, `${colours} colours on screen`);
     });
 
     await step("moves played with pointer events change the board and the score", async () => {

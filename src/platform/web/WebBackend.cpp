@@ -25,11 +25,20 @@ EM_JS(int, quillory_take_events, (float* out, int max), {
     return n;
 });
 // The canvas's backing size, device pixel ratio and safe-area insets in canvas pixels
-// (left, top, right, bottom).
+// (left, top, right, bottom), and 1 once after the page filled in a picture the last frames
+// drew blank.
 EM_JS(void, quillory_read_screen, (float* out), {
-    const s = Module.quilloryScreen ? Module.quilloryScreen() : null;
-    const v = s ? [s.width, s.height, s.ratio, s.left, s.top, s.right, s.bottom] : [1, 1, 1, 0, 0, 0, 0];
-    for (let i = 0; i < 7; ++i) HEAPF32[(out >> 2) + i] = v[i];
+    const s = Module.quilloryScreen ? Module.quilloryScreen() : {width: 1, height: 1, ratio: 1, left: 0, top: 0, right: 0, bottom: 0};
+    const at = out >> 2;
+    HEAPF32[at] = s.width;
+    HEAPF32[at + 1] = s.height;
+    HEAPF32[at + 2] = s.ratio;
+    HEAPF32[at + 3] = s.left;
+    HEAPF32[at + 4] = s.top;
+    HEAPF32[at + 5] = s.right;
+    HEAPF32[at + 6] = s.bottom;
+    HEAPF32[at + 7] = Module.quilloryRepaint ? 1 : 0;
+    Module.quilloryRepaint = false;
 });
 EM_JS(void, quillory_persist, (), {
     if (Module.quilloryPersist) Module.quilloryPersist();
@@ -39,7 +48,7 @@ EM_JS(void, quillory_persist, (), {
 namespace Brackle::Engine {
 
 namespace {
-// Event codes shared with web/quillory.js.
+// Event codes shared with web/app.js.
 enum : int { EV_DOWN = 0, EV_MOVE = 1, EV_UP = 2, EV_BACK = 3, EV_PAUSE = 4, EV_RESUME = 5 };
 constexpr int MAX_EVENTS = 256;
 }  // namespace
@@ -58,10 +67,13 @@ WebBackend::WebBackend() {
     attrs.stencil = false;
     attrs.antialias = false;
     attrs.premultipliedAlpha = false;
-    // Not kept after it is shown (keeping it costs a copy of every frame): a screenshot reads
-    // the frame back within the animation frame that drew it, as the game's own code does.
+    // Not kept after it is shown (keeping it costs a copy of every frame): a screenshot draws
+    // the last frame again (WebRenderer::SaveScreenshot).
     attrs.preserveDrawingBuffer = false;
     attrs.majorVersion = 1;
+    // The renderer needs no WebGL extension; turning each on is a call into the browser, about
+    // 50 ms of the start-up in all.
+    attrs.enableExtensionsByDefault = false;
     context = emscripten_webgl_create_context("#canvas", &attrs);
     if (context <= 0) throw std::runtime_error("WebBackend: the canvas has no WebGL");
     emscripten_webgl_make_context_current(context);
@@ -78,11 +90,11 @@ WebBackend::~WebBackend() {
 }
 
 void WebBackend::ReadScreen() {
-    float s[7] = {};
+    float s[8] = {};
     quillory_read_screen(s);
     const int w = static_cast<int>(s[0]), h = static_cast<int>(s[1]);
     renderer->SetSize(w, h);
-    if (w != lastWidth || h != lastHeight) repaint = true;
+    if (w != lastWidth || h != lastHeight || s[7] != 0) repaint = true;
     lastWidth = w;
     lastHeight = h;
     dpi = 160.0f * (s[2] > 0 ? s[2] : 1.0f);

@@ -5,7 +5,7 @@
 // Pause and Resume, the screen's density and safe area (env(safe-area-inset-*)), sound through
 // Web Audio, and the data directory in IndexedDB.
 //
-// The page (web/quillory.js) gathers the browser's events into a queue this backend takes
+// The page (web/app.js) gathers the browser's events into a queue this backend takes
 // each frame, mounts the data directory before the game starts and decodes the pictures.
 #include <memory>
 #include <string>

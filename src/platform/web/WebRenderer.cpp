@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 
 #include "platform/engine/FileOps.h"
@@ -29,31 +30,25 @@
 #pragma clang diagnostic pop
 #endif
 
-// Rasterises the SVG the page decoded for `path` at w x h (0: its own size) into the texture;
-// false when the page has no such picture. The picture is stretched to the box, as the desktop
-// renderer does.
+// Rasterises the SVG at `path` at w x h (0: from its own size) into the texture through the
+// page, which fills it in later when the picture is still being decoded; false when the page
+// has no such picture. The picture is stretched to the box, as the desktop renderer does.
 // clang-format off
 EM_JS(int, quillory_svg_to_texture, (const char* pathPtr, int w, int h, unsigned int tex, int* outSize), {
-    const img = (Module.quilloryPictures || {})[UTF8ToString(pathPtr)];
-    if (!img) return 0;
-    const own = Module.quilloryPictureSize(img);
-    const ratio = own.width > 0 && own.height > 0 ? own.width / own.height : 1;
-    if (w <= 0 && h <= 0) { w = own.width; h = own.height; }
-    else if (w <= 0) { w = Math.max(1, Math.round(h * ratio)); }
-    else if (h <= 0) { h = Math.max(1, Math.round(w / ratio)); }
-    w = Math.max(1, Math.min(w, 4096));
-    h = Math.max(1, Math.min(h, 4096));
-    const canvas = Module.quilloryRasterCanvas || (Module.quilloryRasterCanvas = document.createElement("canvas"));
-    canvas.width = w;
-    canvas.height = h;
-    const ctx = canvas.getContext("2d");
-    ctx.clearRect(0, 0, w, h);
-    ctx.drawImage(img, 0, 0, w, h);
-    GLctx.bindTexture(GLctx.TEXTURE_2D, GL.textures[tex]);
-    GLctx.pixelStorei(0x9241 /* UNPACK_PREMULTIPLY_ALPHA_WEBGL */, false);
-    GLctx.texImage2D(GLctx.TEXTURE_2D, 0, GLctx.RGBA, GLctx.RGBA, GLctx.UNSIGNED_BYTE, canvas);
-    HEAP32[outSize >> 2] = w;
-    HEAP32[(outSize >> 2) + 1] = h;
+    if (!Module.quilloryRasterise) return 0;
+    // False when the texture has been deleted since.
+    const upload = (id, source) => {
+        const texture = GL.textures[id];
+        if (!texture) return false;
+        GLctx.bindTexture(GLctx.TEXTURE_2D, texture);
+        GLctx.pixelStorei(0x9241 /* UNPACK_PREMULTIPLY_ALPHA_WEBGL */, false);
+        GLctx.texImage2D(GLctx.TEXTURE_2D, 0, GLctx.RGBA, GLctx.RGBA, GLctx.UNSIGNED_BYTE, source);
+        return true;
+    };
+    const size = Module.quilloryRasterise(UTF8ToString(pathPtr), w, h, tex, upload);
+    if (!size) return 0;
+    HEAP32[outSize >> 2] = size[0];
+    HEAP32[(outSize >> 2) + 1] = size[1];
     return 1;
 });
 // clang-format on
@@ -104,8 +99,6 @@ GLuint Compile(GLenum type, const char* source) {
     return shader;
 }
 
-constexpr int FLOATS_PER_VERTEX = 8;
-
 }  // namespace
 
 WebRenderer::WebRenderer() : WebRenderer(Options{}) {}
@@ -128,19 +121,25 @@ WebRenderer::WebRenderer(Options opts) : options(opts) {
     glUniform1i(glGetUniformLocation(program, "uTexture"), 0);
     glGenBuffers(1, &buffer);
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    const auto stride = static_cast<GLsizei>(FLOATS_PER_VERTEX * sizeof(float));
+    const auto stride = static_cast<GLsizei>(sizeof(PackedVertex));
     glEnableVertexAttribArray(0);
     glEnableVertexAttribArray(1);
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(0));
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(2 * sizeof(float)));
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(4 * sizeof(float)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(4 * sizeof(float)));
     glEnable(GL_BLEND);
     // Straight alpha into the colour, and coverage accumulated in the alpha the page composites.
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     const std::uint8_t pixel[4] = {255, 255, 255, 255};
     white = Upload(pixel, 1, 1);
-    batch.reserve(FLOATS_PER_VERTEX * 4096);
+    for (Frame* f : {&frame, &shown}) {
+        f->vertices.reserve(16384);
+        f->commands.reserve(1024);
+    }
+    runs.reserve(1024);
+    pieces.reserve(1024);
+    ordered.reserve(16384);
 }
 
 WebRenderer::~WebRenderer() {
@@ -174,7 +173,7 @@ void WebRenderer::RemoveText(TextureHandle handle) {
     auto it = textures.find(handle);
     if (it == textures.end()) return;
     Texture& t = it->second;
-    if (t.gl == batchTexture) Flush();
+    if (frameOpen && Pending(t.gl)) Submit();
     glDeleteTextures(1, &t.gl);
     textCache.erase(t.key);
     textLru.erase(t.lru);
@@ -189,7 +188,7 @@ void WebRenderer::KeepBudgets(const Raster* keep) {
         --it;
         auto found = rasters.find(*it);
         if (&found->second == keep || found->second.lastFrame == frameNumber) continue;
-        if (found->second.gl == batchTexture) Flush();
+        if (frameOpen && Pending(found->second.gl)) Submit();
         glDeleteTextures(1, &found->second.gl);
         pictureBytes -= found->second.bytes;
         rasters.erase(found);
@@ -322,6 +321,11 @@ TextureInfo WebRenderer::MeasureText(const TextStyle& style, const std::string& 
 void WebRenderer::BeginFrame(Color clear) {
     ++frameNumber;
     frameOpen = true;
+    frame.clear = clear;
+    frame.vertices.clear();
+    frame.commands.clear();
+    submitted = 0;
+    clipState[0] = -1;
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(clear.r, clear.g, clear.b, clear.a);
@@ -329,17 +333,108 @@ void WebRenderer::BeginFrame(Color clear) {
     glUseProgram(program);
     glUniform2f(screenUniform, static_cast<float>(width), static_cast<float>(height));
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    batch.clear();
-    batchTexture = 0;
 }
 
-void WebRenderer::Flush() {
-    if (batch.empty()) return;
-    glBindTexture(GL_TEXTURE_2D, batchTexture);
-    glUniform1f(greyedUniform, batchGreyed ? 1.0f : 0.0f);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.size() * sizeof(float)), batch.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.size() / FLOATS_PER_VERTEX));
-    batch.clear();
+void WebRenderer::ApplyScissor(const int* scissor) {
+    if (scissor[2] < 0) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(scissor[0], scissor[1], scissor[2], scissor[3]);
+}
+
+bool WebRenderer::Pending(std::uint32_t gl) const {
+    for (std::size_t i = submitted; i < frame.commands.size(); ++i)
+        if (frame.commands[i].texture == gl) return true;
+    return false;
+}
+
+void WebRenderer::Box::Add(const Box& o) {
+    left = std::min(left, o.left);
+    top = std::min(top, o.top);
+    right = std::max(right, o.right);
+    bottom = std::max(bottom, o.bottom);
+}
+
+bool WebRenderer::Overlaps(const Run& run, const Box& box) const {
+    if (!run.box.Overlaps(box)) return false;
+    for (int k = run.firstPiece; k >= 0; k = pieces[static_cast<std::size_t>(k)].next)
+        if (pieces[static_cast<std::size_t>(k)].box.Overlaps(box)) return true;
+    return false;
+}
+
+void WebRenderer::Submit() {
+    if (submitted == frame.commands.size()) return;
+    // Runs in draw order; a clip change is a run of its own that no draw moves past.
+    runs.clear();
+    pieces.clear();
+    for (std::size_t i = submitted; i < frame.commands.size(); ++i) {
+        const Command& c = frame.commands[i];
+        if (!c.clip) {
+            Run* join = nullptr;
+            for (std::size_t back = 0; back < JOIN_LOOKBACK && back < runs.size(); ++back) {
+                Run& r = runs[runs.size() - 1 - back];
+                if (r.command->clip) break;
+                if (r.command->texture == c.texture && r.command->greyed == c.greyed) {
+                    join = &r;
+                    break;
+                }
+                if (Overlaps(r, c.box)) break;  // it must stay drawn over what came before
+            }
+            pieces.push_back({c.first, c.count, -1, c.box});
+            const int piece = static_cast<int>(pieces.size()) - 1;
+            if (join) {
+                pieces[static_cast<std::size_t>(join->lastPiece)].next = piece;
+                join->lastPiece = piece;
+                join->box.Add(c.box);
+                continue;
+            }
+            runs.push_back({&c, c.box, piece, piece});
+        } else {
+            runs.push_back({&c, {}, -1, -1});
+        }
+    }
+    // The vertices in run order, uploaded at once; a second submission in a frame (a texture
+    // evicted while the frame still drew it) uploads its own, which is rare.
+    ordered.clear();
+    for (const Run& r : runs)
+        for (int k = r.firstPiece; k >= 0; k = pieces[static_cast<std::size_t>(k)].next) {
+            const Piece& piece = pieces[static_cast<std::size_t>(k)];
+            ordered.insert(ordered.end(), frame.vertices.begin() + piece.first,
+                           frame.vertices.begin() + piece.first + piece.count);
+        }
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ordered.size() * sizeof(PackedVertex)), ordered.data(),
+                 GL_STREAM_DRAW);
+    ++stats.uploads;
+    // A picture rasterised since the last submission bound its own texture.
+    std::uint32_t bound = 0;
+    bool anyBound = false;
+    int first = 0;
+    for (const Run& r : runs) {
+        const Command& c = *r.command;
+        if (c.clip) {
+            ApplyScissor(c.scissor);
+            continue;
+        }
+        int count = 0;
+        for (int k = r.firstPiece; k >= 0; k = pieces[static_cast<std::size_t>(k)].next)
+            count += pieces[static_cast<std::size_t>(k)].count;
+        if (!anyBound || c.texture != bound) {
+            glBindTexture(GL_TEXTURE_2D, c.texture);
+            bound = c.texture;
+            anyBound = true;
+        }
+        const float grey = c.greyed ? 1.0f : 0.0f;
+        if (grey != greyedValue) {
+            glUniform1f(greyedUniform, grey);
+            greyedValue = grey;
+        }
+        glDrawArrays(GL_TRIANGLES, first, count);
+        first += count;
+        ++stats.drawCalls;
+    }
+    submitted = frame.commands.size();
 }
 
 void WebRenderer::DrawTriangles(TextureHandle texture, bool greyed, const Vertex* vertices, int vertexCount,
@@ -361,40 +456,102 @@ void WebRenderer::DrawTriangles(TextureHandle texture, bool greyed, const Vertex
         }
     }
     const bool grey = greyed && !isText;  // white text greys to itself
-    if (gl != batchTexture || grey != batchGreyed) {
-        Flush();
-        batchTexture = gl;
-        batchGreyed = grey;
-    }
+    const int first = static_cast<int>(frame.vertices.size());
     const int count = indices ? indexCount : vertexCount;
+    Box box{vertices[0].x, vertices[0].y, vertices[0].x, vertices[0].y};
     for (int i = 0; i < count; ++i) {
         const int k = indices ? indices[i] : i;
         if (k < 0 || k >= vertexCount) continue;
         const Vertex& v = vertices[k];
-        batch.insert(batch.end(), {v.x, v.y, v.u, v.v, v.color.r, v.color.g, v.color.b, v.color.a});
+        box.left = std::min(box.left, v.x);
+        box.top = std::min(box.top, v.y);
+        box.right = std::max(box.right, v.x);
+        box.bottom = std::max(box.bottom, v.y);
+        auto byte = [](float c) {
+            const float k = c > 0.0f ? (c < 1.0f ? c : 1.0f) : 0.0f;  // NaN too
+            return static_cast<std::uint8_t>(k * 255.0f + 0.5f);
+        };
+        frame.vertices.push_back({v.x, v.y, v.u, v.v, {byte(v.color.r), byte(v.color.g), byte(v.color.b), byte(v.color.a)}});
     }
+    const int added = static_cast<int>(frame.vertices.size()) - first;
+    if (added == 0) return;
+    // A box that is not a box (NaN coordinates) may not move past anything.
+    if (!(box.left <= box.right && box.top <= box.bottom)) box = {-HUGE_VALF, -HUGE_VALF, HUGE_VALF, HUGE_VALF};
+    // Runs on from the last draw when nothing but the vertices differs.
+    if (!frame.commands.empty() && frame.commands.size() > submitted) {
+        Command& last = frame.commands.back();
+        if (!last.clip && last.texture == gl && last.greyed == grey && last.first + last.count == first) {
+            last.count += added;
+            last.box.Add(box);
+            return;
+        }
+    }
+    Command c;
+    c.texture = gl;
+    c.greyed = grey;
+    c.first = first;
+    c.count = added;
+    c.box = box;
+    frame.commands.push_back(c);
 }
 
 void WebRenderer::SetClip(float x, float y, float w, float h) {
-    Flush();
-    if (w <= 0 || h <= 0) {
-        glDisable(GL_SCISSOR_TEST);
+    int scissor[4] = {-1, 0, 0, 0};
+    if (w > 0 && h > 0) {
+        const int left = static_cast<int>(x + 0.5f), top = static_cast<int>(y + 0.5f);
+        const int right = static_cast<int>(x + w + 0.5f), bottom = static_cast<int>(y + h + 0.5f);
+        scissor[0] = left;
+        scissor[1] = height - bottom;
+        scissor[2] = std::max(0, right - left);
+        scissor[3] = std::max(0, bottom - top);
+    }
+    if (std::equal(scissor, scissor + 4, clipState)) return;
+    std::copy_n(scissor, 4, clipState);
+    if (!frameOpen) {
+        ApplyScissor(scissor);  // outside a frame the clip applies at once, as it always did
         return;
     }
-    glEnable(GL_SCISSOR_TEST);
-    const int left = static_cast<int>(x + 0.5f), top = static_cast<int>(y + 0.5f);
-    const int right = static_cast<int>(x + w + 0.5f), bottom = static_cast<int>(y + h + 0.5f);
-    glScissor(left, height - bottom, std::max(0, right - left), std::max(0, bottom - top));
+    if (frame.commands.size() > submitted && frame.commands.back().clip) {
+        std::copy_n(scissor, 4, frame.commands.back().scissor);  // nothing was drawn under the last one
+        return;
+    }
+    Command c;
+    c.clip = true;
+    std::copy_n(scissor, 4, c.scissor);
+    frame.commands.push_back(c);
 }
 
 void WebRenderer::EndFrame() {
-    Flush();
+    if (frameOpen) {
+        Submit();
+        ++stats.frames;
+        stats.vertices += frame.vertices.size();
+        std::swap(frame, shown);  // both keep their capacity
+    }
     glDisable(GL_SCISSOR_TEST);
+    clipState[0] = -1;
     frameOpen = false;
     KeepBudgets();
 }
 
 bool WebRenderer::SaveScreenshot(const std::string& pngPath) {
+    // Within a frame the canvas holds what was drawn before it; else the last frame is redrawn.
+    if (!frameOpen && stats.frames > 0) {
+        const FrameStats counted = stats;  // a redraw for the picture is not a frame
+        glViewport(0, 0, width, height);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(shown.clear.r, shown.clear.g, shown.clear.b, shown.clear.a);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glUseProgram(program);
+        glUniform2f(screenUniform, static_cast<float>(width), static_cast<float>(height));
+        glBindBuffer(GL_ARRAY_BUFFER, buffer);
+        std::swap(frame, shown);
+        submitted = 0;
+        Submit();
+        std::swap(frame, shown);
+        glDisable(GL_SCISSOR_TEST);
+        stats = counted;
+    }
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     const std::size_t row = static_cast<std::size_t>(width) * 4;

@@ -1,8 +1,10 @@
 #pragma once
-// IRenderer on the page's WebGL canvas: textured triangles with per-vertex colour in batches,
-// the clip as a scissor, greyed drawing in the shader. SVG pictures are rasterised by the
-// browser at the size asked for (the page decodes every picture before the game starts, so a
-// rasterisation is synchronous), PNGs come through stb_image and text through stb_truetype.
+// IRenderer on the page's WebGL canvas: textured triangles with per-vertex colour, gathered for
+// the whole frame and drawn in runs at its end, the clip as a scissor, greyed drawing in the
+// shader. SVG pictures are rasterised by the browser at the size asked for, at once when the
+// page has decoded the picture; one asked for before its decode has finished is blank until
+// the page fills its texture in (the page decodes the pictures asked for first). PNGs come
+// through stb_image and text through stb_truetype.
 #include <cstddef>
 #include <cstdint>
 #include <list>
@@ -44,8 +46,9 @@ public:
     void SetClip(float x, float y, float w, float h) override;
     void EndFrame() override;
 
-    // Reads the canvas back: the last finished frame while the animation frame that drew it
-    // runs (all of the game's code does), a blank one after the browser has shown it.
+    // The last finished frame: drawn again from what it handed to WebGL (the canvas keeps no
+    // frame once the browser has shown it, and an unchanged frame is not drawn at all), then
+    // read back.
     bool SaveScreenshot(const std::string& pngPath) override;
 
     int Width() const override { return width; }
@@ -54,6 +57,12 @@ public:
     int Height() const override { return height; }
     // Follows the canvas's backing size (the page sets it on resize).
     void SetSize(int w, int h);
+
+    // What handing frames to WebGL has cost so far.
+    struct FrameStats {
+        std::uint64_t frames = 0, drawCalls = 0, uploads = 0, vertices = 0;
+    };
+    const FrameStats& TotalStats() const { return stats; }
 
 private:
     // A handle: a text texture, or a picture asked for at a size, which names the raster that
@@ -83,7 +92,6 @@ private:
     void RemoveText(TextureHandle handle);
     // Evicts past the budgets: never a raster the current frame draws, nor `keep`.
     void KeepBudgets(const Raster* keep = nullptr);
-    void Flush();
 
     Options options;
     int width = 1, height = 1;
@@ -100,11 +108,65 @@ private:
     TextureHandle nextHandle = 1;
     std::string keyBuffer;
 
+    // A frame is gathered whole and handed to WebGL at its end: one vertex upload, then one
+    // draw per run of triangles that share a texture and the greyed state, with the clip
+    // changes in between (each WebGL call is costly in the browser, each draw on SwiftShader).
+    // A draw joins an earlier run of its texture when nothing drawn since overlaps it, so
+    // interleaved pictures that do not overlap (a board's cells and their frames) draw in
+    // two runs instead of one per picture; the pixels are the same.
+    struct PackedVertex {
+        float x, y, u, v;
+        std::uint8_t rgba[4];
+    };
+    struct Box {
+        float left = 0, top = 0, right = 0, bottom = 0;
+        bool Overlaps(const Box& o) const { return left < o.right && o.left < right && top < o.bottom && o.top < bottom; }
+        void Add(const Box& o);
+    };
+    struct Command {
+        std::uint32_t texture = 0;  // 0 with a clip change
+        bool greyed = false;
+        bool clip = false;
+        int scissor[4] = {0, 0, 0, 0};  // x, y from the bottom, w, h; w < 0: no clip
+        int first = 0, count = 0;       // vertices
+        Box box;                        // of the vertices
+    };
+    struct Frame {
+        Color clear;
+        std::vector<PackedVertex> vertices;
+        std::vector<Command> commands;
+    };
+    // A draw call as submitted: its commands' vertex ranges, chained through `pieces`.
+    struct Run {
+        const Command* command = nullptr;  // the first (texture, greyed, clip)
+        Box box;                           // around all its pieces
+        int firstPiece = -1, lastPiece = -1;
+    };
+    struct Piece {
+        int first = 0, count = 0, next = -1;
+        Box box;
+    };
+    // Whether anything of `run` overlaps `box`.
+    bool Overlaps(const Run& run, const Box& box) const;
+    // Runs searched back for one to join; past it a draw starts a run of its own.
+    static constexpr std::size_t JOIN_LOOKBACK = 64;
+    // Draws the commands gathered since the last submission.
+    void Submit();
+    // x, y from the bottom, w, h; w < 0 turns the clip off.
+    static void ApplyScissor(const int* scissor);
+    // The commands not yet submitted draw `gl`.
+    bool Pending(std::uint32_t gl) const;
+
     std::uint32_t program = 0, buffer = 0, white = 0;
     int screenUniform = -1, greyedUniform = -1;
-    std::vector<float> batch;  // x, y, u, v, r, g, b, a per vertex
-    std::uint32_t batchTexture = 0;
-    bool batchGreyed = false;
+    float greyedValue = -1;  // the uniform as last set
+    Frame frame, shown;  // the one being gathered, the last one finished (for a screenshot)
+    std::size_t submitted = 0;  // commands of `frame` already drawn
+    std::vector<Run> runs;               // reused by Submit
+    std::vector<Piece> pieces;
+    std::vector<PackedVertex> ordered;
+    int clipState[4] = {-1, 0, 0, 0};  // the clip as the gathered commands leave it
+    FrameStats stats;
     bool frameOpen = false;
 };
 
