@@ -108,20 +108,27 @@ double Quantile(std::vector<double> v, double q) {
 // and the new-best popups open and are clicked away, and the next game's first pieces are dealt.
 // The counters: p50, p99 and max of every frame; play_p99 and play_max of the frames up to the
 // last drop (without the game over and its popups).
-// `rasterise`: every frame is drawn by SDL's software renderer, as on a desktop without a GPU
-// driver, and `prepare` says whether the splash prepares the pictures first; the frames are
-// those after the splash, and `rasterised` counts the pictures rasterised in them.
+// `rasterise`: every frame is drawn by SDL's software renderer on a 540 x 960 screen, as on a
+// desktop without a GPU driver, and `prepare` says whether the splash prepares the pictures
+// first; the frames are those after the splash, `rasterised` counts the pictures rasterised in
+// them and `pictures_MiB` is the pixels of the pictures held as the game starts.
 void ScriptedGameFrameTimes(benchmark::State& st, bool rasterise, bool prepare) {
     SimBench::Silence();
     std::vector<double> intervals;
     intervals.reserve(1 << 16);  // no growth inside a stamped frame
     std::vector<double> playing;
-    double moves = 0, rasterised = 0;
+    double moves = 0, rasterised = 0, preparedBytes = 0;
     for (auto _ : st) {
         const std::string dir = SimBench::FreshDir("frames");
         SimOptions options = SimBench::Options(dir);
         options.rasterise = rasterise;
         options.preparePictures = prepare;
+        if (rasterise) {
+            // A quarter of the pixels: SDL's software renderer draws every layer of the whole
+            // screen each frame, which at full size alone takes about 100 ms a frame here.
+            options.width = 540;
+            options.height = 960;
+        }
         auto sim = std::make_unique<SimServer>(options);
         SimBench::Bot bot(*sim);
         bot.seekMatches = false;
@@ -136,6 +143,7 @@ void ScriptedGameFrameTimes(benchmark::State& st, bool rasterise, bool prepare) 
         bot.beforeCommand = [probe] { probe->fresh = true; };
         const std::size_t firstOfGame = intervals.size();
         const std::size_t rasterisedBefore = sim->Backend().Renderer().PictureRasterisations();
+        preparedBytes += static_cast<double>(sim->Backend().Renderer().CachedPictureBytes());
         const Clock::time_point start = Clock::now();
         bool moved = true;
         for (int i = 0; i < 200 && moved; ++i) {
@@ -160,7 +168,10 @@ void ScriptedGameFrameTimes(benchmark::State& st, bool rasterise, bool prepare) 
     st.counters["max_us"] = Quantile(intervals, 1.0);
     st.counters["play_p99_us"] = Quantile(playing, 0.99);
     st.counters["play_max_us"] = Quantile(playing, 1.0);
-    if (rasterise) st.counters["rasterised"] = rasterised / iters;
+    if (rasterise) {
+        st.counters["rasterised"] = rasterised / iters;
+        st.counters["pictures_MiB"] = preparedBytes / iters / (1 << 20);  // held when the game starts
+    }
 }
 
 void BM_SimScriptedGameFrameTimes(benchmark::State& st) { ScriptedGameFrameTimes(st, false, true); }

@@ -2,11 +2,13 @@
 
 #include <chrono>
 #include <memory>
+#include <random>
 
 #include "common/AssetRoot.h"
 #include "core/CoreContent.h"
 #include "game/GameScreen.h"
 #include "platform/engine/Canvas.h"
+#include "platform/engine/Clock.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -39,14 +41,19 @@ const T* OnObjectOrAbove(const GameObject& g) {
     return nullptr;
 }
 
-// What grows further than a popup's grow-in: the claimed card, and a rotate button's pulse
-// (its badge with it).
+// What grows past its resting size: a popup's panel as it opens, the claimed card, and a
+// rotate button's pulse (its badge with it). The rest (the screen, a popup's dimming cover)
+// stays at its size, so the largest pictures are not made larger for nothing.
 float ExtraScale(const GameObject& g) {
-    if (const GameObject* parent = g.parent())
+    if (const GameObject* parent = g.parent()) {
         if (const auto* claim = parent->GetComponent<PClaimRotate>(); claim && claim->transformImgUI.Get() == &g)
             return claim->maxUICardScale;
+        for (const GameObject* up = parent; up; up = up->parent())
+            if (const auto* popup = up->GetComponent<PopupBase>(); popup && popup->contentParent.Get() == &g)
+                return GROW_IN_SCALE;
+    }
     if (const auto* button = g.GetComponent<RotateBtn>(); button && button->imgBG && button->imgBG->gameObject() == &g)
-        return button->settings.endScale;
+        return button->settings.endScale * GROW_IN_SCALE;  // its ease curve overshoots the end scale
     return 1;
 }
 
@@ -88,6 +95,12 @@ void Alternates(const ThemeContent& themes, const Image& image, std::vector<Pict
 std::vector<PictureNeed> GameScreenPictureNeeds(int screenWidth, int screenHeight) {
     std::vector<PictureNeed> needs;
     if (screenWidth <= 0 || screenHeight <= 0) return needs;
+    // Building the screen draws from the game's random numbers: the game must see the same
+    // draws as without this, so a seeded run plays the same.
+    struct KeepRandom {
+        std::mt19937_64 saved = Random::Generator();
+        ~KeepRandom() { Random::Generator() = saved; }
+    } keepRandom;
     // The game scene's canvas, as BuildGameScene makes it and its screen fitting matches it.
     std::unique_ptr<GameObject> root = GameObject::CreateTemplate("Canvas");
     auto* canvas = root->AddComponent<Canvas>();
@@ -113,7 +126,7 @@ std::vector<PictureNeed> GameScreenPictureNeeds(int screenWidth, int screenHeigh
     if (HolderBar* board = screen.board) {
         const float boardScale = RestingPixelScale(*board->gameObject());
         if (board->prefabHolderTile)
-            CollectPictureNeeds(*board->prefabHolderTile->gameObject(), GROW_IN_SCALE, needs, hooks, boardScale);
+            CollectPictureNeeds(*board->prefabHolderTile->gameObject(), 1, needs, hooks, boardScale);
         // The frame is sized to the board's shape when the board is made.
         const BoolGrid shape = board->tileData.ParseTo2DArr();
         const BoardLayout layout = MakeBoardLayout(board->settings, shape.Rows(), shape.Cols());
@@ -127,8 +140,8 @@ std::vector<PictureNeed> GameScreenPictureNeeds(int screenWidth, int screenHeigh
     if (screen.effects)
         for (const auto& effect : screen.effects->ownedTemplates)
             if (effect)
-                CollectPictureNeeds(*effect, GROW_IN_SCALE, needs, hooks, RestingPixelScale(*screen.effects->gameObject()));
-    CollectPictureNeeds(*root, GROW_IN_SCALE, needs, hooks);
+                CollectPictureNeeds(*effect, 1, needs, hooks, RestingPixelScale(*screen.effects->gameObject()));
+    CollectPictureNeeds(*root, 1, needs, hooks);
     MergePictureNeeds(needs);
     return needs;
 }

@@ -15,8 +15,8 @@
 namespace Brackle::Quillory::Main {
 
 // Above the largest scale the popups' out-back grow-in (about 1.1) and in-back close (about
-// 1.09) take a panel to, and the hint's punch (1.15): every other draw is served from these
-// pixels scaled down.
+// 1.09) take a panel to, and the hint's punch (1.15): a panel's pictures are prepared this
+// much larger, and every other draw of them is served from these pixels scaled down.
 inline constexpr float GROW_IN_SCALE = 1.15f;
 
 // The pictures the game screen and every popup draw on a screen of this size.
