@@ -108,15 +108,28 @@ double Quantile(std::vector<double> v, double q) {
 // and the new-best popups open and are clicked away, and the next game's first pieces are dealt.
 // The counters: p50, p99 and max of every frame; play_p99 and play_max of the frames up to the
 // last drop (without the game over and its popups).
-void BM_SimScriptedGameFrameTimes(benchmark::State& st) {
+// `rasterise`: every frame is drawn by SDL's software renderer on a 540 x 960 screen, as on a
+// desktop without a GPU driver, and `prepare` says whether the splash prepares the pictures
+// first; the frames are those after the splash, `rasterised` counts the pictures rasterised in
+// them and `pictures_MiB` is the pixels of the pictures held as the game starts.
+void ScriptedGameFrameTimes(benchmark::State& st, bool rasterise, bool prepare) {
     SimBench::Silence();
     std::vector<double> intervals;
     intervals.reserve(1 << 16);  // no growth inside a stamped frame
     std::vector<double> playing;
-    double moves = 0;
+    double moves = 0, rasterised = 0, preparedBytes = 0;
     for (auto _ : st) {
         const std::string dir = SimBench::FreshDir("frames");
-        auto sim = std::make_unique<SimServer>(SimBench::Options(dir));
+        SimOptions options = SimBench::Options(dir);
+        options.rasterise = rasterise;
+        options.preparePictures = prepare;
+        if (rasterise) {
+            // A quarter of the pixels: SDL's software renderer draws every layer of the whole
+            // screen each frame, which at full size alone takes about 100 ms a frame here.
+            options.width = 540;
+            options.height = 960;
+        }
+        auto sim = std::make_unique<SimServer>(options);
         SimBench::Bot bot(*sim);
         bot.seekMatches = false;
         if (!bot.StartGame()) {
@@ -129,6 +142,8 @@ void BM_SimScriptedGameFrameTimes(benchmark::State& st) {
         probe->intervalsUs = &intervals;
         bot.beforeCommand = [probe] { probe->fresh = true; };
         const std::size_t firstOfGame = intervals.size();
+        const std::size_t rasterisedBefore = sim->Backend().Renderer().PictureRasterisations();
+        preparedBytes += static_cast<double>(sim->Backend().Renderer().CachedPictureBytes());
         const Clock::time_point start = Clock::now();
         bool moved = true;
         for (int i = 0; i < 200 && moved; ++i) {
@@ -140,6 +155,7 @@ void BM_SimScriptedGameFrameTimes(benchmark::State& st) {
         if (!bot.CloseGameOver()) st.SkipWithError("the game over did not close");
         bot.Send({{"cmd", "advance"}, {"seconds", 1}});
         st.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        rasterised += static_cast<double>(sim->Backend().Renderer().PictureRasterisations() - rasterisedBefore);
         probe->intervalsUs = nullptr;
         bot.beforeCommand = nullptr;
         SimBench::Close(sim);
@@ -152,8 +168,18 @@ void BM_SimScriptedGameFrameTimes(benchmark::State& st) {
     st.counters["max_us"] = Quantile(intervals, 1.0);
     st.counters["play_p99_us"] = Quantile(playing, 0.99);
     st.counters["play_max_us"] = Quantile(playing, 1.0);
+    if (rasterise) {
+        st.counters["rasterised"] = rasterised / iters;
+        st.counters["pictures_MiB"] = preparedBytes / iters / (1 << 20);  // held when the game starts
+    }
 }
+
+void BM_SimScriptedGameFrameTimes(benchmark::State& st) { ScriptedGameFrameTimes(st, false, true); }
 BENCHMARK(BM_SimScriptedGameFrameTimes)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The same game drawn for real; argument 1: the splash prepares the pictures, 0: it does not.
+void BM_SimScriptedGameFrameTimesRasterised(benchmark::State& st) { ScriptedGameFrameTimes(st, true, st.range(0) != 0); }
+BENCHMARK(BM_SimScriptedGameFrameTimesRasterised)->Arg(0)->Arg(1)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -76,7 +76,9 @@ GameApp::GameApp(IBackend& backend, GameOptions opts) : options(std::move(opts))
 
     pendingTutorialStep = options.tutorialStep;
     SceneManager& scenes = runtime->Scenes();
-    scenes.RegisterScene(SCENE_SPLASH, [](Scene& s) { BuildSplashScene(s); }, "Splash");
+    scenes.RegisterScene(SCENE_SPLASH, [this](Scene& s) {
+            BuildSplashScene(s, options.preparePictures ? &this->backend.Renderer() : nullptr);
+        }, "Splash");
     scenes.RegisterScene(
         SCENE_MANAGERS,
         [this](Scene& s) {

@@ -29,6 +29,9 @@ struct GameOptions {
     bool desktopReminders = false;
     // The developer tools: the admin panel on F12 and the bug-report form.
     bool devtools = false;
+    // The game screen's and the popups' pictures are rasterised during the splash (on a
+    // renderer that makes pixels); false: each where it is first drawn, to measure the gain.
+    bool preparePictures = true;
 };
 
 // True for an address the HTTP service fetches (http:// or https://), false for a file path.

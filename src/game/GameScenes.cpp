@@ -17,6 +17,8 @@
 #include "game/GameAds.h"
 #include "devtools/DevToolsViews.h"
 #include "game/GameScreen.h"
+#include "game/SplashPictures.h"
+#include "ui/splash/ShowSplash.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/UI.h"
 #include "services/AnalyticManager.h"
@@ -88,7 +90,15 @@ void KeepClearOfScreenInsets(GameObject& canvasObject, const GameScreen& screen)
 
 }  // namespace
 
-void BuildSplashScene(Scene&) { BuildSplashScreen(); }
+void BuildSplashScene(Scene&, IRenderer* renderer) {
+    ShowSplash* splash = BuildSplashScreen();
+    if (!renderer) return;
+    auto* pictures = splash->gameObject()->AddComponent<SplashPictures>(*renderer);
+    splash->isPicturesPrepared = [ref = ObjectRef<SplashPictures>(pictures)] {
+        const SplashPictures* p = ref.Get();
+        return !p || p->Done();
+    };
+}
 
 void BuildManagersScene(Scene& scene, const ManagerServices& services) {
     GameObject* root = scene.CreateGameObject("Managers");

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Backend.h"
 #include "platform/engine/Scene.h"
 #include "platform/services/IAdMediationSdk.h"
 #include "platform/services/IDynamicLinkService.h"
@@ -42,7 +43,9 @@ struct ManagerServices {
 };
 
 // 0: the splash screen with its screen fitting.
-void BuildSplashScene(Brackle::Engine::Scene& scene);
+// The splash, with the preparation of the game's pictures on `renderer` (none: no
+// preparation) that it waits for.
+void BuildSplashScene(Brackle::Engine::Scene& scene, Brackle::Engine::IRenderer* renderer);
 // 2: the record stores, remote values, start-up, analytics, ads, sound, haptics and the input
 // event system, kept alive across scene switches.
 void BuildManagersScene(Brackle::Engine::Scene& scene, const ManagerServices& services);

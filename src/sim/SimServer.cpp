@@ -286,7 +286,7 @@ SimServer::SimServer(SimOptions opts) : options(std::move(opts)), logBuffer(std:
     ho.width = options.width;
     ho.height = options.height;
     ho.dpi = options.dpi;
-    ho.renderFrames = false;  // rasterised only when a screenshot asks
+    ho.renderFrames = options.rasterise;  // by default rasterised only when a screenshot asks
     ho.frameStep = FRAME_STEP;
     backend = std::make_unique<HeadlessBackend>(options.dataDir, ho);
 
@@ -299,6 +299,7 @@ SimServer::SimServer(SimOptions opts) : options(std::move(opts)), logBuffer(std:
     go.adNetworkSettings = options.adNetworkSettings;
     go.tutorialStep = options.tutorialStep;
     go.devtools = options.devtools;
+    go.preparePictures = options.preparePictures;
     app = std::make_unique<GameApp>(*backend, go);
     const auto record = [this](const std::string& line) {
         const json j = json::parse(line, nullptr, false);

@@ -35,6 +35,10 @@ struct SimOptions {
     // The device the ad checks read; empty: this machine's.
     std::optional<int> memoryMB;
     std::optional<std::string> operatingSystem;
+    // Every frame rasterised, as on the desktop, instead of only the screenshots' (not a
+    // command-line option: for the benchmarks and tests of the drawing path).
+    bool rasterise = false;
+    bool preparePictures = true;  // GameOptions::preparePictures
 };
 
 // Parses the simulator's command line; false with `error` set on a bad one. `help` is set for

@@ -309,6 +309,31 @@ TEST(SdlRendererPictures, CacheKeepsItsBudgetAndWhatTheFrameDraws) {
     ExpectNear(Picture(dir.File("again.png")).At(60, 100), {0x20, 0x60, 0xd0, 255}, 8, "the badge's triangle");
 }
 
+TEST_P(ScreenshotTest, PreparedPictureServesItsSmallerDrawsWithoutRasterising) {
+    ScratchDir dir("prepared");
+    HeadlessBackend backend(dir.Str(), SmallScreen(GetParam()));
+    SdlRenderer& r = backend.Renderer();
+    const std::string badge = FIXTURES + "/badge.svg";
+    r.PreparePicture(badge, 120, 120);
+    if (!GetParam()) {
+        EXPECT_FALSE(r.PreparesPictures());
+        EXPECT_EQ(r.PictureRasterisations(), 0u) << "a recording renderer makes pixels only for screenshots";
+        return;
+    }
+    EXPECT_TRUE(r.PreparesPictures());
+    ASSERT_EQ(r.PictureRasterisations(), 1u);
+    // Growing in from a tenth of its size to its full size, greyed on the way once.
+    PictureFrames frames{r};
+    for (int w = 12; w <= 120; w += 4) frames.Draw(badge, w, w);
+    EXPECT_EQ(r.PictureRasterisations(), 1u);
+    frames.Draw(badge, 120, 200);
+    EXPECT_EQ(r.PictureRasterisations(), 2u) << "other proportions are rasterised as before";
+    frames.Draw(badge, 120, 120);
+    ASSERT_TRUE(r.SaveScreenshot(dir.File("f.png")));
+    // The middle of the badge, as the budget test finds it in a 120 x 200 box.
+    ExpectNear(Picture(dir.File("f.png")).At(60, 60), {0x20, 0x60, 0xd0, 255}, 8, "the badge's triangle");
+}
+
 TEST(SdlRendererPictures, FrameLargerThanTheBudgetStillDrawsWhole) {
     ScratchDir dir("over-budget");
     HeadlessBackend::Options options = SmallScreen(false);

@@ -49,6 +49,17 @@ public:
     // rasterise them a little larger; PNGs ignore the size. 0 when loading fails.
     virtual TextureHandle LoadTexture(const std::string& path, int width = 0, int height = 0) = 0;
     virtual TextureInfo GetTextureInfo(TextureHandle texture) const = 0;
+    // Rasterises a picture now at the largest size it will be drawn at, so that every later
+    // draw of it at that size or smaller (in the same proportions) is served from these
+    // pixels scaled down, with no rasterising in the frame that draws it. For a loading
+    // screen; a renderer that makes pixels only for screenshots does nothing.
+    virtual void PreparePicture(const std::string& path, int width, int height) {
+        (void)path;
+        (void)width;
+        (void)height;
+    }
+    // Whether PreparePicture does anything, so a loading screen can skip finding the pictures.
+    virtual bool PreparesPictures() const { return false; }
 
     // White text on a transparent texture, cached by (style, text); tint it with vertex colours.
     virtual TextureHandle RenderText(const TextStyle& style, const std::string& utf8) = 0;

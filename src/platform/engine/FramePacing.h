@@ -24,6 +24,10 @@ public:
         return target.LoadTexture(path, width, height);
     }
     TextureInfo GetTextureInfo(TextureHandle texture) const override { return target.GetTextureInfo(texture); }
+    void PreparePicture(const std::string& path, int width, int height) override {
+        target.PreparePicture(path, width, height);
+    }
+    bool PreparesPictures() const override { return target.PreparesPictures(); }
     TextureHandle RenderText(const TextStyle& style, const std::string& utf8) override {
         return target.RenderText(style, utf8);
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 
 namespace Brackle::Engine {
 
@@ -26,6 +27,16 @@ int PictureBucket(int size) {
     int step = 1;
     while (size >= 8 * step) step *= 2;
     return (size + step - 1) / step * step;
+}
+
+bool SameProportions(int width, int height, int rasterWidth, int rasterHeight) {
+    // Half a pixel each way on each side.
+    const long long skew = std::llabs(static_cast<long long>(width) * rasterHeight - static_cast<long long>(height) * rasterWidth);
+    return skew <= static_cast<long long>(rasterWidth) + rasterHeight;
+}
+
+bool CloseAbove(int width, int height, int rasterWidth, int rasterHeight) {
+    return rasterWidth >= width && rasterHeight >= height && rasterWidth * 4 <= width * 5 && rasterHeight * 4 <= height * 5;
 }
 
 }  // namespace Brackle::Engine

@@ -18,4 +18,12 @@ void PictureKey(std::string& key, const std::string& path, bool svg, int width, 
 // pixels and never scaled up. Sizes below 8 are kept.
 int PictureBucket(int size);
 
+// Whether a box of width x height is the shape of a raster of rasterWidth x rasterHeight up to
+// the rounding of each side to whole pixels, so drawing the raster into it stretches nothing
+// visibly.
+bool SameProportions(int width, int height, int rasterWidth, int rasterHeight);
+// Whether a raster at least as large as width x height is at most a quarter larger on each
+// side, as a size bucket is: drawn into the box at rest it keeps its detail.
+bool CloseAbove(int width, int height, int rasterWidth, int rasterHeight);
+
 }  // namespace Brackle::Engine

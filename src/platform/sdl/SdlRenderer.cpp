@@ -149,7 +149,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Target target, int logicalWidth
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Target target, int logicalWidth, int logicalHeight,
                          Options options)
     : renderer(renderer), target(target), logicalWidth(logicalWidth), logicalHeight(logicalHeight),
-      options(options) {
+      options(options), pictures(*this, nextHandle, {options.pictureCacheBytes, options.pictureBuckets}) {
     this->options.textCacheCapacity = std::max<std::size_t>(1, options.textCacheCapacity);
     // TTF_Init is reference counted, so every renderer pairs its own Init and Quit.
     if (TTF_Init() != 0) Debug::LogError(std::string("SdlRenderer: TTF_Init failed: ") + TTF_GetError());
@@ -165,7 +165,6 @@ SdlRenderer::~SdlRenderer() {
     for (auto& [handle, entry] : textures) {
         if (entry.texture) SDL_DestroyTexture(entry.texture);
     }
-    for (auto& [key, raster] : rasters) DestroyRaster(raster);
     if (captureTarget) SDL_DestroyTexture(captureTarget);
     for (auto& [key, font] : fonts) {
         if (font) TTF_CloseFont(font);
@@ -208,51 +207,36 @@ SDL_Texture* SdlRenderer::MakeTexture(SDL_Surface* surface) const {
 }
 
 TextureHandle SdlRenderer::LoadTexture(const std::string& path, int width, int height) {
-    const bool svg = IsSvgPath(path);
-    width = std::max(0, width);
-    height = std::max(0, height);
-    // Only SVGs are rasterised at a size; a PNG asked for at two sizes is one texture. The key
-    // is built in a reused buffer: pictures drawn at a changing size ask every frame.
-    auto sizeKey = [&](int w, int h) { PictureKey(keyBuffer, path, svg, w, h); };
-    sizeKey(width, height);
-    if (auto it = pictureCache.find(keyBuffer); it != pictureCache.end()) {
-        if (it->second != 0 && frameOpen) {
-            // Asked for while a frame is drawn: about to be drawn, so it stays.
-            if (auto raster = rasters.find(textures.at(it->second).rasterKey); raster != rasters.end()) UseRaster(raster->second);
-        }
-        return it->second;
-    }
-    std::string key = keyBuffer;
+    // A renderer that only records makes a sized picture's pixels when a screenshot (or a
+    // switch to rasterising) first draws it; without buckets every size is made as asked.
+    return pictures.Load(path, width, height, Rasterise() || !options.pictureBuckets);
+}
 
-    // A box of both sides is filled exactly, so it may be rasterised larger and drawn scaled
-    // down; a side left to the picture (0) takes the picture's own proportions, exactly.
-    const bool bucketed = svg && options.pictureBuckets && width > 0 && height > 0;
-    const int rasterWidth = bucketed ? PictureBucket(width) : width;
-    const int rasterHeight = bucketed ? PictureBucket(height) : height;
-    sizeKey(rasterWidth, rasterHeight);
-    const std::string rasterKey = keyBuffer;
-    // A renderer that only records needs no pixels for a box of known size: they are made
-    // when a screenshot (or a switch to rasterising) first draws the picture. The file is
-    // still looked for now, so a missing picture is reported where it is asked for.
-    const bool deferred = bucketed && !Rasterise();
-    Raster* raster = nullptr;
-    if (deferred ? !Readable(path) : !(raster = EnsureRaster(rasterKey, path, rasterWidth, rasterHeight))) {
-        Debug::LogError("SdlRenderer: cannot load picture " + path + ": " +
-                        (deferred ? std::string("no readable file") : std::string(SDL_GetError())));
-        pictureCache.emplace(key, 0);  // a missing picture is reported once, not every frame
-        return 0;
+void SdlRenderer::PreparePicture(const std::string& path, int width, int height) {
+    if (Rasterise()) pictures.Prepare(path, width, height);
+}
+
+bool SdlRenderer::MakeRaster(const std::string& path, int width, int height, PictureRaster& raster) {
+    SDL_Surface* surface = LoadSurface(path, width, height);
+    SDL_Texture* texture = surface ? MakeTexture(surface) : nullptr;
+    if (surface) {
+        raster.width = surface->w;
+        raster.height = surface->h;
+        SDL_FreeSurface(surface);
     }
-    TextureEntry entry;
-    entry.width = bucketed ? width : raster->width;
-    entry.height = bucketed ? height : raster->height;
-    entry.rasterKey = rasterKey;
-    entry.path = path;
-    entry.rasterWidth = rasterWidth;
-    entry.rasterHeight = rasterHeight;
-    const TextureHandle handle = nextHandle++;
-    textures.emplace(handle, std::move(entry));
-    pictureCache.emplace(std::move(key), handle);
-    return handle;
+    raster.pixels = reinterpret_cast<std::uintptr_t>(texture);
+    return texture != nullptr;
+}
+
+void SdlRenderer::DropRaster(PictureRaster& raster) {
+    if (raster.greyed) SDL_DestroyTexture(reinterpret_cast<SDL_Texture*>(raster.greyed));
+    if (raster.pixels) SDL_DestroyTexture(reinterpret_cast<SDL_Texture*>(raster.pixels));
+    raster.greyed = raster.pixels = 0;
+}
+
+void SdlRenderer::CannotLoad(const std::string& path, bool lookedForOnly) {
+    Debug::LogError("SdlRenderer: cannot load picture " + path + ": " +
+                    (lookedForOnly ? std::string("no readable file") : std::string(SDL_GetError())));
 }
 
 bool SdlRenderer::Readable(const std::string& path) {
@@ -262,69 +246,9 @@ bool SdlRenderer::Readable(const std::string& path) {
     return readable.emplace(path, file != nullptr).first->second;
 }
 
-SdlRenderer::Raster* SdlRenderer::EnsureRaster(const std::string& key, const std::string& path, int width, int height) {
-    if (auto it = rasters.find(key); it != rasters.end()) {
-        if (frameOpen) UseRaster(it->second);
-        return &it->second;
-    }
-    SDL_Surface* surface = LoadSurface(path, width, height);
-    ++rasterisations;
-    SDL_Texture* texture = surface ? MakeTexture(surface) : nullptr;
-    if (!texture) {
-        if (surface) SDL_FreeSurface(surface);
-        return nullptr;
-    }
-    Raster& raster = rasters[key];
-    raster.texture = texture;
-    raster.path = path;
-    raster.requestWidth = width;
-    raster.requestHeight = height;
-    raster.width = surface->w;
-    raster.height = surface->h;
-    raster.bytes = static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 4;
-    SDL_FreeSurface(surface);
-    rasterLru.push_front(key);
-    raster.lru = rasterLru.begin();
-    if (frameOpen) raster.lastFrame = frameNumber;
-    pictureBytes += raster.bytes;
-    KeepPictureBudget(raster);
-    return &raster;
-}
-
-void SdlRenderer::UseRaster(Raster& raster) {
-    rasterLru.splice(rasterLru.begin(), rasterLru, raster.lru);
-    raster.lastFrame = frameNumber;
-}
-
-void SdlRenderer::DestroyRaster(Raster& raster) {
-    if (raster.greyed) SDL_DestroyTexture(raster.greyed);
-    if (raster.texture) SDL_DestroyTexture(raster.texture);
-    raster.greyed = raster.texture = nullptr;
-}
-
-void SdlRenderer::KeepPictureBudget(const Raster& keep) {
-    // Oldest first; what the current frame draws and the raster just made are passed over,
-    // so a frame that alone needs more than the budget still draws whole.
-    auto it = rasterLru.end();
-    while (pictureBytes > options.pictureCacheBytes && it != rasterLru.begin()) {
-        --it;
-        auto found = rasters.find(*it);
-        if (found == rasters.end()) {
-            it = rasterLru.erase(it);
-            continue;
-        }
-        Raster& raster = found->second;
-        if (&raster == &keep || raster.lastFrame == frameNumber) continue;
-        pictureBytes -= raster.bytes;
-        DestroyRaster(raster);
-        rasters.erase(found);
-        it = rasterLru.erase(it);
-    }
-}
-
 TextureInfo SdlRenderer::GetTextureInfo(TextureHandle texture) const {
     auto it = textures.find(texture);
-    if (it == textures.end()) return {};
+    if (it == textures.end()) return pictures.Info(texture);
     return {it->second.width, it->second.height};
 }
 
@@ -410,7 +334,6 @@ TextureHandle SdlRenderer::RenderText(const TextStyle& style, const std::string&
     TTF_Font* font = Font(style);
     if (!font) return 0;
     TextureEntry entry;
-    entry.isText = true;
     SDL_Surface* surface = nullptr;
     int w = 0, h = 0;
     // A renderer that only records needs the size of a one-line text, not its pixels (a
@@ -479,41 +402,38 @@ TextureInfo SdlRenderer::MeasureText(const TextStyle& style, const std::string& 
 }
 
 SDL_Texture* SdlRenderer::Resolve(TextureHandle handle, bool greyed) {
-    auto it = textures.find(handle);
-    if (it == textures.end()) return nullptr;
-    TextureEntry& entry = it->second;
     // White text greys to itself.
-    if (entry.isText) return entry.pendingText ? MakePendingText(entry) : entry.texture;
-    Raster* raster = nullptr;
-    if (auto found = rasters.find(entry.rasterKey); found != rasters.end()) {
-        raster = &found->second;
-    } else {
-        // Evicted since it was loaded: made again.
-        raster = EnsureRaster(entry.rasterKey, entry.path, entry.rasterWidth, entry.rasterHeight);
-        if (!raster) {
-            LogOnce("raster:" + entry.path, "SdlRenderer: cannot load picture " + entry.path + ": " + SDL_GetError());
-            return nullptr;
+    if (auto it = textures.find(handle); it != textures.end())
+        return it->second.pendingText ? MakePendingText(it->second) : it->second.texture;
+    // Evicted since it was loaded: made again.
+    PictureRaster* raster = pictures.Use(handle);
+    if (!raster) {
+        if (pictures.IsPicture(handle)) {
+            const std::string& path = pictures.PathOf(handle);
+            LogOnce("raster:" + path, "SdlRenderer: cannot load picture " + path + ": " + SDL_GetError());
         }
+        return nullptr;
     }
-    if (!greyed) return raster->texture;
+    auto* texture = reinterpret_cast<SDL_Texture*>(raster->pixels);
+    if (!greyed) return texture;
     if (!raster->greyTried) {
         raster->greyTried = true;
         SDL_Surface* surface = LoadSurface(raster->path, raster->requestWidth, raster->requestHeight);
-        ++rasterisations;
+        pictures.CountRasterisation();
+        SDL_Texture* twin = nullptr;
         if (surface) {
             DesaturateSurface(surface);
-            raster->greyed = MakeTexture(surface);
+            twin = MakeTexture(surface);
             SDL_FreeSurface(surface);
         }
-        if (raster->greyed) {
-            pictureBytes += raster->bytes;
-            raster->bytes *= 2;
-            KeepPictureBudget(*raster);
+        if (twin) {
+            raster->greyed = reinterpret_cast<std::uintptr_t>(twin);
+            pictures.Grow(*raster, raster->bytes);
         } else {
             LogOnce("grey:" + raster->path, "SdlRenderer: cannot make the greyed twin of " + raster->path);
         }
     }
-    return raster->greyed ? raster->greyed : raster->texture;
+    return raster->greyed ? reinterpret_cast<SDL_Texture*>(raster->greyed) : texture;
 }
 
 void SdlRenderer::Clear(Color clear) {
@@ -536,7 +456,7 @@ void SdlRenderer::BeginFrame(Color clear) {
     current.Clear();
     current.clear = clear;
     frameOpen = true;
-    ++frameNumber;
+    pictures.BeginFrame();
     if (Rasterise()) Clear(clear);
 }
 
@@ -559,11 +479,9 @@ void SdlRenderer::DrawTriangles(TextureHandle texture, bool greyed, const Vertex
     if (texture != 0) {
         // What is on screen stays cached, however many other texts and pictures come and go.
         if (auto it = textures.find(texture); it != textures.end()) {
-            if (it->second.isText) {
-                TouchText(it->second);
-            } else if (auto raster = rasters.find(it->second.rasterKey); raster != rasters.end()) {
-                UseRaster(raster->second);
-            }
+            TouchText(it->second);
+        } else {
+            pictures.Touch(texture);
         }
     }
     Command command;
@@ -634,6 +552,7 @@ void SdlRenderer::Draw(const Frame& frame, const Command& command) {
 void SdlRenderer::EndFrame() {
     if (!frameOpen) return;
     frameOpen = false;
+    pictures.EndFrame();
     std::swap(current, finished);  // both keep their capacity, so steady frames do not allocate
     hasFinished = true;
     finishedRasterised = Rasterise();

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
 #include <string>
@@ -18,12 +19,13 @@
 
 #include "platform/engine/Backend.h"
 #include "platform/engine/PictureBucket.h"
+#include "platform/engine/PictureCache.h"
 
 typedef struct _TTF_Font TTF_Font;
 
 namespace Brackle::Engine {
 
-class SdlRenderer final : public IRenderer {
+class SdlRenderer final : public IRenderer, private RasterMaker {
 public:
     enum class Target {
         Window,   // presents to a window; the back buffer is gone after EndFrame
@@ -56,6 +58,10 @@ public:
 
     TextureHandle LoadTexture(const std::string& path, int width = 0, int height = 0) override;
     TextureInfo GetTextureInfo(TextureHandle texture) const override;
+    // Rasterises now when the renderer makes pixels (a window, or a surface that rasterises);
+    // a recording renderer makes a picture's pixels only for a screenshot, so it does nothing.
+    void PreparePicture(const std::string& path, int width, int height) override;
+    bool PreparesPictures() const override { return Rasterise(); }
     TextureHandle RenderText(const TextStyle& style, const std::string& utf8) override;
     TextureInfo MeasureText(const TextStyle& style, const std::string& utf8) override;
 
@@ -75,39 +81,27 @@ public:
 
     // Live text textures (bounded by the cache capacity) and all live textures.
     std::size_t CachedTextCount() const { return textLru.size(); }
-    std::size_t TextureCount() const { return textures.size(); }
-    // Bytes of the rasterised pictures held, and how many rasterisations were made so far.
-    std::size_t CachedPictureBytes() const { return pictureBytes; }
-    std::size_t PictureRasterisations() const { return rasterisations; }
+    std::size_t TextureCount() const { return textures.size() + pictures.HandleCount(); }
+    // Bytes of the rasterised pictures held, and how many rasterisations (greyed twins and
+    // pictures made again after eviction included) were made so far.
+    std::size_t CachedPictureBytes() const { return pictures.Bytes(); }
+    std::size_t PictureRasterisations() const { return pictures.Rasterisations(); }
+    // Told of every picture rasterised (greyed twins aside), with the size it was asked for.
+    void OnPictureRasterised(std::function<void(const std::string& path, int width, int height)> observer) {
+        pictures.onRasterise = std::move(observer);
+    }
 
     SDL_Renderer* Native() const { return renderer; }
 
 private:
-    // A handle: a text texture, or a picture asked for at a size, which names the raster that
-    // draws it. Picture handles stay valid when their raster is evicted; it is made again.
+    // A text texture's handle. Picture handles are the picture cache's; they stay valid when
+    // their raster is evicted, which is made again.
     struct TextureEntry {
-        SDL_Texture* texture = nullptr;  // text only
+        SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
-        bool isText = false;             // white text greys to itself
         // Text a recording renderer has only measured: its pixels are made on first replay.
         std::unique_ptr<std::pair<TextStyle, std::string>> pendingText;
-        std::string rasterKey;           // pictures only, with what makes the raster again:
-        std::string path;
-        int rasterWidth = 0, rasterHeight = 0;
-        std::list<std::string>::iterator lru;  // text only: its place in textLru
-    };
-
-    // The pixels of one picture at one rasterised size.
-    struct Raster {
-        SDL_Texture* texture = nullptr;
-        SDL_Texture* greyed = nullptr;  // made on first greyed draw
-        bool greyTried = false;
-        std::string path;
-        int requestWidth = 0, requestHeight = 0;  // what LoadSurface is asked for
-        int width = 0, height = 0;
-        std::size_t bytes = 0;
-        std::uint64_t lastFrame = 0;             // the frame that last drew it
-        std::list<std::string>::iterator lru;    // its place in rasterLru
+        std::list<std::string>::iterator lru;  // its place in textLru
     };
 
     struct Command {
@@ -129,8 +123,12 @@ private:
     };
 
     SDL_Surface* LoadSurface(const std::string& path, int width, int height) const;
+    // The picture cache's pixels: a texture per raster, its greyed twin made on first greyed draw.
+    bool MakeRaster(const std::string& path, int width, int height, PictureRaster& raster) override;
+    void DropRaster(PictureRaster& raster) override;
     // Whether the file opens for reading; asked once per path.
-    bool Readable(const std::string& path);
+    bool Readable(const std::string& path) override;
+    void CannotLoad(const std::string& path, bool lookedForOnly) override;
     SDL_Texture* MakeTexture(SDL_Surface* surface) const;
     TTF_Font* Font(const TextStyle& style);
     std::string BoldSibling(const std::string& path) const;
@@ -141,11 +139,6 @@ private:
     TextureHandle EmptyTextTexture(TTF_Font* font);
     void TouchText(TextureEntry& entry);
     void EvictOldestText();
-    // The raster under `key`, made (and the budget kept) when absent; nullptr when it fails.
-    Raster* EnsureRaster(const std::string& key, const std::string& path, int width, int height);
-    void UseRaster(Raster& raster);
-    void DestroyRaster(Raster& raster);
-    void KeepPictureBudget(const Raster& keep);
     SDL_Texture* Resolve(TextureHandle handle, bool greyed);
     void Clear(Color clear);
     void ApplyClip(const Command& command);
@@ -159,20 +152,15 @@ private:
     int logicalWidth, logicalHeight;
     Options options;
 
-    std::unordered_map<TextureHandle, TextureEntry> textures;
-    std::unordered_map<std::string, TextureHandle> pictureCache;  // failures cached as 0
+    std::unordered_map<TextureHandle, TextureEntry> textures;     // text only
     std::unordered_map<std::string, TextureHandle> textCache;
     std::list<std::string> textLru;                               // front = most recent
-    std::unordered_map<std::string, Raster> rasters;
-    std::list<std::string> rasterLru;                             // front = most recent
-    std::size_t pictureBytes = 0;
-    std::size_t rasterisations = 0;
-    std::uint64_t frameNumber = 1;                                // counts BeginFrame calls
     std::unordered_map<std::string, TTF_Font*> fonts;             // failures cached as nullptr
     std::unordered_map<std::string, bool> logged;
     std::unordered_map<std::string, bool> readable;
     std::string keyBuffer;
     TextureHandle nextHandle = 1;
+    PictureCache pictures;  // after what its rasters need; drops them as it goes
 
     Frame current, finished;
     bool frameOpen = false;

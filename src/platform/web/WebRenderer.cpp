@@ -103,7 +103,7 @@ GLuint Compile(GLenum type, const char* source) {
 
 WebRenderer::WebRenderer() : WebRenderer(Options{}) {}
 
-WebRenderer::WebRenderer(Options opts) : options(opts) {
+WebRenderer::WebRenderer(Options opts) : options(opts), pictures(*this, nextHandle, {opts.pictureCacheBytes, true}) {
     options.textCacheCapacity = std::max<std::size_t>(1, options.textCacheCapacity);
     program = glCreateProgram();
     GLuint vs = Compile(GL_VERTEX_SHADER, VERTEX_SHADER), fs = Compile(GL_FRAGMENT_SHADER, FRAGMENT_SHADER);
@@ -143,9 +143,7 @@ WebRenderer::WebRenderer(Options opts) : options(opts) {
 }
 
 WebRenderer::~WebRenderer() {
-    for (auto& [handle, t] : textures)
-        if (t.isText) glDeleteTextures(1, &t.gl);
-    for (auto& [key, r] : rasters) glDeleteTextures(1, &r.gl);
+    for (auto& [handle, t] : textures) glDeleteTextures(1, &t.gl);
     glDeleteTextures(1, &white);
     glDeleteBuffers(1, &buffer);
     glDeleteProgram(program);
@@ -180,105 +178,55 @@ void WebRenderer::RemoveText(TextureHandle handle) {
     textures.erase(it);
 }
 
-void WebRenderer::KeepBudgets(const Raster* keep) {
+void WebRenderer::KeepBudgets() {
     while (textLru.size() > options.textCacheCapacity) RemoveText(textLru.back());
-    // Oldest first, never what the current frame draws.
-    auto it = rasterLru.end();
-    while (pictureBytes > options.pictureCacheBytes && it != rasterLru.begin()) {
-        --it;
-        auto found = rasters.find(*it);
-        if (&found->second == keep || found->second.lastFrame == frameNumber) continue;
-        if (frameOpen && Pending(found->second.gl)) Submit();
-        glDeleteTextures(1, &found->second.gl);
-        pictureBytes -= found->second.bytes;
-        rasters.erase(found);
-        it = rasterLru.erase(it);
-    }
+    pictures.KeepBudget();
 }
 
-WebRenderer::Raster* WebRenderer::EnsureRaster(const std::string& key, const std::string& path, int w, int h) {
-    if (auto it = rasters.find(key); it != rasters.end()) {
-        rasterLru.splice(rasterLru.begin(), rasterLru, it->second.lru);
-        if (frameOpen) it->second.lastFrame = frameNumber;
-        return &it->second;
-    }
-    Raster r;
+bool WebRenderer::MakeRaster(const std::string& path, int w, int h, PictureRaster& raster) {
+    GLuint gl = 0;
     if (IsSvgPath(path)) {
-        r.gl = Upload(nullptr, 0, 0);
+        gl = Upload(nullptr, 0, 0);
         int size[2] = {0, 0};
-        if (quillory_svg_to_texture(path.c_str(), w, h, r.gl, size)) {
-            r.width = size[0];
-            r.height = size[1];
+        if (quillory_svg_to_texture(path.c_str(), w, h, gl, size)) {
+            raster.width = size[0];
+            raster.height = size[1];
         } else {
-            glDeleteTextures(1, &r.gl);
-            r.gl = 0;
+            glDeleteTextures(1, &gl);
+            gl = 0;
         }
     } else {
         FileRead read = ReadRegularFile(path, std::size_t{32} << 20);
         int channels = 0;
         stbi_uc* pixels = read.status == ReadStatus::Ok
-                              ? stbi_load_from_memory(read.bytes.data(), static_cast<int>(read.bytes.size()), &r.width,
-                                                      &r.height, &channels, 4)
+                              ? stbi_load_from_memory(read.bytes.data(), static_cast<int>(read.bytes.size()),
+                                                      &raster.width, &raster.height, &channels, 4)
                               : nullptr;
         if (pixels) {
-            r.gl = Upload(pixels, r.width, r.height);
+            gl = Upload(pixels, raster.width, raster.height);
             stbi_image_free(pixels);
         }
     }
-    ++rasterisations;
-    if (!r.gl) return nullptr;
-    r.bytes = static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height) * 4;
-    if (frameOpen) r.lastFrame = frameNumber;
-    rasterLru.push_front(key);
-    r.lru = rasterLru.begin();
-    pictureBytes += r.bytes;
-    Raster& kept = rasters.emplace(key, r).first->second;
-    KeepBudgets(&kept);
-    return &kept;
+    raster.pixels = gl;
+    return gl != 0;
 }
 
-TextureHandle WebRenderer::LoadTexture(const std::string& path, int w, int h) {
-    const bool svg = IsSvgPath(path);
-    w = std::max(0, w);
-    h = std::max(0, h);
-    // Only SVGs are rasterised at a size. The key is built in a reused buffer: pictures drawn
-    // at a changing size ask every frame.
-    auto sizeKey = [&](int kw, int kh) { PictureKey(keyBuffer, path, svg, kw, kh); };
-    sizeKey(w, h);
-    if (auto it = pictureCache.find(keyBuffer); it != pictureCache.end()) {
-        if (it->second != 0 && frameOpen) {
-            Texture& t = textures.at(it->second);
-            EnsureRaster(t.key, t.path, t.rasterWidth, t.rasterHeight);
-        }
-        return it->second;
-    }
-    std::string key = keyBuffer;
-    // A box of both sides is filled exactly, so it may be rasterised larger and drawn scaled
-    // down; a side left to the picture (0) takes the picture's own proportions, exactly.
-    const bool bucketed = svg && w > 0 && h > 0;
-    Texture t;
-    t.path = path;
-    t.rasterWidth = bucketed ? PictureBucket(w) : w;
-    t.rasterHeight = bucketed ? PictureBucket(h) : h;
-    sizeKey(t.rasterWidth, t.rasterHeight);
-    t.key = keyBuffer;
-    const Raster* raster = EnsureRaster(t.key, path, t.rasterWidth, t.rasterHeight);
-    if (!raster) {
-        Debug::LogError("WebRenderer: cannot load picture " + path);
-        pictureCache.emplace(std::move(key), 0);  // reported once, not every frame
-        return 0;
-    }
-    t.width = bucketed ? w : raster->width;
-    t.height = bucketed ? h : raster->height;
-    const TextureHandle handle = nextHandle++;
-    textures.emplace(handle, std::move(t));
-    pictureCache.emplace(std::move(key), handle);
-    return handle;
+void WebRenderer::DropRaster(PictureRaster& raster) {
+    auto gl = static_cast<GLuint>(raster.pixels);
+    if (frameOpen && Pending(gl)) Submit();
+    glDeleteTextures(1, &gl);
+    raster.pixels = 0;
 }
+
+void WebRenderer::CannotLoad(const std::string& path, bool) { Debug::LogError("WebRenderer: cannot load picture " + path); }
+
+TextureHandle WebRenderer::LoadTexture(const std::string& path, int w, int h) { return pictures.Load(path, w, h, true); }
+
+void WebRenderer::PreparePicture(const std::string& path, int w, int h) { pictures.Prepare(path, w, h); }
 
 TextureInfo WebRenderer::GetTextureInfo(TextureHandle texture) const {
     auto it = textures.find(texture);
-    if (it == textures.end()) return {};
+    if (it == textures.end()) return pictures.Info(texture);
     return {it->second.width, it->second.height};
 }
 
@@ -298,7 +246,6 @@ TextureHandle WebRenderer::RenderText(const TextStyle& style, const std::string&
     int w = 0, h = 0;
     if (!text.Render(style, utf8, rgba, w, h)) return 0;
     Texture t;
-    t.isText = true;
     t.key = keyBuffer;
     t.gl = Upload(rgba.data(), w, h);
     t.width = utf8.empty() ? 0 : w;  // an empty text still has a (blank) texture
@@ -319,7 +266,7 @@ TextureInfo WebRenderer::MeasureText(const TextStyle& style, const std::string& 
 }
 
 void WebRenderer::BeginFrame(Color clear) {
-    ++frameNumber;
+    pictures.BeginFrame();
     frameOpen = true;
     frame.clear = clear;
     frame.vertices.clear();
@@ -443,16 +390,13 @@ void WebRenderer::DrawTriangles(TextureHandle texture, bool greyed, const Vertex
     std::uint32_t gl = white;
     bool isText = false;
     if (texture != 0) {
-        auto it = textures.find(texture);
-        if (it == textures.end()) return;
-        Texture& t = it->second;
-        isText = t.isText;
-        if (isText) {
-            gl = t.gl;
+        if (auto it = textures.find(texture); it != textures.end()) {
+            isText = true;
+            gl = it->second.gl;
         } else {
-            const Raster* raster = EnsureRaster(t.key, t.path, t.rasterWidth, t.rasterHeight);
+            const PictureRaster* raster = pictures.Use(texture);
             if (!raster) return;
-            gl = raster->gl;
+            gl = static_cast<std::uint32_t>(raster->pixels);
         }
     }
     const bool grey = greyed && !isText;  // white text greys to itself
@@ -531,6 +475,7 @@ void WebRenderer::EndFrame() {
     glDisable(GL_SCISSOR_TEST);
     clipState[0] = -1;
     frameOpen = false;
+    pictures.EndFrame();
     KeepBudgets();
 }
 

@@ -13,11 +13,12 @@
 #include <vector>
 
 #include "platform/engine/Backend.h"
+#include "platform/engine/PictureCache.h"
 #include "platform/web/WebText.h"
 
 namespace Brackle::Engine {
 
-class WebRenderer final : public IRenderer {
+class WebRenderer final : public IRenderer, private RasterMaker {
 public:
     struct Options {
         // Distinct text textures kept; the least recently used one goes first.
@@ -37,6 +38,8 @@ public:
 
     TextureHandle LoadTexture(const std::string& path, int width = 0, int height = 0) override;
     TextureInfo GetTextureInfo(TextureHandle texture) const override;
+    void PreparePicture(const std::string& path, int width, int height) override;
+    bool PreparesPictures() const override { return true; }
     TextureHandle RenderText(const TextStyle& style, const std::string& utf8) override;
     TextureInfo MeasureText(const TextStyle& style, const std::string& utf8) override;
 
@@ -53,7 +56,7 @@ public:
 
     int Width() const override { return width; }
     // Pictures rasterised so far (a raster made again after eviction counts again).
-    std::size_t PictureRasterisations() const { return rasterisations; }
+    std::size_t PictureRasterisations() const { return pictures.Rasterisations(); }
     int Height() const override { return height; }
     // Follows the canvas's backing size (the page sets it on resize).
     void SetSize(int w, int h);
@@ -65,46 +68,31 @@ public:
     const FrameStats& TotalStats() const { return stats; }
 
 private:
-    // A handle: a text texture, or a picture asked for at a size, which names the raster that
-    // draws it. Picture handles stay valid when their raster is evicted; it is made again.
+    // A text texture's handle. Picture handles are the picture cache's; they stay valid when
+    // their raster is evicted, which is made again.
     struct Texture {
-        std::uint32_t gl = 0;       // text only
-        int width = 0, height = 0;  // as reported (the asked size for pictures)
-        bool isText = false;
-        std::string key;            // text: its cache key; pictures: the raster's
-        std::string path;           // pictures: what makes the raster again
-        int rasterWidth = 0, rasterHeight = 0;
-        std::list<TextureHandle>::iterator lru;  // text only
-    };
-    // The pixels of one picture at one rasterised size; an SVG animated through many sizes
-    // shares the raster of its size bucket.
-    struct Raster {
         std::uint32_t gl = 0;
-        std::size_t bytes = 0;
         int width = 0, height = 0;
-        std::uint64_t lastFrame = 0;
-        std::list<std::string>::iterator lru;
+        std::string key;  // its cache key
+        std::list<TextureHandle>::iterator lru;
     };
 
     std::uint32_t Upload(const std::uint8_t* rgba, int w, int h);
-    // The raster under `key`, made (and the budget kept) when absent; nullptr when it fails.
-    Raster* EnsureRaster(const std::string& key, const std::string& path, int w, int h);
+    // The picture cache's pixels: one GL texture per raster (greyed in the shader).
+    bool MakeRaster(const std::string& path, int w, int h, PictureRaster& raster) override;
+    void DropRaster(PictureRaster& raster) override;
+    bool Readable(const std::string&) override { return true; }
+    void CannotLoad(const std::string& path, bool lookedForOnly) override;
     void RemoveText(TextureHandle handle);
-    // Evicts past the budgets: never a raster the current frame draws, nor `keep`.
-    void KeepBudgets(const Raster* keep = nullptr);
+    // Evicts text past its capacity and pictures past their budget.
+    void KeepBudgets();
 
     Options options;
     int width = 1, height = 1;
     WebText text;
-    std::unordered_map<TextureHandle, Texture> textures;
-    std::unordered_map<std::string, TextureHandle> pictureCache;  // failures cached as 0
+    std::unordered_map<TextureHandle, Texture> textures;  // text only
     std::unordered_map<std::string, TextureHandle> textCache;
     std::list<TextureHandle> textLru;  // front = most recent
-    std::unordered_map<std::string, Raster> rasters;
-    std::list<std::string> rasterLru;  // front = most recent
-    std::size_t pictureBytes = 0;
-    std::size_t rasterisations = 0;
-    std::uint64_t frameNumber = 1;
     TextureHandle nextHandle = 1;
     std::string keyBuffer;
 
@@ -168,6 +156,7 @@ private:
     int clipState[4] = {-1, 0, 0, 0};  // the clip as the gathered commands leave it
     FrameStats stats;
     bool frameOpen = false;
+    PictureCache pictures;  // last: its rasters are dropped first, while the batch still exists
 };
 
 }  // namespace Brackle::Engine

@@ -62,6 +62,9 @@ Task ShowSplash::Run() {
     if (imgProgress)
         TweenShortcuts::DOFillAmount(TweenManager::Shared(), *imgProgress, 1.0f, waitingTime).SetEase(Ease::InQuart);
     co_await WaitForSeconds{waitingTime};
+    // Prepared meanwhile, a few milliseconds a frame; only a slow machine waits here (a wait
+    // takes a frame even when its condition holds, so it is entered only when needed).
+    if (isPicturesPrepared && !isPicturesPrepared()) co_await WaitUntil{[this] { return isPicturesPrepared(); }};
 
     co_await WaitUntil{[this] { return managersLoad->isDone || managersLoad->progress >= 0.9f; }};
     co_await WaitUntil{[this] { return RemoteDone(); }};

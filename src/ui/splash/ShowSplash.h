@@ -27,6 +27,8 @@ public:
     std::function<bool()> isRemoteConfigDone;
     std::function<bool()> isUserDataLoaded;
     std::function<bool()> isSaveGameLoaded;
+    // Whether the game's pictures are ready to draw; unset: nothing to wait for.
+    std::function<bool()> isPicturesPrepared;
 
     void Start() override;
     void OnCloned(const Brackle::Engine::CloneMap& map) override;
