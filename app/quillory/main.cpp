@@ -23,6 +23,7 @@ struct Options {
     bool headless = false;
     int frames = 300;
     std::string screenshot;
+    SdlBackend::Options::Renderer renderer = SdlBackend::Options::Renderer::Auto;
 };
 
 const char* HELP =
@@ -34,6 +35,8 @@ const char* HELP =
     "                             address (they always go to analytics.jsonl and\n"
     "                             attribution.jsonl in the data directory)\n"
     "  --window WxH               window size in pixels (default 450x800)\n"
+    "  --renderer auto|gpu|software  how the window is drawn (default auto: SDL's software\n"
+    "                             renderer where no graphics device is present, else the GPU)\n"
     "  --assets DIR               authored assets directory\n"
     "  --ad-network FILE          the test ad network's settings (default: ad_network.json of the\n"
     "                             data directory, else the built-in one)\n"
@@ -82,6 +85,16 @@ bool Parse(int argc, char** argv, Options& o, bool& help) {
             if (!value(v)) return false;
             if (!ParseSize(v, o.windowWidth, o.windowHeight)) {
                 std::fprintf(stderr, "--window needs WxH, e.g. 450x800\n");
+                return false;
+            }
+        } else if (a == "--renderer") {
+            if (!value(v)) return false;
+            using R = SdlBackend::Options::Renderer;
+            if (v == "auto") o.renderer = R::Auto;
+            else if (v == "gpu") o.renderer = R::Gpu;
+            else if (v == "software") o.renderer = R::Software;
+            else {
+                std::fprintf(stderr, "--renderer needs auto, gpu or software\n");
                 return false;
             }
         } else if (a == "--tutorial-step") {
@@ -134,6 +147,7 @@ int main(int argc, char** argv) {
             so.dataDirectory = o.game.dataDir;
             so.windowWidth = o.windowWidth;
             so.windowHeight = o.windowHeight;
+            so.renderer = o.renderer;
             backend = std::make_unique<SdlBackend>(so);
         }
         {

@@ -22,11 +22,17 @@ struct CountingMaker final : RasterMaker {
     std::uintptr_t next = 1;
     std::set<std::uintptr_t> live;
 
+    // Pixels per laid-out pixel, as a backend drawing to a smaller window makes them; its
+    // rasters then say the bytes they really hold.
+    float pixelScale = 1;
+
     bool MakeRaster(const std::string& path, int width, int height, PictureRaster& raster) override {
         if (path.find("missing") != std::string::npos) return false;
         ++made;
         raster.width = width > 0 ? width : 40;
         raster.height = height > 0 ? height : 20;
+        if (pixelScale != 1)
+            raster.bytes = static_cast<std::size_t>(raster.width * pixelScale) * static_cast<std::size_t>(raster.height * pixelScale) * 4;
         raster.pixels = next++;
         live.insert(raster.pixels);
         sizesMade.insert({raster.width, raster.height});
@@ -169,6 +175,30 @@ TEST_F(CacheFixture, EvictedHandleDrawsAgainAndFailuresAreSaidOnce) {
     EXPECT_EQ(maker.made, before + 1);
     EXPECT_NE(cache.Load("icon.png", 30, 30, false), 0u);
     EXPECT_EQ(maker.made, before + 2);
+}
+
+TEST_F(CacheFixture, ForgottenRastersAreMadeAgainAtTheNewScaleForTheSameHandles) {
+    PictureCache cache(maker, nextHandle, {});
+    ASSERT_TRUE(cache.Prepare("panel.svg", 460, 230));
+    const TextureHandle panel = cache.Load("panel.svg", 400, 200, true);
+    const TextureHandle icon = cache.Load("icon.svg", 64, 64, true);
+    Frame(cache, {panel, icon});
+    ASSERT_EQ(maker.made, 2);
+    EXPECT_EQ(cache.Bytes(), std::size_t{460 * 230 * 4 + 64 * 64 * 4});
+
+    maker.pixelScale = 0.5f;  // the window shrank
+    cache.ForgetRasters();
+    EXPECT_EQ(maker.dropped, 2);
+    EXPECT_TRUE(maker.live.empty());
+    EXPECT_EQ(cache.Bytes(), 0u);
+    EXPECT_EQ(cache.Info(panel).width, 400) << "handles and their laid-out sizes stay";
+
+    Frame(cache, {panel, icon});
+    EXPECT_EQ(maker.made, 4);
+    EXPECT_EQ(maker.sizesMade.count({460, 230}), 2u) << "the prepared size is made again";
+    EXPECT_EQ(cache.Bytes(), std::size_t{230 * 115 * 4 + 32 * 32 * 4}) << "the bytes the maker says it holds";
+    Frame(cache, {cache.Load("panel.svg", 300, 150, true)});
+    EXPECT_EQ(maker.made, 4) << "a smaller draw is still served by the prepared size";
 }
 
 TEST_F(CacheFixture, HandlesAreSharedWithTheRenderersOtherTextures) {

@@ -96,6 +96,54 @@ TEST(SdlBackend, LetterboxedWindowMapsInputAndScreenshotsAtLogicalSize) {
     EXPECT_NEAR(out[1].y, 192, 3);
 }
 
+TEST(SdlBackend, SmallWindowRasterisesPicturesAtItsOwnFinenessAndAgainAfterAResize) {
+    ScopedEnv video("SDL_VIDEODRIVER", "dummy");
+    ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
+    ScratchDir dir("fineness");
+    SdlBackend::Options options;
+    options.dataDirectory = dir.File("data");
+    options.windowWidth = 540;  // half the logical screen each way
+    options.windowHeight = 960;
+    SdlBackend backend(options);
+    SdlRenderer& r = backend.Renderer();
+    const std::string badge = Testing::FIXTURES + "/badge.svg";
+    const TextureHandle h = r.LoadTexture(badge, 320, 320);
+    ASSERT_NE(h, 0u);
+    EXPECT_EQ(r.GetTextureInfo(h).width, 320) << "laid out at its logical size";
+    EXPECT_EQ(r.CachedPictureBytes(), std::size_t{160 * 160 * 4}) << "made at the window's half";
+
+    SDL_SetWindowSize(backend.Window(), 1080, 1920);
+    r.BeginFrame(Color{0, 0, 0, 1});
+    Quad(0, 0, 320, 320, Color{1, 1, 1, 1}).Draw(r, h);
+    r.EndFrame();
+    EXPECT_EQ(r.CachedPictureBytes(), std::size_t{320 * 320 * 4}) << "a full-size window gets full-size pixels";
+    EXPECT_EQ(r.PictureRasterisations(), 2u);
+}
+
+TEST(SdlBackend, GraphicsDeviceIsSeenByItsDeviceNodes) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> nodes;
+        bool device;
+    };
+    const std::vector<Case> cases = {
+        {"none", {}, false},
+        {"dri without a card", {"dri/by-path"}, false},
+        {"render node", {"dri/renderD128"}, true},
+        {"card", {"dri/card0"}, true},
+        {"nvidia", {"nvidia0"}, true},
+    };
+    for (const Case& c : cases) {
+        ScratchDir dev(std::string("dev-") + c.name);
+        std::filesystem::create_directories(dev.path);
+        for (const std::string& node : c.nodes) {
+            std::filesystem::create_directories((dev.path / node).parent_path());
+            std::ofstream(dev.path / node).put('\0');
+        }
+        EXPECT_EQ(SdlBackend::HasGraphicsDevice(dev.Str()), c.device) << c.name;
+    }
+}
+
 // A mono 16-bit WAV of `samples` samples of a square wave.
 void WriteWav(const std::string& path, int samples) {
     std::ofstream f(path, std::ios::binary);

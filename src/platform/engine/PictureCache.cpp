@@ -129,7 +129,8 @@ PictureRaster* PictureCache::Ensure(const std::string& key, const std::string& p
     raster.path = path;
     raster.requestWidth = width;
     raster.requestHeight = height;
-    raster.bytes = static_cast<std::size_t>(raster.width) * static_cast<std::size_t>(raster.height) * 4;
+    // A maker that draws at another pixel scale says what the raster really holds.
+    if (raster.bytes == 0) raster.bytes = static_cast<std::size_t>(raster.width) * static_cast<std::size_t>(raster.height) * 4;
     lru.push_front(key);
     raster.lru = lru.begin();
     if (frameOpen) raster.lastFrame = frameNumber;
@@ -182,6 +183,13 @@ void PictureCache::KeepBudget(const PictureRaster* keep) {
         rasters.erase(found);
         it = lru.erase(it);
     }
+}
+
+void PictureCache::ForgetRasters() {
+    for (auto& [key, raster] : rasters) maker.DropRaster(raster);
+    rasters.clear();
+    lru.clear();
+    bytes = 0;
 }
 
 }  // namespace Brackle::Engine

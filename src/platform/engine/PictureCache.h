@@ -91,6 +91,9 @@ public:
     void EndFrame() { frameOpen = false; }
     // Evicts down to the budget now (nothing is spared but the frame's and the prepared).
     void KeepBudget() { KeepBudget(nullptr); }
+    // Drops every raster (a change of the backend's pixel scale); handles stay valid and their
+    // rasters are made again on their next Use, prepared ones at their prepared size.
+    void ForgetRasters();
 
     // Told of every raster made (path, asked size), for tests that say which picture it was.
     std::function<void(const std::string& path, int width, int height)> onRasterise;

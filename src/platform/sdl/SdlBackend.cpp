@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlBackend.h"
 
 #include <chrono>
+#include <filesystem>
 #include <stdexcept>
 #include <thread>
 #include <utility>
@@ -26,6 +27,20 @@ std::string PrefDirectory() {
 
 }  // namespace
 
+bool SdlBackend::HasGraphicsDevice(const std::string& devRoot) {
+#ifdef __linux__
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(devRoot + "/dri", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) return true;
+    }
+    return std::filesystem::exists(devRoot + "/nvidia0", error);
+#else
+    (void)devRoot;
+    return true;
+#endif
+}
+
 SdlBackend::SdlBackend() : SdlBackend(Options{}) {}
 
 SdlBackend::SdlBackend(Options opts)
@@ -44,7 +59,16 @@ SdlBackend::SdlBackend(Options opts)
         throw std::runtime_error("SdlBackend: cannot open a window: " + error);
     }
     const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-    if (!options.softwareRenderer) sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | vsync);
+    // A render driver named in the environment is the user's choice and stays SDL's to apply.
+    const bool software = options.renderer == Options::Renderer::Software ||
+                          (options.renderer == Options::Renderer::Auto && !SDL_getenv("SDL_RENDER_DRIVER") &&
+                           !HasGraphicsDevice());
+    if (software) {
+        // The window's pixels go straight to the display, not through a GL texture.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        Debug::Log("SdlBackend: drawing with the software renderer");
+    }
+    if (!software) sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | vsync);
     if (!sdlRenderer) sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | vsync);
     if (!sdlRenderer) {
         const std::string error = SDL_GetError();

@@ -23,9 +23,15 @@ public:
         int windowWidth = 450, windowHeight = 800;      // the desktop window it is shown in
         std::string title = "Quillory";
         std::string dataDirectory;                      // empty: SDL_GetPrefPath("Brackle", "Quillory")
-        bool softwareRenderer = false;
+        // Auto: SDL's own software renderer where no graphics device is present (the GL
+        // driver would itself be a software one, far heavier in memory and CPU), else the GPU.
+        enum class Renderer { Auto, Gpu, Software } renderer = Renderer::Auto;
         bool vsync = true;
     };
+
+    // Whether this machine shows a graphics device a GL driver could use (Linux device nodes;
+    // true elsewhere). `devRoot` is for tests.
+    static bool HasGraphicsDevice(const std::string& devRoot = "/dev");
 
     // Throws std::runtime_error when SDL cannot open a window.
     SdlBackend();

@@ -159,6 +159,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Target target, int logicalWidth
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info;
     softwareRasteriser = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    rasterScale = OutputRasterScale();
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -176,10 +177,22 @@ void SdlRenderer::LogOnce(const std::string& key, const std::string& message) {
     if (logged.emplace(key, true).second) Debug::LogError(message);
 }
 
+float SdlRenderer::OutputRasterScale() const {
+    if (target != Target::Window || logicalWidth <= 0 || logicalHeight <= 0) return 1;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) return 1;
+    const float fit = std::min(static_cast<float>(w) / static_cast<float>(logicalWidth),
+                               static_cast<float>(h) / static_cast<float>(logicalHeight));
+    return std::clamp(std::ceil(fit * 16.0f) / 16.0f, 1.0f / 16.0f, 1.0f);
+}
+
 SDL_Surface* SdlRenderer::LoadSurface(const std::string& path, int width, int height) const {
     if (!IsSvgPath(path)) return ToArgb(IMG_Load(path.c_str()));
-    width = std::max(0, width);
-    height = std::max(0, height);
+    auto scaled = [&](int side) {
+        return side > 0 ? std::max(1, static_cast<int>(std::ceil(static_cast<float>(side) * rasterScale))) : 0;
+    };
+    width = scaled(std::max(0, width));
+    height = scaled(std::max(0, height));
     SDL_Surface* surface = ToArgb(LoadSvg(path, width, height));
     if (!surface || width == 0 || height == 0 || (surface->w == width && surface->h == height)) return surface;
     // SDL_image keeps the picture's aspect ratio (fitting inside the box); the caller asked for
@@ -220,8 +233,15 @@ bool SdlRenderer::MakeRaster(const std::string& path, int width, int height, Pic
     SDL_Surface* surface = LoadSurface(path, width, height);
     SDL_Texture* texture = surface ? MakeTexture(surface) : nullptr;
     if (surface) {
-        raster.width = surface->w;
-        raster.height = surface->h;
+        // The raster's size is in logical pixels, as the picture is laid out; its bytes are
+        // those it really holds.
+        const bool scaled = IsSvgPath(path) && rasterScale < 1;
+        auto logical = [&](int asked, int made) {
+            return !scaled ? made : asked > 0 ? asked : static_cast<int>(std::lround(static_cast<float>(made) / rasterScale));
+        };
+        raster.width = logical(width, surface->w);
+        raster.height = logical(height, surface->h);
+        raster.bytes = static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 4;
         SDL_FreeSurface(surface);
     }
     raster.pixels = reinterpret_cast<std::uintptr_t>(texture);
@@ -456,6 +476,11 @@ void SdlRenderer::BeginFrame(Color clear) {
     current.Clear();
     current.clear = clear;
     frameOpen = true;
+    // A resized window wants its pictures at its new fineness: they are made again as drawn.
+    if (const float scale = OutputRasterScale(); scale != rasterScale) {
+        rasterScale = scale;
+        pictures.ForgetRasters();
+    }
     pictures.BeginFrame();
     if (Rasterise()) Clear(clear);
 }

@@ -122,7 +122,11 @@ private:
         void Clear();
     };
 
+    // An SVG is rasterised at the asked size times rasterScale (a PNG at its own size).
     SDL_Surface* LoadSurface(const std::string& path, int width, int height) const;
+    // Window pixels per logical pixel, rounded up to sixteenths and at most 1: a window smaller
+    // than the logical screen needs no pictures finer than it shows. 1 for other targets.
+    float OutputRasterScale() const;
     // The picture cache's pixels: a texture per raster, its greyed twin made on first greyed draw.
     bool MakeRaster(const std::string& path, int width, int height, PictureRaster& raster) override;
     void DropRaster(PictureRaster& raster) override;
@@ -160,6 +164,7 @@ private:
     std::unordered_map<std::string, bool> readable;
     std::string keyBuffer;
     TextureHandle nextHandle = 1;
+    float rasterScale = 1;  // before the cache: its rasters are made at this scale
     PictureCache pictures;  // after what its rasters need; drops them as it goes
 
     Frame current, finished;
