@@ -32,6 +32,8 @@ namespace Brackle::Engine {
 class GameObject;
 class RectTransform;
 class Task;
+struct GroupState;
+GroupState EffectiveGroupState(const GameObject* object);
 
 // Maps originals to copies during Instantiate.
 class CloneMap {
@@ -119,6 +121,7 @@ private:
     int registryIndex = -1;
     friend class GameObject;
     friend class Runtime;
+    friend GroupState EffectiveGroupState(const GameObject* object);
 };
 
 using Behaviour = Component;

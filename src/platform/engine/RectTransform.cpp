@@ -1,6 +1,5 @@
 #include "platform/engine/RectTransform.h"
 
-#include <cstring>
 
 #include "platform/engine/GameObject.h"
 
@@ -41,10 +40,6 @@ Rect RectTransform::rect() const {
     return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
 }
 
-RectTransform::Inputs RectTransform::CurrentInputs() const {
-    return {anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition, localZ, localScale, localEulerAngles};
-}
-
 void RectTransform::CopyValues(const RectTransform& o) {
     anchorMin = o.anchorMin;
     anchorMax = o.anchorMax;
@@ -67,9 +62,8 @@ const RectTransform::World& RectTransform::ResolveUnder(const World* up) const {
     static std::uint64_t nextStamp = 0;  // main thread only, as the whole tree is
     const RectTransform* p = parent();
     const Inputs now = CurrentInputs();
-    // Bit for bit: a value written again unchanged keeps the cache; -0 for 0 only recomputes.
     if (world.stamp != 0 && world.parent == p && (!up || world.parentStamp == up->stamp) &&
-        std::memcmp(&world.inputs, &now, sizeof now) == 0)
+        SameInputs(world.inputs, now))
         return world;
     const Vector2 parentSize = up ? up->size : Vector2{};
     const Vector2 parentPivot = p ? p->pivot : Vector2{};

@@ -7,6 +7,7 @@
 // its world position. Local matrix = translate(localPosition) · rotate(z, counter-clockwise
 // degrees) · scale. World space = screen pixels, origin bottom left, y up.
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "platform/engine/MathTypes.h"
@@ -96,7 +97,30 @@ private:
         Vector2 size;
         float z = 0;              // the chain's summed localZ
     };
-    Inputs CurrentInputs() const;
+    Inputs CurrentInputs() const {
+        return {anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition, localZ, localScale, localEulerAngles};
+    }
+    // Bit for bit: a value written again unchanged keeps the cache; -0 for 0 only recomputes.
+    static bool SameInputs(const Inputs& a, const Inputs& b) {
+        // Eight bytes at a time without branches: this runs for every object of every walk,
+        // and a call to the library's memcmp cost more than the comparison itself.
+        static_assert(sizeof(Inputs) == 17 * sizeof(float), "Inputs is a block of floats");
+        const auto* pa = reinterpret_cast<const unsigned char*>(&a);
+        const auto* pb = reinterpret_cast<const unsigned char*>(&b);
+        std::uint64_t diff = 0;
+        for (std::size_t i = 0; i + 8 <= sizeof(Inputs); i += 8) {
+            std::uint64_t x, y;
+            std::memcpy(&x, pa + i, 8);
+            std::memcpy(&y, pb + i, 8);
+            diff |= x ^ y;
+        }
+        std::uint32_t x, y;
+        std::memcpy(&x, pa + sizeof(Inputs) - 4, 4);
+        std::memcpy(&y, pb + sizeof(Inputs) - 4, 4);
+        return (diff | (x ^ y)) == 0;
+    }
+    // Whether the world state last resolved is still `stamp` and still matches the values.
+    bool StillResolvedAs(std::uint64_t stamp) const { return world.stamp == stamp && SameInputs(world.inputs, CurrentInputs()); }
     // The world state, recomputed only where this node or an ancestor changed.
     const World& Resolve() const;
     // The same given the parent's state, already resolved (the draw walk goes top down).

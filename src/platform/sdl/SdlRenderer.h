@@ -2,7 +2,7 @@
 // IRenderer over an SDL_Renderer: a window's renderer (accelerated or software) or a software
 // renderer drawing into an SDL_Surface. Pictures come through SDL2_image, text through SDL2_ttf.
 //
-// Every frame's draw calls are also kept (converted vertices, indices, clip changes), so a
+// Every frame's draw calls are also kept (a FrameRecord: vertices, indices, clip changes), so a
 // screenshot of the last finished frame can be drawn again on demand: into an off-screen
 // texture for a window, into the surface itself for an off-screen renderer. This is what lets
 // a headless run skip rasterising altogether and still save any frame as a PNG.
@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/engine/Backend.h"
+#include "platform/engine/FrameRecord.h"
 #include "platform/engine/PictureBucket.h"
 
 typedef struct _TTF_Font TTF_Font;
@@ -110,24 +111,6 @@ private:
         std::list<std::string>::iterator lru;    // its place in rasterLru
     };
 
-    struct Command {
-        bool isClip = false;
-        TextureHandle texture = 0;
-        bool greyed = false;
-        std::size_t firstVertex = 0, vertexCount = 0;
-        std::size_t firstIndex = 0, indexCount = 0;
-        SDL_Rect clip{};
-        bool clipOn = false;
-    };
-
-    struct Frame {
-        Color clear;
-        std::vector<SDL_Vertex> vertices;
-        std::vector<int> indices;
-        std::vector<Command> commands;
-        void Clear();
-    };
-
     SDL_Surface* LoadSurface(const std::string& path, int width, int height) const;
     // Whether the file opens for reading; asked once per path.
     bool Readable(const std::string& path);
@@ -148,9 +131,9 @@ private:
     void KeepPictureBudget(const Raster& keep);
     SDL_Texture* Resolve(TextureHandle handle, bool greyed);
     void Clear(Color clear);
-    void ApplyClip(const Command& command);
-    void Draw(const Frame& frame, const Command& command);
-    void Replay(const Frame& frame);
+    void ApplyClip(const FrameRecord::Command& command);
+    void Draw(const FrameRecord& frame, const FrameRecord::Command& command);
+    void Replay(const FrameRecord& frame);
     bool ReadAndWrite(const std::string& pngPath);
     void LogOnce(const std::string& key, const std::string& message);
 
@@ -174,13 +157,16 @@ private:
     std::string keyBuffer;
     TextureHandle nextHandle = 1;
 
-    Frame current, finished;
+    FrameRecord current, finished;
     bool frameOpen = false;
     bool hasFinished = false;
     bool finishedRasterised = false;
     SDL_Texture* captureTarget = nullptr;
     bool softwareRasteriser = false;       // SDL's own triangle rasteriser, with its size limit
-    std::vector<SDL_Vertex> splitVertices;  // reused, so steady frames do not allocate
+    // Reused, so steady frames do not allocate: a command's vertices in SDL's form, and cut
+    // up for the software rasteriser.
+    std::vector<SDL_Vertex> sdlVertices;
+    std::vector<SDL_Vertex> splitVertices;
 };
 
 // How many parts each side of the command's triangles is cut into so that SDL's software
