@@ -72,6 +72,7 @@ Runtime::Runtime(IBackend& b) : backend(b), previous(current), scenes(std::make_
     Screen::height = backend.Renderer().Height();
     Screen::dpi = backend.Dpi();
     registry.reserve(1024);
+    registryCalls.reserve(1024);
     startQueue.reserve(256);
     coroutines.reserve(64);
     delayed.reserve(64);
@@ -139,6 +140,7 @@ void Runtime::Awaken(Component* c) {
     c->awoken = true;
     c->registryIndex = static_cast<int>(registry.size());
     registry.push_back(c);
+    registryCalls.push_back(CALLS_UPDATE | CALLS_LATE_UPDATE);
     if (!c->startQueued) {
         c->startQueued = true;
         startQueue.push_back(c);
@@ -516,20 +518,35 @@ void Runtime::RunStarts() {
 }
 
 void Runtime::RunUpdates(bool late) {
+    const unsigned char call = late ? CALLS_LATE_UPDATE : CALLS_UPDATE;
     const std::size_t n = registry.size();
     for (std::size_t i = 0; i < n; ++i) {
+        // Most components have no Update of their own: once that is known, the loop passes
+        // them by without touching them.
+        if (!(registryCalls[i] & call)) continue;
         Component* c = registry[i];
         // isActiveAndEnabled, spelled out: this runs for every component of every frame.
         if (!c || !c->started || !c->isEnabled || !c->owner || !c->owner->activeInTree) continue;
         if (late) SafeCall(c, [&] { c->LateUpdate(); });
         else SafeCall(c, [&] { c->Update(); });
+        // Still there (a component that destroyed itself left its entry empty)?
+        if (registry[i] == c && !(late ? c->hasLateUpdate : c->hasUpdate))
+            registryCalls[i] = static_cast<unsigned char>(registryCalls[i] & ~call);
     }
 }
 
 void Runtime::Compact() {
     if (!registryDirty) return;
-    std::erase(registry, nullptr);
-    for (std::size_t i = 0; i < registry.size(); ++i) registry[i]->registryIndex = static_cast<int>(i);
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < registry.size(); ++i) {
+        if (!registry[i]) continue;
+        registry[kept] = registry[i];
+        registryCalls[kept] = registryCalls[i];
+        registry[kept]->registryIndex = static_cast<int>(kept);
+        ++kept;
+    }
+    registry.resize(kept);
+    registryCalls.resize(kept);
     registryDirty = false;
 }
 

@@ -161,6 +161,9 @@ private:
     std::unique_ptr<SceneManager> scenes;
     EventSystem events;
     std::vector<Component*> registry;  // awakened components, nullptr where one left
+    // Per registry entry: which of Update and LateUpdate it still needs to be called for.
+    static constexpr unsigned char CALLS_UPDATE = 1, CALLS_LATE_UPDATE = 2;
+    std::vector<unsigned char> registryCalls;
     bool registryDirty = false;
     std::vector<Component*> startQueue;
     std::vector<Component*> pendingAwake;
