@@ -4,6 +4,7 @@
 #include <atomic>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Log.h"
 
@@ -30,6 +31,8 @@ bool MainThread::IsCurrent() { return mainThread.load(std::memory_order_acquire)
 #if QUILLORY_NO_THREADS
 
 SerialWorker::SerialWorker() = default;
+
+void SerialWorker::AfterThisJob(std::function<void()> work) { RunGuarded(work); }
 
 SerialWorker::~SerialWorker() { RunUntil(posted); }
 
@@ -67,6 +70,16 @@ void SerialWorker::RunUntil(std::uint64_t ticket) {
 }
 
 #else
+
+namespace {
+// The running worker's list of work for after its current job.
+thread_local std::vector<std::function<void()>>* afterJob = nullptr;
+}  // namespace
+
+void SerialWorker::AfterThisJob(std::function<void()> work) {
+    if (afterJob) afterJob->push_back(std::move(work));
+    else RunGuarded(work);
+}
 
 SerialWorker::SerialWorker() : thread([this] { Run(); }) {}
 
@@ -118,6 +131,9 @@ bool SerialWorker::WaitFor(std::uint64_t ticket, std::chrono::milliseconds timeo
 }
 
 void SerialWorker::Run() {
+    std::vector<std::function<void()>> after;
+    after.reserve(4);
+    afterJob = &after;
     for (;;) {
         std::function<void()> job;
         {
@@ -134,6 +150,8 @@ void SerialWorker::Run() {
             finishedCount.store(finished, std::memory_order_release);
         }
         done.notify_all();
+        for (auto& work : after) RunGuarded(work);
+        after.clear();
     }
 }
 

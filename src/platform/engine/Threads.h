@@ -49,6 +49,9 @@ public:
 
     // The process-wide worker for record files.
     static SerialWorker& Shared();
+    // Called from a job: `work` runs on the worker once that job counts as finished, so its
+    // waiters do not wait for it (freeing what the job no longer needs). Elsewhere: at once.
+    static void AfterThisJob(std::function<void()> work);
 
 private:
     void Run();
