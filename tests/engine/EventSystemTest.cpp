@@ -147,6 +147,74 @@ TEST_F(EventSystemTest, HandlerMayDestroyTheObjectItIsOn) {
     EXPECT_EQ(clicks, 1);
 }
 
+// The hit test reuses the last frame's draw list while nothing it reads has changed; any
+// change made between frames, or by an earlier event of the same frame, must be seen.
+TEST_F(EventSystemTest, HitTestSeesEveryChangeSinceTheLastFrame) {
+    struct Case {
+        const char* change;
+        void (*apply)(GameObject* top, GameObject* bottom);
+        const char* hit;  // at the centre, where both boxes lie
+    };
+    const Case cases[] = {
+        {"nothing", [](GameObject*, GameObject*) {}, "top"},
+        {"moved away", [](GameObject* top, GameObject*) { top->transform()->anchoredPosition = {400, 0}; }, "bottom"},
+        {"parent moved",
+         [](GameObject* top, GameObject*) { top->parent()->transform()->anchoredPosition = {0, 700}; }, "none"},
+        {"pivot moved", [](GameObject* top, GameObject*) { top->transform()->pivot = {1.5f, 0.5f}; }, "bottom"},
+        {"deactivated", [](GameObject* top, GameObject*) { top->SetActive(false); }, "bottom"},
+        {"graphic off", [](GameObject* top, GameObject*) { top->GetComponent<Image>()->SetEnabled(false); }, "bottom"},
+        {"not a target", [](GameObject* top, GameObject*) { top->GetComponent<Image>()->raycastTarget = false; }, "bottom"},
+        {"group lets hits through",
+         [](GameObject* top, GameObject*) { top->AddComponent<CanvasGroup>()->blocksRaycasts = false; }, "bottom"},
+        {"sibling order", [](GameObject* top, GameObject*) { top->SetAsFirstSibling(); }, "bottom"},
+        {"raised",
+         [](GameObject*, GameObject* bottom) {
+             auto* cv = bottom->AddComponent<Canvas>();
+             cv->overrideSorting = true;
+             cv->sortingOrder = 5;
+         },
+         "bottom"},
+        {"destroyed", [](GameObject* top, GameObject*) { DestroyImmediate(top); }, "bottom"},
+    };
+    for (const Case& c : cases) {
+        GameObject* holder = GameObject::Create("holder", canvas);
+        GameObject* bottom = Box("bottom", holder, {0, 0}, {300, 300});
+        GameObject* top = Box("top", holder, {0, 0}, {300, 300});
+        runtime.Tick();
+        ASSERT_EQ(runtime.Events().RaycastTop({540, 960}), top) << c.change;
+        c.apply(top, bottom);
+        GameObject* hit = runtime.Events().RaycastTop({540, 960});
+        EXPECT_EQ(hit ? hit->name : "none", c.hit) << c.change;
+        DestroyImmediate(holder);
+    }
+
+    // A raised canvas's order changed on a canvas that was already raised.
+    GameObject* low = Box("low", canvas, {0, 0}, {300, 300});
+    GameObject* high = Box("high", canvas, {0, 0}, {300, 300});
+    auto* lowCanvas = low->AddComponent<Canvas>();
+    lowCanvas->overrideSorting = true;
+    lowCanvas->sortingOrder = 1;
+    runtime.Tick();
+    ASSERT_EQ(runtime.Events().RaycastTop({540, 960}), low);
+    lowCanvas->sortingOrder = -1;
+    EXPECT_EQ(runtime.Events().RaycastTop({540, 960}), high);
+}
+
+// Within one frame, an earlier event's handler moves what a later event hits.
+TEST_F(EventSystemTest, LaterEventOfAFrameSeesWhatAnEarlierOneMoved) {
+    int clicks = 0;
+    Button* b = ButtonAt("b", canvas, {0, 0}, clicks);
+    b->onClick.Subscribe([b] { b->transform()->anchoredPosition = {0, 500}; });
+    backend.Pointer(InputEventType::PointerDown, 540, 960);
+    backend.Pointer(InputEventType::PointerUp, 540, 960);
+    backend.Pointer(InputEventType::PointerDown, 540, 960);
+    backend.Pointer(InputEventType::PointerUp, 540, 960);
+    backend.Pointer(InputEventType::PointerDown, 540, 960 + 500);
+    backend.Pointer(InputEventType::PointerUp, 540, 960 + 500);
+    runtime.Tick();
+    EXPECT_EQ(clicks, 2);  // the second tap at the old place found nothing
+}
+
 TEST_F(EventSystemTest, BackKeyIsDownForOneFrame) {
     int events = 0;
     auto conn = Input::onBackPressed().Connect([&] { ++events; });

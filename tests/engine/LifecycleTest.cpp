@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -124,6 +125,29 @@ TEST_F(LifecycleTest, ExceptionInOneUpdateDoesNotStopTheOthers) {
     EXPECT_EQ(bad->updates, 2);
     EXPECT_EQ(good->updates, 2);
     EXPECT_TRUE(log.Contains("boom in bad"));
+}
+
+// The loop stops calling an Update a component does not have; what it learnt stays with each
+// component when an earlier one leaves (here one that destroys itself in its Update).
+TEST_F(LifecycleTest, UpdatesKeepReachingTheComponentsThatHaveThemAsOthersLeave) {
+    struct SelfDestroying : Component {
+        void Update() override {
+            journal.push_back("gone");
+            DestroyImmediate(this);
+        }
+    };
+    struct LateOnly : Component {
+        int lates = 0;
+        void LateUpdate() override { ++lates; }
+    };
+    GameObject* g = GameObject::Create("g");
+    g->AddComponent<SelfDestroying>();
+    auto* late = g->AddComponent<LateOnly>();
+    auto* probe = g->AddComponent<Probe>("p");
+    for (int i = 0; i < 3; ++i) runtime.Tick();
+    EXPECT_EQ(probe->updates, 3);
+    EXPECT_EQ(late->lates, 3);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "gone"), 1);
 }
 
 TEST_F(LifecycleTest, DisabledComponentGetsNoUpdateAndParentDeactivationReachesChildren) {

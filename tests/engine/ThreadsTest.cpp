@@ -54,6 +54,37 @@ TEST(SerialWorker, RunsJobsInPostOrderOneAtATime) {
     EXPECT_TRUE(log.Contains("background job failed: disk gone"));
 }
 
+// Work a job leaves for afterwards runs on the worker once the job counts as finished, so a
+// waiter is let go first, and before the next job; outside a job it runs at once.
+TEST(SerialWorker, WorkLeftForAfterAJobDoesNotHoldItsWaiter) {
+    std::promise<void> release;
+    std::shared_future<void> gate = release.get_future().share();
+    std::atomic<bool> afterRan{false};
+    std::thread::id jobThread, afterThread;
+    {
+        SerialWorker worker;
+        const auto ticket = worker.Post([&] {
+            jobThread = std::this_thread::get_id();
+            SerialWorker::AfterThisJob([&] {
+                gate.wait();
+                afterThread = std::this_thread::get_id();
+                afterRan = true;
+            });
+        });
+        EXPECT_TRUE(worker.WaitFor(ticket, 5s));
+        EXPECT_FALSE(afterRan);
+        release.set_value();
+        bool nextSawIt = false;
+        worker.Post([&] { nextSawIt = afterRan; });
+        EXPECT_TRUE(worker.WaitIdle(5s));
+        EXPECT_TRUE(nextSawIt);
+    }
+    EXPECT_EQ(afterThread, jobThread);
+    bool atOnce = false;
+    SerialWorker::AfterThisJob([&] { atOnce = true; });
+    EXPECT_TRUE(atOnce);
+}
+
 // Work posted from another thread runs in the next frame on the main loop; work that posts
 // more while the queue drains leaves it for the frame after.
 TEST(MainLoopQueue, PostedWorkRunsOnTheMainLoopInTheNextFrame) {

@@ -9,8 +9,9 @@ GroupState EffectiveGroupState(const GameObject* object) {
     for (const GameObject* g = object; g; g = g->parent()) {
         bool stop = false;
         for (auto& c : g->Components()) {
-            auto* group = dynamic_cast<const CanvasGroup*>(c.get());
-            if (!group || !group->enabled()) continue;
+            // By the engine's kind, not a dynamic_cast: every button asks this every frame.
+            if (c->engineKind != Component::KIND_CANVAS_GROUP || !c->isEnabled) continue;
+            const auto* group = static_cast<const CanvasGroup*>(c.get());
             st.alpha *= group->alpha;
             st.interactable = st.interactable && group->interactable;
             st.blocksRaycasts = st.blocksRaycasts && group->blocksRaycasts;

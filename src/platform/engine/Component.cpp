@@ -14,7 +14,7 @@ namespace {
 const std::string EMPTY_NAME;
 }
 
-Component::~Component() = default;
+Component::~Component() { GameObject::NoteTreeChange(); }
 
 RectTransform* Component::transform() const { return owner ? owner->transform() : nullptr; }
 
@@ -23,6 +23,7 @@ const std::string& Component::name() const { return owner ? owner->name : EMPTY_
 void Component::SetEnabled(bool value) {
     if (isEnabled == value) return;
     isEnabled = value;
+    GameObject::NoteTreeChange();
     if (Runtime* rt = Runtime::Current(); rt && awoken) rt->OnEnabledChanged(this);
 }
 

@@ -32,6 +32,8 @@ namespace Brackle::Engine {
 class GameObject;
 class RectTransform;
 class Task;
+struct GroupState;
+GroupState EffectiveGroupState(const GameObject* object);
 
 // Maps originals to copies during Instantiate.
 class CloneMap {
@@ -83,8 +85,10 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The base versions do nothing and say so, and the loop stops calling them on this
+    // component: most components have no Update of their own. An override never calls them.
+    virtual void Update() { hasUpdate = false; }
+    virtual void LateUpdate() { hasLateUpdate = false; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool paused) {}
@@ -116,9 +120,11 @@ private:
     Cloner cloner = nullptr;
     // Lifecycle state kept by the runtime.
     bool awoken = false, started = false, enableSent = false, startQueued = false;
+    bool hasUpdate = true, hasLateUpdate = true;  // false once the base version ran
     int registryIndex = -1;
     friend class GameObject;
     friend class Runtime;
+    friend GroupState EffectiveGroupState(const GameObject* object);
 };
 
 using Behaviour = Component;

@@ -1,6 +1,7 @@
 #include "platform/engine/Engine.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <typeinfo>
@@ -71,12 +72,16 @@ Runtime::Runtime(IBackend& b) : backend(b), previous(current), scenes(std::make_
     Screen::height = backend.Renderer().Height();
     Screen::dpi = backend.Dpi();
     registry.reserve(1024);
+    registryCalls.reserve(1024);
     startQueue.reserve(256);
     coroutines.reserve(64);
     delayed.reserve(64);
     delayedIncoming.reserve(64);
     inputEvents.reserve(64);
     drawList.reserve(2048);
+    sortBuffer.reserve(2048);
+    walkedTransforms.reserve(4096);
+    walkedSettings.reserve(256);
     destroyQueue.reserve(64);
     activeChangeBuffer.reserve(256);
 }
@@ -135,6 +140,7 @@ void Runtime::Awaken(Component* c) {
     c->awoken = true;
     c->registryIndex = static_cast<int>(registry.size());
     registry.push_back(c);
+    registryCalls.push_back(CALLS_UPDATE | CALLS_LATE_UPDATE);
     if (!c->startQueued) {
         c->startQueued = true;
         startQueue.push_back(c);
@@ -290,6 +296,7 @@ void Runtime::MoveToDontDestroy(GameObject* root) {
     auto& from = root->ownerScene->roots;
     for (auto it = from.begin(); it != from.end(); ++it)
         if (it->get() == root) {
+            GameObject::NoteTreeChange();
             dd.roots.push_back(std::move(*it));
             from.erase(it);
             break;
@@ -511,19 +518,35 @@ void Runtime::RunStarts() {
 }
 
 void Runtime::RunUpdates(bool late) {
+    const unsigned char call = late ? CALLS_LATE_UPDATE : CALLS_UPDATE;
     const std::size_t n = registry.size();
     for (std::size_t i = 0; i < n; ++i) {
+        // Most components have no Update of their own: once that is known, the loop passes
+        // them by without touching them.
+        if (!(registryCalls[i] & call)) continue;
         Component* c = registry[i];
-        if (!c || !c->started || !c->isActiveAndEnabled()) continue;
+        // isActiveAndEnabled, spelled out: this runs for every component of every frame.
+        if (!c || !c->started || !c->isEnabled || !c->owner || !c->owner->activeInTree) continue;
         if (late) SafeCall(c, [&] { c->LateUpdate(); });
         else SafeCall(c, [&] { c->Update(); });
+        // Still there (a component that destroyed itself left its entry empty)?
+        if (registry[i] == c && !(late ? c->hasLateUpdate : c->hasUpdate))
+            registryCalls[i] = static_cast<unsigned char>(registryCalls[i] & ~call);
     }
 }
 
 void Runtime::Compact() {
     if (!registryDirty) return;
-    std::erase(registry, nullptr);
-    for (std::size_t i = 0; i < registry.size(); ++i) registry[i]->registryIndex = static_cast<int>(i);
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < registry.size(); ++i) {
+        if (!registry[i]) continue;
+        registry[kept] = registry[i];
+        registryCalls[kept] = registryCalls[i];
+        registry[kept]->registryIndex = static_cast<int>(kept);
+        ++kept;
+    }
+    registry.resize(kept);
+    registryCalls.resize(kept);
     registryDirty = false;
 }
 
@@ -605,13 +628,18 @@ void Runtime::Collect(GameObject* g, const RectTransform::World* parentWorld, fl
     RectTransform& t = g->rectTransform;
     // The cached world state: most of the tree stands still from frame to frame.
     const RectTransform::World& state = t.ResolveUnder(parentWorld);
+    walkedTransforms.push_back({&t, state.stamp});
     const Affine2D& world = state.localToWorld;
     const Vector2 size = state.size;
+    bool hasGraphic = false;
     for (auto& comp : g->components) {
         Component* c = comp.get();
         if (!c->isEnabled) continue;
-        if (c->engineKind == Component::KIND_CANVAS_GROUP) {
+        if (c->engineKind == Component::KIND_GRAPHIC) {
+            hasGraphic = true;
+        } else if (c->engineKind == Component::KIND_CANVAS_GROUP) {
             auto* group = static_cast<CanvasGroup*>(c);
+            walkedSettings.push_back({c, group->blocksRaycasts, group->ignoreParentGroups, false, 0});
             if (group->ignoreParentGroups) {
                 alpha = group->alpha;
                 blocks = group->blocksRaycasts;
@@ -621,32 +649,97 @@ void Runtime::Collect(GameObject* g, const RectTransform::World* parentWorld, fl
             }
         } else if (c->engineKind == Component::KIND_CANVAS) {
             auto* canvas = static_cast<Canvas*>(c);
+            walkedSettings.push_back({c, false, false, canvas->overrideSorting, canvas->sortingOrder});
             if (!g->parentObject || canvas->overrideSorting) order = canvas->sortingOrder;
         }
     }
-    const Rect rect{-t.pivot.x * size.x, -t.pivot.y * size.y, size.x, size.y};
-    for (auto& comp : g->components)
-        if (comp->isEnabled && comp->engineKind == Component::KIND_GRAPHIC)
-            drawList.push_back({static_cast<Graphic*>(comp.get()), world, rect, alpha, blocks, order, drawSequence++});
+    if (hasGraphic) {
+        const Rect rect{-t.pivot.x * size.x, -t.pivot.y * size.y, size.x, size.y};
+        for (auto& comp : g->components)
+            if (comp->isEnabled && comp->engineKind == Component::KIND_GRAPHIC)
+                drawList.push_back({static_cast<Graphic*>(comp.get()), world, rect, alpha, blocks, order, drawSequence++});
+    }
     for (auto& ch : g->children) Collect(ch.get(), &state, alpha, blocks, order);
+}
+
+void Runtime::SortDrawList() {
+    // The walk made the sequence ascending, so the list is already in draw order unless a
+    // raised canvas came before a lower one; then a stable pass by order puts it right. There
+    // are only a few orders, so they are counted and each item placed once.
+    const auto byOrder = [](const DrawItem& a, const DrawItem& b) { return a.order < b.order; };
+    if (std::is_sorted(drawList.begin(), drawList.end(), byOrder)) return;
+    constexpr std::size_t MAX_ORDERS = 16;
+    std::array<int, MAX_ORDERS> orders{};
+    std::array<std::size_t, MAX_ORDERS> starts{};
+    std::size_t count = 0;
+    for (const DrawItem& item : drawList) {
+        std::size_t k = 0;
+        while (k < count && orders[k] != item.order) ++k;
+        if (k == count) {
+            if (count == MAX_ORDERS) {
+                std::sort(drawList.begin(), drawList.end(), [](const DrawItem& a, const DrawItem& b) {
+                    return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
+                });
+                return;
+            }
+            orders[count++] = item.order;
+        }
+    }
+    const auto end = orders.begin() + static_cast<std::ptrdiff_t>(count);
+    std::sort(orders.begin(), end);
+    auto slot = [&](int order) { return static_cast<std::size_t>(std::find(orders.begin(), end, order) - orders.begin()); };
+    for (const DrawItem& item : drawList) ++starts[slot(item.order)];
+    // Counts become the first place of each order.
+    for (std::size_t k = 0, at = 0; k < count; ++k) {
+        const std::size_t n = starts[k];
+        starts[k] = at;
+        at += n;
+    }
+    sortBuffer.resize(drawList.size());
+    for (const DrawItem& item : drawList) sortBuffer[starts[slot(item.order)]++] = item;
+    std::swap(drawList, sortBuffer);  // both keep their capacity
 }
 
 const std::vector<Runtime::DrawItem>& Runtime::CollectDrawList() {
     drawList.clear();
+    walkedTransforms.clear();
+    walkedSettings.clear();
     drawSequence = 0;
     auto walk = [&](Scene& s) {
         for (auto& root : s.roots) Collect(root.get(), nullptr, 1.0f, true, 0);
     };
     for (auto& s : scenes->scenes) walk(*s);
     if (scenes->dontDestroy) walk(*scenes->dontDestroy);
-    // The walk made the sequence ascending, so the list is already in draw order unless a
-    // raised canvas came before a lower one; most frames have nothing to sort.
-    const auto byOrder = [](const DrawItem& a, const DrawItem& b) { return a.order < b.order; };
-    if (!std::is_sorted(drawList.begin(), drawList.end(), byOrder))
-        std::sort(drawList.begin(), drawList.end(), [](const DrawItem& a, const DrawItem& b) {
-            return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
-        });
+    SortDrawList();
+    drawListRevision = GameObject::TreeRevision();
+    drawListCollected = true;
     return drawList;
+}
+
+bool Runtime::DrawListStillValid() const {
+    // The tree's shape and flags first: when they stand, the same objects are walked in the
+    // same order, so comparing what each of them showed the walk is enough.
+    if (!drawListCollected || drawListRevision != GameObject::TreeRevision()) return false;
+    for (const WalkedTransform& w : walkedTransforms)
+        if (!w.transform->StillResolvedAs(w.stamp)) return false;
+    for (const WalkedSetting& w : walkedSettings) {
+        WalkedSetting now = w;
+        if (w.component->engineKind == Component::KIND_CANVAS_GROUP) {
+            const auto* group = static_cast<const CanvasGroup*>(w.component);
+            now.blocksRaycasts = group->blocksRaycasts;
+            now.ignoreParentGroups = group->ignoreParentGroups;
+        } else {
+            const auto* canvas = static_cast<const Canvas*>(w.component);
+            now.overrideSorting = canvas->overrideSorting;
+            now.sortingOrder = canvas->sortingOrder;
+        }
+        if (!(now == w)) return false;
+    }
+    return true;
+}
+
+const std::vector<Runtime::DrawItem>& Runtime::HitTestList() {
+    return DrawListStillValid() ? drawList : CollectDrawList();
 }
 
 void Runtime::Draw() {

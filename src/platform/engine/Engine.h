@@ -20,6 +20,7 @@
 // timer instead of ticking.
 // One Runtime is current at a time (the last one made); the static APIs (Time, Instantiate,
 // Destroy, FindObjectsOfType, SceneManager access) use it.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -95,6 +96,10 @@ public:
         int sequence;
     };
     const std::vector<DrawItem>& CollectDrawList();
+    // The draw list as a hit test needs it: the last one collected while nothing it depends
+    // on has changed since (layout values, the tree and its active and enabled flags, groups'
+    // raycast blocking, canvases' sorting), else a fresh one. Alphas may be stale.
+    const std::vector<DrawItem>& HitTestList();
     // Clear colour of the frame.
     Color clearColor{0, 0, 0, 1};
     // Draw calls issued by the last frame (for tests and the benchmark).
@@ -144,6 +149,8 @@ private:
     void Draw();
     void FitCanvases();
     void Collect(GameObject* g, const RectTransform::World* parentWorld, float alpha, bool blocks, int order);
+    void SortDrawList();
+    bool DrawListStillValid() const;
     void Compact();
     void HandleEvent(const InputEvent& e);
     static void DestroyChain(Task::Handle root);
@@ -154,6 +161,9 @@ private:
     std::unique_ptr<SceneManager> scenes;
     EventSystem events;
     std::vector<Component*> registry;  // awakened components, nullptr where one left
+    // Per registry entry: which of Update and LateUpdate it still needs to be called for.
+    static constexpr unsigned char CALLS_UPDATE = 1, CALLS_LATE_UPDATE = 2;
+    std::vector<unsigned char> registryCalls;
     bool registryDirty = false;
     std::vector<Component*> startQueue;
     std::vector<Component*> pendingAwake;
@@ -166,6 +176,23 @@ private:
     std::vector<ObjectRef<Component>> activeChangeBuffer;  // OnActiveChanged's, reused
     std::vector<InputEvent> inputEvents;
     std::vector<DrawItem> drawList;
+    std::vector<DrawItem> sortBuffer;  // SortDrawList's, reused
+    // What the last collect walked, to tell whether its list still holds: every object's
+    // transform with the world state it had, and the settings of its groups and canvases.
+    struct WalkedTransform {
+        const RectTransform* transform;
+        std::uint64_t stamp;
+    };
+    struct WalkedSetting {
+        const Component* component;
+        bool blocksRaycasts, ignoreParentGroups, overrideSorting;
+        int sortingOrder;
+        bool operator==(const WalkedSetting&) const = default;
+    };
+    std::vector<WalkedTransform> walkedTransforms;
+    std::vector<WalkedSetting> walkedSettings;
+    std::uint64_t drawListRevision = 0;
+    bool drawListCollected = false;
     FrameRecorder recorder;
     bool lastFrameDrawn = false;
     bool forceRedraw = true;

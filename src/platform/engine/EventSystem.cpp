@@ -53,7 +53,9 @@ template GameObject* EventSystem::GetEventHandler<IDragHandler>(GameObject*);
 template GameObject* EventSystem::GetEventHandler<IEndDragHandler>(GameObject*);
 
 GameObject* EventSystem::RaycastTop(Vector2 position) {
-    const auto& list = runtime.CollectDrawList();
+    // The frame's own draw list when nothing has moved since: most pointer events come
+    // before anything of the frame has run.
+    const auto& list = runtime.HitTestList();
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
         if (!it->graphic->raycastTarget || !it->blocksRaycasts) continue;
         const Vector2 local = it->localToWorld.Inverse().Apply(position);

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/Threads.h"
 
 namespace Brackle::Engine {
 
@@ -101,7 +102,13 @@ bool PosixFileOps::WriteNew(const std::string& path, const std::uint8_t* data, s
 bool PosixFileOps::Sync(const std::string& path) { return !options.flushToDisk || FsyncPath(path, O_RDONLY); }
 
 bool PosixFileOps::Rename(const std::string& from, const std::string& to) {
-    return std::rename(from.c_str(), to.c_str()) == 0;
+    // The file being replaced is freed when its last reference goes, which on a journaling
+    // file system is a good part of the rename's cost. Held open across the rename, it is
+    // freed after the job instead, once whoever waits for the write has been let go.
+    const int replaced = ::open(to.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const bool ok = std::rename(from.c_str(), to.c_str()) == 0;
+    if (replaced >= 0) SerialWorker::AfterThisJob([replaced] { ::close(replaced); });
+    return ok;
 }
 
 bool PosixFileOps::SyncDirectory(const std::string& dir) {

@@ -1,11 +1,10 @@
 #pragma once
 // Frame pacing for a real-time loop, and a renderer that records a frame's draw calls so an
 // unchanged frame need not be drawn again. Pure where it can be, so tests need no clock.
-#include <cstdint>
 #include <string>
-#include <vector>
 
 #include "platform/engine/Backend.h"
+#include "platform/engine/FrameRecord.h"
 
 namespace Brackle::Engine {
 
@@ -51,27 +50,8 @@ public:
     void Invalidate() { shownValid = false; }
 
 private:
-    struct Command {
-        bool clip;
-        TextureHandle texture;
-        bool greyed;
-        float clipRect[4];
-        // Counts as the graphic passed them (the renderer judges bad ones); null pointers kept.
-        bool hasVertices, hasIndices;
-        int vertexCount, indexCount;
-        std::size_t vertexBegin, indexBegin;
-    };
-    struct Frame {
-        Color clear;
-        std::vector<Command> commands;
-        std::vector<Vertex> vertices;
-        std::vector<int> indices;
-        void Clear();
-        bool operator==(const Frame& o) const;
-    };
-
     IRenderer& target;
-    Frame recording, shown;
+    FrameRecord recording, shown;
     bool shownValid = false;
 };
 

@@ -18,9 +18,13 @@ void CollectComponents(GameObject* g, std::vector<Component*>& out) {
 }
 }  // namespace
 
-GameObject::GameObject(std::string n) : name(std::move(n)) { rectTransform.owner = this; }
+GameObject::GameObject(std::string n) : name(std::move(n)) {
+    rectTransform.owner = this;
+    NoteTreeChange();
+}
 
 GameObject::~GameObject() {
+    NoteTreeChange();
     // Children and components go first, while their owner pointer is still good.
     children.clear();
     components.clear();
@@ -57,6 +61,7 @@ void GameObject::RefreshActiveInTree() {
 
 void GameObject::SetActive(bool value) {
     if (active == value) return;
+    NoteTreeChange();
     const bool was = activeInHierarchy();
     active = value;
     RefreshActiveInTree();
@@ -95,6 +100,7 @@ void GameObject::SetSiblingIndex(int index) {
     const int last = static_cast<int>(list.size()) - 1;
     const int to = std::clamp(index, 0, last);
     if (from == to) return;
+    NoteTreeChange();
     auto self = std::move(list[static_cast<std::size_t>(from)]);
     list.erase(list.begin() + from);
     list.insert(list.begin() + to, std::move(self));
@@ -141,6 +147,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     const float worldRot = rectTransform.EulerZ();
     const Vector3 worldScale = rectTransform.LossyScale();
     const bool wasActive = activeInHierarchy();
+    NoteTreeChange();
 
     std::unique_ptr<GameObject> self;
     auto& from = parentObject ? parentObject->children : ownerScene->roots;
@@ -175,6 +182,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner = this;
     components.push_back(std::move(c));
+    NoteTreeChange();
     Runtime* rt = Runtime::Current();
     if (rt && ownerScene) rt->OnComponentAttached(raw);
 }

@@ -6,6 +6,7 @@
 // with CreateTemplate is owned by whoever holds the unique_ptr and lives outside every scene, so
 // its components get no lifecycle calls. Raw pointers stay valid until the object is destroyed;
 // keep ObjectRef when an object may go away meanwhile.
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -37,6 +38,12 @@ public:
     std::string name;
     // Free-form; "keep across scene switches" is DontDestroyOnLoad, see there.
     std::string tag;
+
+    // Counts changes to the tree that no layout value shows: objects made or gone, parents,
+    // sibling order, active flags, components attached, removed or switched on and off.
+    // A cached walk of the tree (the hit test's draw list) is still good while it stands.
+    static std::uint64_t TreeRevision() { return treeRevision; }
+    static void NoteTreeChange() { ++treeRevision; }
 
     bool activeSelf() const { return active; }
     // Kept up to date by SetActive, SetParent and cloning: queried for every component on
@@ -129,6 +136,7 @@ private:
     // nothing changes.
     void RefreshActiveInTree();
 
+    static inline std::uint64_t treeRevision = 0;  // main thread only, as the whole tree is
     bool active = true;
     bool activeInTree = true;
     bool destroying = false;

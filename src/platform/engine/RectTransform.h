@@ -7,6 +7,7 @@
 // its world position. Local matrix = translate(localPosition) · rotate(z, counter-clockwise
 // degrees) · scale. World space = screen pixels, origin bottom left, y up.
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "platform/engine/MathTypes.h"
@@ -98,6 +99,8 @@ private:
     };
     Inputs CurrentInputs() const;
     bool SameInputs(const Inputs& seen) const;
+    // Whether the world state last resolved is still `stamp` and still matches the values.
+    bool StillResolvedAs(std::uint64_t stamp) const { return world.stamp == stamp && SameInputs(world.inputs); }
     // The world state, recomputed only where this node or an ancestor changed.
     const World& Resolve() const;
     // The same given the parent's state, already resolved (the draw walk goes top down).

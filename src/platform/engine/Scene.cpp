@@ -15,6 +15,7 @@ GameObject* Scene::CreateGameObject(std::string objectName) {
     GameObject* g = GameObject::Create(std::move(objectName), nullptr);
     // Create puts roots in the scene for new objects; move it here when that is another one.
     if (g->scene() != this) {
+        GameObject::NoteTreeChange();
         auto& from = g->scene()->roots;
         for (auto it = from.begin(); it != from.end(); ++it)
             if (it->get() == g) {

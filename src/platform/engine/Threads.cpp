@@ -1,8 +1,10 @@
 #include "platform/engine/Threads.h"
 
+#include <algorithm>
 #include <atomic>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Log.h"
 
@@ -29,6 +31,8 @@ bool MainThread::IsCurrent() { return mainThread.load(std::memory_order_acquire)
 #if QUILLORY_NO_THREADS
 
 SerialWorker::SerialWorker() = default;
+
+void SerialWorker::AfterThisJob(std::function<void()> work) { RunGuarded(work); }
 
 SerialWorker::~SerialWorker() { RunUntil(posted); }
 
@@ -67,6 +71,16 @@ void SerialWorker::RunUntil(std::uint64_t ticket) {
 
 #else
 
+namespace {
+// The running worker's list of work for after its current job.
+thread_local std::vector<std::function<void()>>* afterJob = nullptr;
+}  // namespace
+
+void SerialWorker::AfterThisJob(std::function<void()> work) {
+    if (afterJob) afterJob->push_back(std::move(work));
+    else RunGuarded(work);
+}
+
 SerialWorker::SerialWorker() : thread([this] { Run(); }) {}
 
 SerialWorker::~SerialWorker() {
@@ -90,17 +104,36 @@ std::uint64_t SerialWorker::Post(std::function<void()> job) {
 }
 
 bool SerialWorker::WaitIdle(std::chrono::milliseconds timeout) {
-    std::unique_lock lock(mutex);
-    const std::uint64_t target = posted;
-    return done.wait_for(lock, timeout, [&] { return finished >= target; });
+    std::uint64_t target;
+    {
+        std::lock_guard lock(mutex);
+        target = posted;
+    }
+    return WaitFor(target, timeout);
 }
 
 bool SerialWorker::WaitFor(std::uint64_t ticket, std::chrono::milliseconds timeout) {
-    std::unique_lock lock(mutex);
-    return done.wait_for(lock, timeout, [&] { return finished >= ticket; });
+    // A record write takes a fraction of a millisecond; a waiter that went to sleep at once
+    // paid the scheduler's wake-up on top of it, which on a busy machine was as long as the
+    // write. So the first stretch of the wait yields instead of sleeping.
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    const auto spin = std::min<Clock::duration>(SPIN_BEFORE_SLEEP, timeout);
+    while (finishedCount.load(std::memory_order_acquire) < ticket) {
+        if (Clock::now() - start >= spin) {
+            std::unique_lock lock(mutex);
+            return done.wait_for(lock, timeout - std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start),
+                                 [&] { return finished >= ticket; });
+        }
+        std::this_thread::yield();
+    }
+    return true;
 }
 
 void SerialWorker::Run() {
+    std::vector<std::function<void()>> after;
+    after.reserve(4);
+    afterJob = &after;
     for (;;) {
         std::function<void()> job;
         {
@@ -114,8 +147,11 @@ void SerialWorker::Run() {
         {
             std::lock_guard lock(mutex);
             ++finished;
+            finishedCount.store(finished, std::memory_order_release);
         }
         done.notify_all();
+        for (auto& work : after) RunGuarded(work);
+        after.clear();
     }
 }
 

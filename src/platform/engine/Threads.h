@@ -1,6 +1,7 @@
 #pragma once
 // The only two ways work crosses threads: a serial background worker (one job at a time, in
 // the order posted) and a queue of work posted back to the main loop.
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -48,6 +49,9 @@ public:
 
     // The process-wide worker for record files.
     static SerialWorker& Shared();
+    // Called from a job: `work` runs on the worker once that job counts as finished, so its
+    // waiters do not wait for it (freeing what the job no longer needs). Elsewhere: at once.
+    static void AfterThisJob(std::function<void()> work);
 
 private:
     void Run();
@@ -55,6 +59,11 @@ private:
     std::condition_variable wake, done;
     std::deque<std::function<void()>> jobs;
     std::uint64_t posted = 0, finished = 0;
+#if !QUILLORY_NO_THREADS
+    // `finished` for waiters that have not taken the lock.
+    std::atomic<std::uint64_t> finishedCount{0};
+    static constexpr std::chrono::microseconds SPIN_BEFORE_SLEEP{2000};
+#endif
     bool stopping = false;
 #if QUILLORY_NO_THREADS
     // Without threads the jobs run on the main loop, in order, the frame after they were

@@ -137,12 +137,6 @@ void DesaturateSurface(SDL_Surface* surface) {
     if (lock) SDL_UnlockSurface(surface);
 }
 
-void SdlRenderer::Frame::Clear() {
-    vertices.clear();
-    indices.clear();
-    commands.clear();
-}
-
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Target target, int logicalWidth, int logicalHeight)
     : SdlRenderer(renderer, target, logicalWidth, logicalHeight, Options{}) {}
 
@@ -473,8 +467,7 @@ void SdlRenderer::Clear(Color clear) {
 }
 
 void SdlRenderer::BeginFrame(Color clear) {
-    current.Clear();
-    current.clear = clear;
+    current.Begin(clear);
     frameOpen = true;
     // A resized window wants its pictures at its new fineness: they are made again as drawn.
     if (const float scale = OutputRasterScale(); scale != rasterScale) {
@@ -509,58 +502,48 @@ void SdlRenderer::DrawTriangles(TextureHandle texture, bool greyed, const Vertex
             pictures.Touch(texture);
         }
     }
-    Command command;
-    command.texture = texture;
-    command.greyed = greyed;
-    command.firstVertex = current.vertices.size();
-    command.vertexCount = static_cast<std::size_t>(vertexCount);
-    // Sized once, then written in place: this runs for every quad of every frame.
-    current.vertices.resize(command.firstVertex + command.vertexCount);
-    SDL_Vertex* out = current.vertices.data() + command.firstVertex;
-    for (int i = 0; i < vertexCount; ++i) {
-        const Vertex& v = vertices[i];
-        out[i] = SDL_Vertex{SDL_FPoint{v.x, v.y},
-                            SDL_Color{ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)},
-                            SDL_FPoint{v.u, v.v}};
-    }
-    command.firstIndex = current.indices.size();
-    if (indices) {
-        command.indexCount = static_cast<std::size_t>(indexCount);
-        current.indices.insert(current.indices.end(), indices, indices + indexCount);
-    }
-    current.commands.push_back(command);
-    if (Rasterise()) Draw(current, command);
+    // Kept as given; SDL's form is made only for what is drawn.
+    current.AddTriangles(texture, greyed, vertices, vertexCount, indices, indexCount);
+    if (Rasterise()) Draw(current, current.Commands().back());
 }
 
 void SdlRenderer::SetClip(float x, float y, float w, float h) {
     if (!frameOpen) return;
-    Command command;
-    command.isClip = true;
-    command.clipOn = w > 0 && h > 0;
-    if (command.clipOn) {
-        // The clip covers every pixel the rectangle touches.
-        const int left = static_cast<int>(std::floor(x)), top = static_cast<int>(std::floor(y));
-        command.clip = SDL_Rect{left, top, static_cast<int>(std::ceil(x + w)) - left,
-                                static_cast<int>(std::ceil(y + h)) - top};
+    current.AddClip(x, y, w, h);
+    if (Rasterise()) ApplyClip(current.Commands().back());
+}
+
+void SdlRenderer::ApplyClip(const FrameRecord::Command& command) {
+    const float x = command.clipRect[0], y = command.clipRect[1], w = command.clipRect[2], h = command.clipRect[3];
+    if (!(w > 0 && h > 0)) {
+        SDL_RenderSetClipRect(renderer, nullptr);
+        return;
     }
-    current.commands.push_back(command);
-    if (Rasterise()) ApplyClip(command);
+    // The clip covers every pixel the rectangle touches.
+    const int left = static_cast<int>(std::floor(x)), top = static_cast<int>(std::floor(y));
+    const SDL_Rect clip{left, top, static_cast<int>(std::ceil(x + w)) - left, static_cast<int>(std::ceil(y + h)) - top};
+    SDL_RenderSetClipRect(renderer, &clip);
 }
 
-void SdlRenderer::ApplyClip(const Command& command) {
-    SDL_RenderSetClipRect(renderer, command.clipOn ? &command.clip : nullptr);
-}
-
-void SdlRenderer::Draw(const Frame& frame, const Command& command) {
+void SdlRenderer::Draw(const FrameRecord& frame, const FrameRecord::Command& command) {
     SDL_Texture* texture = nullptr;
     if (command.texture != 0) {
         texture = Resolve(command.texture, command.greyed);
         if (!texture) return;  // an evicted or unknown texture draws nothing rather than a solid block
     }
-    const SDL_Vertex* vertices = frame.vertices.data() + command.firstVertex;
-    const int* indices = command.indexCount ? frame.indices.data() + command.firstIndex : nullptr;
-    const int vertexCount = static_cast<int>(command.vertexCount);
-    const int indexCount = static_cast<int>(command.indexCount);
+    // Only calls with vertices are recorded (DrawTriangles drops the others).
+    const Vertex* source = frame.VerticesOf(command);
+    const int vertexCount = command.vertexCount;
+    sdlVertices.resize(static_cast<std::size_t>(vertexCount));
+    for (int i = 0; i < vertexCount; ++i) {
+        const Vertex& v = source[i];
+        sdlVertices[static_cast<std::size_t>(i)] =
+            SDL_Vertex{SDL_FPoint{v.x, v.y}, SDL_Color{ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)},
+                       SDL_FPoint{v.u, v.v}};
+    }
+    const SDL_Vertex* vertices = sdlVertices.data();
+    const int* indices = command.indexCount > 0 ? frame.IndicesOf(command) : nullptr;
+    const int indexCount = indices ? command.indexCount : 0;
     if (softwareRasteriser) {
         int w = 0, h = 0;
         if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
@@ -590,10 +573,10 @@ void SdlRenderer::EndFrame() {
     }
 }
 
-void SdlRenderer::Replay(const Frame& frame) {
-    Clear(frame.clear);
-    for (const Command& command : frame.commands) {
-        if (command.isClip) {
+void SdlRenderer::Replay(const FrameRecord& frame) {
+    Clear(frame.ClearColor());
+    for (const FrameRecord::Command& command : frame.Commands()) {
+        if (command.clip) {
             ApplyClip(command);
         } else {
             Draw(frame, command);

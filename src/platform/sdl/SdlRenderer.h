@@ -2,7 +2,7 @@
 // IRenderer over an SDL_Renderer: a window's renderer (accelerated or software) or a software
 // renderer drawing into an SDL_Surface. Pictures come through SDL2_image, text through SDL2_ttf.
 //
-// Every frame's draw calls are also kept (converted vertices, indices, clip changes), so a
+// Every frame's draw calls are also kept (a FrameRecord: vertices, indices, clip changes), so a
 // screenshot of the last finished frame can be drawn again on demand: into an off-screen
 // texture for a window, into the surface itself for an off-screen renderer. This is what lets
 // a headless run skip rasterising altogether and still save any frame as a PNG.
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/engine/Backend.h"
+#include "platform/engine/FrameRecord.h"
 #include "platform/engine/PictureBucket.h"
 #include "platform/engine/PictureCache.h"
 
@@ -104,24 +105,6 @@ private:
         std::list<std::string>::iterator lru;  // its place in textLru
     };
 
-    struct Command {
-        bool isClip = false;
-        TextureHandle texture = 0;
-        bool greyed = false;
-        std::size_t firstVertex = 0, vertexCount = 0;
-        std::size_t firstIndex = 0, indexCount = 0;
-        SDL_Rect clip{};
-        bool clipOn = false;
-    };
-
-    struct Frame {
-        Color clear;
-        std::vector<SDL_Vertex> vertices;
-        std::vector<int> indices;
-        std::vector<Command> commands;
-        void Clear();
-    };
-
     // An SVG is rasterised at the asked size times rasterScale (a PNG at its own size).
     SDL_Surface* LoadSurface(const std::string& path, int width, int height) const;
     // Window pixels per logical pixel, rounded up to sixteenths and at most 1: a window smaller
@@ -145,9 +128,9 @@ private:
     void EvictOldestText();
     SDL_Texture* Resolve(TextureHandle handle, bool greyed);
     void Clear(Color clear);
-    void ApplyClip(const Command& command);
-    void Draw(const Frame& frame, const Command& command);
-    void Replay(const Frame& frame);
+    void ApplyClip(const FrameRecord::Command& command);
+    void Draw(const FrameRecord& frame, const FrameRecord::Command& command);
+    void Replay(const FrameRecord& frame);
     bool ReadAndWrite(const std::string& pngPath);
     void LogOnce(const std::string& key, const std::string& message);
 
@@ -167,13 +150,16 @@ private:
     float rasterScale = 1;  // before the cache: its rasters are made at this scale
     PictureCache pictures;  // after what its rasters need; drops them as it goes
 
-    Frame current, finished;
+    FrameRecord current, finished;
     bool frameOpen = false;
     bool hasFinished = false;
     bool finishedRasterised = false;
     SDL_Texture* captureTarget = nullptr;
     bool softwareRasteriser = false;       // SDL's own triangle rasteriser, with its size limit
-    std::vector<SDL_Vertex> splitVertices;  // reused, so steady frames do not allocate
+    // Reused, so steady frames do not allocate: a command's vertices in SDL's form, and cut
+    // up for the software rasteriser.
+    std::vector<SDL_Vertex> sdlVertices;
+    std::vector<SDL_Vertex> splitVertices;
 };
 
 // How many parts each side of the command's triangles is cut into so that SDL's software

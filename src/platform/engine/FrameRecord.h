@@ -1,0 +1,56 @@
+#pragma once
+// One frame's draw calls as a renderer was handed them: the clear colour, then every draw
+// (texture, greying, vertices, indices) and clip change in call order. The frame recorder keeps
+// two to tell an unchanged frame from a new one; a renderer that draws later (a screenshot of a
+// frame it only recorded) keeps the last finished one to draw it again.
+//
+// Recording copies the caller's vertices as they are, so a frame costs one copy per call and
+// no conversion; whoever replays it converts what it draws. Storage is reused from frame to
+// frame, so steady frames do not allocate.
+#include <cstddef>
+#include <vector>
+
+#include "platform/engine/Backend.h"
+
+namespace Brackle::Engine {
+
+class FrameRecord {
+public:
+    struct Command {
+        bool clip = false;
+        TextureHandle texture = 0;
+        bool greyed = false;
+        float clipRect[4] = {0, 0, 0, 0};  // x, y, w, h as passed to SetClip
+        // Counts as the caller passed them (a renderer judges bad ones); null pointers kept.
+        bool hasVertices = false, hasIndices = false;
+        int vertexCount = 0, indexCount = 0;
+        std::size_t vertexBegin = 0, indexBegin = 0;
+    };
+
+    // Starts a new frame: the calls of the last one are dropped, their storage kept.
+    void Begin(Color clear);
+    void AddTriangles(TextureHandle texture, bool greyed, const Vertex* vertices, int vertexCount, const int* indices,
+                      int indexCount);
+    void AddClip(float x, float y, float w, float h);
+
+    Color ClearColor() const { return clear; }
+    const std::vector<Command>& Commands() const { return commands; }
+    // The pointers the command's call had: null where it passed null, else its recorded
+    // elements (a non-null pointer to nothing still points somewhere, as it did).
+    const Vertex* VerticesOf(const Command& c) const;
+    const int* IndicesOf(const Command& c) const;
+
+    // Issues the frame on `target` as it was recorded, BeginFrame to EndFrame.
+    void Replay(IRenderer& target) const;
+
+    // The same calls with the same values, bit for bit.
+    bool operator==(const FrameRecord& o) const;
+
+private:
+    Color clear{0, 0, 0, 1};
+    std::vector<Command> commands;
+    std::vector<Vertex> vertices;
+    std::vector<int> indices;
+};
+
+}  // namespace Brackle::Engine
