@@ -28,7 +28,7 @@ public:
     explicit operator bool() const { return Get() != nullptr; }
 
 private:
-    std::shared_ptr<Brackle::Engine::ObjectLife> life;
+    Brackle::Engine::LifeRef life;
     I* iface = nullptr;
     bool tracked = false;
 };

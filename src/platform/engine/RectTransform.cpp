@@ -29,7 +29,7 @@ std::uint32_t Diff(Vector3 a, Vector3 b) {
 }
 }  // namespace
 
-const std::shared_ptr<ObjectLife>& RectTransform::Life() const { return owner->Life(); }
+const LifeRef& RectTransform::Life() const { return owner->Life(); }
 
 RectTransform* RectTransform::parent() const {
     return owner && owner->parent() ? owner->parent()->transform() : nullptr;

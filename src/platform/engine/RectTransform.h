@@ -31,7 +31,7 @@ public:
     GameObject* gameObject() const { return owner; }
     RectTransform* parent() const;
     // The owning object's life, so ObjectRef<RectTransform> works like a handle to the object.
-    const std::shared_ptr<ObjectLife>& Life() const;
+    const LifeRef& Life() const;
 
     // The rectangle in local space (origin at the pivot).
     Rect rect() const;
