@@ -22,6 +22,15 @@ void PictureKey(std::string& key, const std::string& path, bool svg, int width, 
     key.append(size, static_cast<std::size_t>(std::max(0, n)));
 }
 
+void TextKey(std::string& key, const TextStyle& style, const std::string& utf8) {
+    key.clear();
+    key.append(style.fontPath).push_back('\0');
+    key.append(std::to_string(style.pixelSize)).push_back('\0');
+    key.push_back(style.bold ? 'b' : 'r');
+    key.append(std::to_string(style.wrapWidth)).push_back('\0');
+    key.append(utf8);
+}
+
 int PictureBucket(int size) {
     if (size < 8) return size;
     int step = 1;

@@ -1,8 +1,10 @@
 #pragma once
-// What the backends that rasterise pictures share: which pictures are drawn at a size, the key a
-// picture asked for at a size is cached under, and the size buckets that keep the number of
-// rasterisations down.
+// What the backends that rasterise pictures and text share: which pictures are drawn at a size,
+// the keys a picture asked for at a size and a rendered text are cached under, and the size
+// buckets that keep the number of rasterisations down.
 #include <string>
+
+#include "platform/engine/Backend.h"
 
 namespace Brackle::Engine {
 
@@ -12,6 +14,9 @@ bool IsSvgPath(const std::string& path);
 // `path`, and for an SVG the size too, in `key` (reused, as pictures drawn at a changing size
 // are asked for every frame).
 void PictureKey(std::string& key, const std::string& path, bool svg, int width, int height);
+
+// The text cache's key of `utf8` in `style`, in `key` (reused: texts are asked for every frame).
+void TextKey(std::string& key, const TextStyle& style, const std::string& utf8);
 
 // The size an SVG asked for at `size` pixels (one side) is rasterised at: the next of
 // 4, 5, 6, 7 times a power of two, so a drawn picture is at most a quarter smaller than its

@@ -334,12 +334,7 @@ void SdlRenderer::EvictOldestText() {
 }
 
 TextureHandle SdlRenderer::RenderText(const TextStyle& style, const std::string& utf8) {
-    keyBuffer.clear();
-    keyBuffer.append(style.fontPath).push_back('\0');
-    keyBuffer.append(std::to_string(style.pixelSize)).push_back('\0');
-    keyBuffer.push_back(style.bold ? 'b' : 'r');
-    keyBuffer.append(std::to_string(style.wrapWidth)).push_back('\0');
-    keyBuffer.append(utf8);
+    TextKey(keyBuffer, style, utf8);
     if (auto it = textCache.find(keyBuffer); it != textCache.end()) {
         TouchText(textures.at(it->second));
         return it->second;
