@@ -290,8 +290,7 @@ void TutorialInGame::RemoveFromNotOnBoard(int slot) {
     notOnBoardValue.erase(std::remove(notOnBoardValue.begin(), notOnBoardValue.end(), slot), notOnBoardValue.end());
 }
 
-// Raise the board and the piece, overlay on, aim the hand; after the first wait light the target
-// cells, then show the drag and let touches through.
+// Raise the board and the piece, overlay on, aim the hand; then the targets and the drag.
 void TutorialInGame::GuidedSetUp(int slot, Vector3 handEnd, std::vector<GridPos> targets, float firstWait) {
     TutorialOverlay* o = parts.overlay;
     Raise(parts.board ? parts.board->gameObject() : nullptr, true, 2);
@@ -301,7 +300,13 @@ void TutorialInGame::GuidedSetUp(int slot, Vector3 handEnd, std::vector<GridPos>
         o->SetHandStart(SlotPos(slot, false));
         o->SetHandEnd(handEnd);
     }
-    After(firstWait, [this, targets = std::move(targets)] {
+    HighlightThenDrag(std::move(targets), firstWait);
+}
+
+// After `wait` light the target cells; once they have grown in, show the drag and let touches
+// through.
+void TutorialInGame::HighlightThenDrag(std::vector<GridPos> targets, float wait) {
+    After(wait, [this, targets = std::move(targets)] {
         Highlight(targets, true);
         After(settings.delayEachAnim + settings.contextScaleDur, [this] {
             if (!parts.overlay) return;
@@ -621,14 +626,7 @@ void TutorialInGame::RunStep(int step) {
                     parts.overlay->SetHandEnd(end);
                 }
                 Text(end, settings.offsetStep28Board, true, "Put the group here", P::TOP);
-                After(settings.delayEachAnim, [this] {
-                    Highlight({{0, 0}, {1, 0}}, true);
-                    After(settings.delayEachAnim + settings.contextScaleDur, [this] {
-                        if (!parts.overlay) return;
-                        parts.overlay->PlayHandAnim(HandBehavior::Drag);
-                        parts.overlay->SetBlocker(false);
-                    });
-                });
+                HighlightThenDrag({{0, 0}, {1, 0}}, settings.delayEachAnim);
             });
             break;
         case 29:
@@ -648,14 +646,7 @@ void TutorialInGame::RunStep(int step) {
                     parts.overlay->SetHandEnd(end);
                 }
                 Text(end, settings.offsetStep28Board, true, "Match to destroy the obstacle", P::TOP);
-                After(settings.delayEachAnim, [this] {
-                    Highlight({{0, 1}, {1, 1}}, true);
-                    After(settings.delayEachAnim + settings.contextScaleDur, [this] {
-                        if (!parts.overlay) return;
-                        parts.overlay->PlayHandAnim(HandBehavior::Drag);
-                        parts.overlay->SetBlocker(false);
-                    });
-                });
+                HighlightThenDrag({{0, 1}, {1, 1}}, settings.delayEachAnim);
             });
             break;
         case 30:

@@ -152,6 +152,7 @@ private:
     void After(float seconds, std::function<void()> action);
     void GuidedSetUp(int slot, Brackle::Engine::Vector3 handEnd, std::vector<GridPos> targets, float firstWait);
     void GuidedWrapUp(int slot, const std::vector<GridPos>& targets);
+    void HighlightThenDrag(std::vector<GridPos> targets, float wait);
     void LayTiles(const std::vector<std::array<int, 4>>& tiles);  // row, col, value, delay units
     void Highlight(const std::vector<GridPos>& cells, bool on);
     void Raise(Brackle::Engine::GameObject* object, bool on, int order);
