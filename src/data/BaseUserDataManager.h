@@ -145,7 +145,7 @@ private:
 
 template <class T, class B>
 void BaseUserDataManager<T, B>::Load() {
-    Engine::Debug::LogError("Load Data starting: " + linkData);
+    Engine::Debug::Log("Load Data starting: " + linkData);
     OnInitData();
     try {
         RecordJournal::Replay(Engine::ParentDirectory(LinkData()), Ops());
@@ -153,13 +153,13 @@ void BaseUserDataManager<T, B>::Load() {
         if (Ops().Exists(LinkData())) {
             B loaded = ReadRecordFile(LinkData());
             dataModel = std::move(loaded);
-            Engine::Debug::LogError("Load Data complete: " + linkData);
+            Engine::Debug::Log("Load Data complete: " + linkData);
             isHaveData = true;
             isGetDataDone = true;
             return;
         }
         CreateFresh();
-        Engine::Debug::LogError("CreateData complete: " + linkData);
+        Engine::Debug::Log("CreateData complete: " + linkData);
     } catch (const std::exception& e) {
         isGetDataDone = true;
         KeepDamagedFile();

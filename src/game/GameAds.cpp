@@ -28,7 +28,7 @@ CommonMaxMediationAdFactory::Settings FactorySettings(const AdServices& services
         auto keys = CommonMaxMediationAdFactory::MaxMediationAdUnitKeys::From(entry);
         if (!keys) {
             // The identifiers themselves stay out of the log.
-            Brackle::Ads::AdLog::Write("ad unit settings for an unknown platform \"" + entry.platform + "\" are ignored");
+            Brackle::Ads::AdLog::WriteFailure("ad unit settings for an unknown platform \"" + entry.platform + "\" are ignored");
             continue;
         }
         if (keys->AdPlatform() == Brackle::Ads::AdOperationSystem::Editor) {
