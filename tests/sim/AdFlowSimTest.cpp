@@ -5,6 +5,7 @@
 
 #include "ads/framework/AdChecker.h"
 #include "ads/policy/AdManager.h"
+#include "platform/engine/Threads.h"
 #include "sim/SimFixture.h"
 
 namespace SimTests {
@@ -32,7 +33,7 @@ std::string TunedRemote(const std::string& dir) {
 class AdFlow : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::string dir = ScratchDir();
+        dir = ScratchDir();
         sim = std::make_unique<InProcessSim>(dir, 1, FINISHED_TUTORIAL, TunedRemote(dir));
         sim->StartGame();
         WaitForAds();
@@ -97,6 +98,7 @@ protected:
     static constexpr const char* DOUBLE_CLAIM = "NewbestPU/Content/BtnClaimDouble";
     static constexpr int NEW_BEST_REWARD = 100;
 
+    std::string dir;
     std::unique_ptr<InProcessSim> sim;
 };
 
@@ -176,6 +178,24 @@ TEST_F(AdFlow, TheNewBestDoubleClaimPaysOnlyForAVideoWatchedToTheEnd) {
     EXPECT_EQ(s.at("ads").at("moveCountSinceLastAd"), before.at("moveCountSinceLastAd")) << "a video resets no moves";
     Advance(2);
     EXPECT_FALSE(HasPopup(sim->State(), "NEW_BEST")) << "the claimed popup closes";
+}
+
+// "Reward earned!" is a promise: the reward is granted and on disk while the video is still
+// open, so a quit or a kill before the close keeps it, and the close pays nothing more.
+TEST_F(AdFlow, ARewardShownAsEarnedIsKeptBeforeTheVideoCloses) {
+    ReachNewBest();
+    const int items = RotateItems();
+    Click(DOUBLE_CLAIM);
+    Advance(VideoSeconds() + 0.3);
+    ASSERT_EQ(Ad().at("text"), "Reward earned!");
+    EXPECT_EQ(RotateItems(), items + NEW_BEST_REWARD);
+    Brackle::Engine::SerialWorker::Shared().WaitIdle(std::chrono::seconds(5));
+    const auto stored = StoredProfile(dir);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->rotateItem, items + NEW_BEST_REWARD) << "written before the close";
+    Click("AdOverlay/BtnClose");
+    Advance(2);
+    EXPECT_EQ(RotateItems(), items + NEW_BEST_REWARD) << "and not paid again at it";
 }
 
 TEST_F(AdFlow, AVideoClosedEarlyGrantsNothingNowOrWithALaterVideo) {
