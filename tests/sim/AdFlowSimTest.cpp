@@ -180,6 +180,40 @@ TEST_F(AdFlow, TheNewBestDoubleClaimPaysOnlyForAVideoWatchedToTheEnd) {
     EXPECT_FALSE(HasPopup(sim->State(), "NEW_BEST")) << "the claimed popup closes";
 }
 
+// The game-over popup's retry button: listed as a button a player can press, it asks for the
+// "Reset" forced ad and then starts the next game, once: the ended game is not ended again.
+TEST_F(AdFlow, TheGameOverRetryButtonShowsItsForcedAdThenStartsTheNextGame) {
+    Drops(FIRST_AD_MOVES);
+    Advance(NEXT_AD_SECONDS);
+    ReachNewBest();
+    sim->Ok({{"cmd", "back"}});  // the claim popup over the game over
+    Advance(1.5);
+    ASSERT_EQ(sim->State().at("popups"), json::array({"GAME_OVER"}));
+    std::string retry;
+    const json objects = sim->Ok({{"cmd", "objects"}}).at("objects");
+    for (const json& p : objects) {
+        const std::string path = p.get<std::string>();
+        if (path.find("GameOverPopup/") != std::string::npos && path.ends_with("/RetryButton")) retry = path;
+    }
+    ASSERT_FALSE(retry.empty()) << objects.dump();
+    const int matches = sim->State().at("profile").at("matchCount").get<int>();
+
+    EXPECT_EQ(Click(retry).at("hit"), retry);
+    Advance(AdManager::FORCE_AD_COVER_WAIT + 0.1);
+    json s = sim->State();
+    EXPECT_EQ(s.at("ad").at("kind"), "interstitial");
+    EXPECT_EQ(s.at("ads").at("adShowing"), "Force");
+    EXPECT_TRUE(HasPopup(s, "GAME_OVER")) << "the next game waits for the ad";
+    CloseHouseAd();
+    Advance(1.5);
+    s = sim->State();
+    EXPECT_TRUE(s.at("popups").empty()) << s.at("popups").dump();
+    EXPECT_EQ(s.at("score"), 0);
+    EXPECT_FALSE(s.at("isGameOver").get<bool>());
+    EXPECT_EQ(s.at("profile").at("matchCount"), matches) << "the ended game is counted once";
+    EXPECT_TRUE(Ad().at("kind").is_null()) << "no game-over ad after the retry's own";
+}
+
 // "Reward earned!" is a promise: the reward is granted and on disk while the video is still
 // open, so a quit or a kill before the close keeps it, and the close pays nothing more.
 TEST_F(AdFlow, ARewardShownAsEarnedIsKeptBeforeTheVideoCloses) {
