@@ -246,7 +246,8 @@ void RCM::OnFetchCompleted() {
             LogWarning(std::string("Failure") + Brackle::Engine::FetchFailureReasonName(info.lastFetchFailureReason));
             if (info.lastFetchFailureReason == FetchFailureReason::Throttled)
                 LogWarning("Fetch throttled until " + FetchTimeText(info.throttledEndTimeUnixMs));
-            else if (info.lastFetchFailureReason == FetchFailureReason::Error)
+            // The service has named a specific error already; this says the reason only when none was.
+            else if (info.lastFetchFailureReason == FetchFailureReason::Error && info.lastFetchError.empty())
                 LogWarning("Fetch failed for unknown reason");
             isDoneFetch = true;
             return;  // the built-in values stay and the queued actions do not run
