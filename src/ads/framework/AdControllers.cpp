@@ -46,7 +46,7 @@ void BannerAdControllerBase::SetCallbackToAdModel(BannerAdModelBase* bannerAdMod
 void BannerAdControllerBase::HandleAdLoadSuccess(const AdInfo&) { AdLog::Write("banner ad load success"); }
 
 void BannerAdControllerBase::HandleAdLoadFail(const std::string&) {
-    AdLog::Write("banner ad load failed");
+    AdLog::WriteFailure("banner ad load failed");
     _isFailedLoadBannerAd = true;
 }
 
@@ -132,7 +132,7 @@ void InterstitialAdControllerBase::HandleForceInterstialAdClosed(const AdInfo&) 
 void InterstitialAdControllerBase::HandleAdDisplayFailed(const std::string& error) {
     _onOpenInterstial.Clear();
     _isOnDisplayFailed = true;
-    AdLog::Write("interstitial ad display failed: " + error);
+    AdLog::WriteFailure("interstitial ad display failed: " + error);
 }
 
 void InterstitialAdControllerBase::Update() {

@@ -45,8 +45,7 @@ void GameOverPopup::Close(bool withAdStep) {
     if (Host().IsRated()) return;
     Host().IncreaseGameover();
     const int count = Host().GameoverCount();
-    const long long sinceAd =
-        static_cast<long long>(Helper::GetTimestampSecond()) - static_cast<long long>(Host().LastAdTimeStamp());
+    const std::int64_t sinceAd = Helper::GetTimestampSecond() - Host().LastAdTimeStamp();
     if (count > 0 && count % RATING_EVERY_GAMEOVERS == 0 && sinceAd >= Host().TimeToShowRating())
         PopupManager::Instance().ShowPopup(PUType::RATING_GAME);
 }
