@@ -95,6 +95,25 @@ TEST(SimTutorial, AFirstBestThatEndsTheGameStillStartsTheRotationLessonOnItsPiec
     EXPECT_EQ(run.Step(), 19);
 }
 
+// The first-best lesson measures against the tutorial's 50: a relaunch on a saved game of exactly
+// 50 has not beaten it, one of 51 has.
+TEST(SimTutorial, ARelaunchOnASavedGameAtTheForcedBestIsNoNewBest) {
+    for (const auto& [score, newBest] : {std::pair{50, false}, std::pair{51, true}}) {
+        SCOPED_TRACE(score);
+        const std::string dir = ScratchDir("_" + std::to_string(score));
+        std::ofstream(dir + "/" + Brackle::Engine::PlayerPrefs::FILE_NAME) << R"({"HighScore": 50})";
+        TutorialRun run(dir, 14);
+        ASSERT_EQ(run.Step(), 15);
+        run.sim->Ok({{"cmd", "setup"}, {"score", score}});
+        run.Relaunch();
+        run.Advance(2);
+        const json s = run.sim->State();
+        EXPECT_EQ(HasPopup(s, "NEW_BEST"), newBest) << s.at("popups").dump();
+        EXPECT_EQ(s.at("tutorial").at("step"), newBest ? 16 : 15);
+        EXPECT_EQ(s.at("score"), score);
+    }
+}
+
 TEST(SimTutorial, AFirstSetHoldingTheObstacleStartsTheObstacleLessonAtOnce) {
     const std::string dir = ScratchDir();
     const std::string remote = dir + "/remote.json";
