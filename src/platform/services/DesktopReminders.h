@@ -32,7 +32,7 @@ public:
     static constexpr const char* UNIT_PREFIX = "quillory-reminder-";
     static constexpr const char* APP_NAME = "Quillory";
     static constexpr const char* SHOWN_SUFFIX = ".shown";
-    static constexpr std::chrono::milliseconds QUIT_WAIT{300};
+    static constexpr std::chrono::milliseconds QUIT_WAIT{1000};
 
     // `iconDir` holds "<large icon>.svg" for each icon name; not owned: `runner`. `isInstalled`
     // tells whether a program can be run (default: found on PATH). `shownDir` empty: shown
