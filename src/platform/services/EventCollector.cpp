@@ -48,7 +48,12 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 PostVerdict VerdictOf(long status) {
     if (status >= 200 && status <= 299) return PostVerdict::Delivered;
-    if (status >= 400 && status <= 499 && status != 408 && status != 429) return PostVerdict::Refused;
+    // These refuse the request whatever it holds (a wrong address or key, a proxy): dropping
+    // events one by one for them would empty the outbox over a setting.
+    static constexpr long NOT_ABOUT_THE_EVENTS[] = {401, 403, 404, 405, 407, 408, 429};
+    for (long s : NOT_ABOUT_THE_EVENTS)
+        if (status == s) return PostVerdict::Retry;
+    if (status >= 400 && status <= 499) return PostVerdict::Refused;
     return PostVerdict::Retry;
 }
 

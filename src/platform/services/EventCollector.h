@@ -8,7 +8,9 @@
 // - 2xx: delivered.
 // - 408, 429, any 5xx, other answers and network errors (a time-out included): tried again
 //   after a capped exponential back-off with jitter, or after Retry-After when that is longer.
-// - any other 4xx: the batch will never be taken as it is. It is split in halves down to single
+//   So are 401, 403, 404, 405 and 407, which refuse the request whatever it holds (a wrong
+//   address or key) and must not empty the outbox.
+// - any other 4xx (400, 413, 422, ...): the batch will never be taken as it is. It is split in halves down to single
 //   events; a single event refused on its own is dropped with one log line and counted
 //   (Refused), so it never holds up the events behind it.
 //

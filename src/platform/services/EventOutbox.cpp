@@ -49,7 +49,9 @@ std::string EventIdOf(const std::string& line) {
     return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-EventOutbox::EventOutbox(std::string p) : path(std::move(p)), cursorPath(path + CURSOR_SUFFIX) {}
+EventOutbox::EventOutbox(std::string p) : path(std::move(p)), cursorPath(path + CURSOR_SUFFIX) {
+    RemoveLeftoverTemp(cursorPath, ops);
+}
 
 EventOutbox::~EventOutbox() { Close(); }
 

@@ -337,6 +337,13 @@ TEST(EventCollector, EveryWrittenEventIsTakenOnceWhateverTheCollectorAnswers) {
              return r;
          },
          0, false},
+        {"a wrong address for a while (404): nothing dropped",
+         [](const json&, std::size_t, int request) {
+             Collector::Reply r;
+             if (request < 3) r.status = 404;
+             return r;
+         },
+         0, false},
         {"large bodies refused with 413: split down to single events",
          [](const json& events, std::size_t, int) {
              Collector::Reply r;
@@ -373,6 +380,13 @@ TEST(EventCollector, EveryWrittenEventIsTakenOnceWhateverTheCollectorAnswers) {
             EXPECT_TRUE(log.Contains("with HTTP status 400: it is dropped"));
         }
     }
+}
+
+TEST(EventCollector, WhatEachAnswerCallsFor) {
+    for (long status : {200L, 201L, 204L}) EXPECT_EQ(VerdictOf(status), PostVerdict::Delivered) << status;
+    for (long status : {400L, 410L, 413L, 422L}) EXPECT_EQ(VerdictOf(status), PostVerdict::Refused) << status;
+    for (long status : {0L, 302L, 401L, 403L, 404L, 405L, 407L, 408L, 429L, 500L, 503L})
+        EXPECT_EQ(VerdictOf(status), PostVerdict::Retry) << status;
 }
 
 TEST(EventCollector, RetryAfterIsHonoured) {
