@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Plays the simulator against a local collector on the loopback address that is down across a
-quit and a kill, then answers slowly, refuses large bodies with 413 and one kind of event on its
+quit and a kill, then answers slowly (once past the game's time-out), refuses large bodies with 413 and one kind of event on its
 own with 400, and checks that every event written to the files is taken, each id once, but those
 refused on their own, which the game's log names; and that the files hold only whole lines.
 
@@ -26,6 +26,7 @@ DEADLINE = 120              # seconds for the whole check
 class Collector(BaseHTTPRequestHandler):
     accepted = {}  # id -> copies taken
     requests = 0
+    stalled = False
     lock = threading.Lock()
 
     def log_message(self, *args):
@@ -45,8 +46,13 @@ class Collector(BaseHTTPRequestHandler):
             status = 400
         else:
             status = 200
-            if n % 4 == 0:
-                time.sleep(1.5)  # slow, but within the game's time-out
+            with Collector.lock:
+                stall = not Collector.stalled and n >= 5
+                Collector.stalled = Collector.stalled or stall
+            if stall:
+                time.sleep(11)  # past the game's 10 s time-out: it posts the same events again
+            elif n % 4 == 0:
+                time.sleep(1.5)  # slow, but within it
         if status == 200:
             with Collector.lock:
                 for e in events:
@@ -153,6 +159,8 @@ def main():
               % (len(ids), len(Collector.accepted), copies, len(refused), Collector.requests))
         if not refused:
             problems.append("no event was refused: the check did not run its refusal")
+        if not copies:
+            problems.append("no copy was posted: the check did not run its slow answer")
         for p in problems:
             print("FAIL: " + p)
         return 1 if problems else 0
