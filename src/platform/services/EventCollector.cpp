@@ -126,7 +126,8 @@ void EventCollector::Run() {
     std::vector<std::unique_ptr<EventOutbox>> outboxes;
     for (const std::string& f : options.files) outboxes.push_back(std::make_unique<EventOutbox>(f));
     std::chrono::milliseconds backoff = options.firstRetry;
-    std::size_t limit = options.maxBatch, next = 0;
+    // `ceiling`: the most events a post may hold since the collector said a body was too large.
+    std::size_t limit = options.maxBatch, ceiling = options.maxBatch, next = 0;
     bool failing = false;
     Shared& s = *shared;
     std::unique_lock lock(s.mutex);
@@ -179,13 +180,17 @@ void EventCollector::Run() {
             if (failing) Debug::Log("event collector: delivering again");
             failing = false;
             backoff = options.firstRetry;
-            limit = std::min(options.maxBatch, limit * 2);
+            limit = std::min(ceiling, limit * 2);
             continue;
         }
         if (verdict == PostVerdict::Refused) {
             // Halves until the refused event stands alone; the others go through meanwhile.
-            if (lines.size() == 1) ++s.refused;
-            else limit = std::max<std::size_t>(lines.size() / 2, 1);
+            if (lines.size() == 1) {
+                ++s.refused;
+            } else {
+                limit = std::max<std::size_t>(lines.size() / 2, 1);
+                if (answer.status == 413) ceiling = limit;
+            }
             continue;
         }
         ++s.failedPosts;
