@@ -149,6 +149,9 @@ void EventOutbox::Resume() {
             break;
         }
         if (!wantId.empty() && FindId(wantId)) return;
+        if (!wantId.empty())
+            Debug::LogError(FileName(path) + ": the file with the last delivered event is gone; events in files removed "
+                            "with it while the game was not sending may be lost");
     }
     OpenAt(files.front(), 0, "");
 }
@@ -243,7 +246,10 @@ void EventOutbox::Advance(std::size_t count) {
 
 void EventOutbox::SaveCursor() {
     const nlohmann::json cursor{{"inode", inode}, {"offset", offset}, {"lastId", lastId}};
-    if (!AtomicWriteFile(cursorPath, cursor.dump() + "\n", ops)) Debug::LogError("cannot write " + FileName(cursorPath));
+    const bool saved = AtomicWriteFile(cursorPath, cursor.dump() + "\n", ops);
+    // Once per run of failures (a full disk): what it costs is copies at the next launch.
+    if (!saved && !cursorFailing) Debug::LogError("cannot write " + FileName(cursorPath) + ": events may be posted again");
+    cursorFailing = !saved;
 }
 
 }  // namespace Brackle::Engine

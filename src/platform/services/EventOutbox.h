@@ -73,7 +73,7 @@ private:
     bool resumed = false;
     std::vector<Span> peeked;
     std::uint64_t budgetGap = 0;
-    bool reportedSkip = false;
+    bool reportedSkip = false, cursorFailing = false;
 };
 
 // The "id" of one line, or empty when it is no JSON object with a string id.

@@ -464,6 +464,7 @@ TEST(EventCollector, FollowsRotationAndCountsWhatTheDiskBudgetTook) {
         EventCollectorOptions o = FastOptions(down, dir);
         o.firstRetry = o.maxRetry = std::chrono::milliseconds(100);
         EventCollector collector(o);
+        small.onWritten = collector.Waker();
         WriteEvents(dir, "A", 5, worker, small);
         // The sender has the first file open and is waiting to try again ...
         for (int i = 0; i < 200 && collector.FailedPosts() < 1; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
