@@ -35,6 +35,7 @@ export DISPLAY=$DISPLAY_NUM
 sleep 1
 
 # Buttons of the 450 x 800 window, in window pixels.
+WIN_W=450 WIN_H=800
 WX=0 WY=0
 wait_s() { sleep "$(echo "$1 * $SLOW" | bc)"; }
 click() {
@@ -58,7 +59,7 @@ mouse_drag() {
     xdotool mouseup 1
 }
 # follow_hand WHAT: waits for the next drag that the tutorial's hand shows (the app logs its path
-# in window pixels when it starts) and does literally that: pressed where the hand starts, let
+# in screen pixels when it starts) and does literally that: pressed where the hand starts, let
 # go where it ends. No move is aimed from the board's layout, so a hand that shows the wrong
 # end point stalls the lesson and the checkpoint check below fails.
 HANDS_SEEN=0
@@ -78,15 +79,20 @@ follow_hand() {
         fail=1
         return
     fi
-    local path=${line##*drag from }
-    local from=${path%% to *} to=${path##* to }
-    echo "  $1: the hand drags from $from to $to"
+    # "drag from X0,Y0 to X1,Y1 on WxH": screen pixels, scaled to the window's.
+    local path=${line##*drag from } screen=${line##* on }
+    local from=${path%% to *} to=${path#* to }
+    to=${to%% on *}
+    local sw=${screen%x*} sh=${screen#*x}
+    px() { echo "$1 * $WIN_W / $sw" | bc; }
+    py() { echo "$1 * $WIN_H / $sh" | bc; }
+    echo "  $1: the hand drags from $from to $to on $screen"
     wait_s 0.5
-    mouse_drag "${from%,*}" "${from#*,}" "${to%,*}" "${to#*,}"
+    mouse_drag "$(px "${from%,*}")" "$(py "${from#*,}")" "$(px "${to%,*}")" "$(py "${to#*,}")"
 }
 shot() { import -window root "$OUT/$1.png"; }
 launch() {
-    "$APP" --data-dir "$1" --window 450x800 "${@:2}" >"$OUT/app.log" 2>&1 &
+    "$APP" --data-dir "$1" --window "${WIN_W}x${WIN_H}" "${@:2}" >"$OUT/app.log" 2>&1 &
     APP_PID=$!
     HANDS_SEEN=0
     sleep 2

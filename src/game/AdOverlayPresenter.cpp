@@ -291,7 +291,20 @@ public:
     Canvas* canvas = nullptr;
     RectTransform* bar = nullptr;
     Image* background = nullptr;
-    void Update() override { MatchScreen(canvas); }
+    bool atTop = false;
+    void Update() override {
+        MatchScreen(canvas);
+        KeepClearOfInsets();
+    }
+    // Inside the safe area: above the home bar at the bottom, below the notch at the top.
+    void KeepClearOfInsets() {
+        const Rect safe = Screen::SafeArea();
+        const float inset = atTop ? static_cast<float>(Screen::height) - (safe.y + safe.height) : safe.y;
+        const float scale = canvas->scaleFactor() > 0 ? canvas->scaleFactor() : 1.0f;
+        const float shift = std::max(0.0f, inset) / scale;
+        const Vector2 at{0, atTop ? -shift : shift};
+        if (bar->anchoredPosition.x != at.x || bar->anchoredPosition.y != at.y) bar->anchoredPosition = at;
+    }
 };
 
 AdBannerView& AdOverlayPresenter::Banner() {
@@ -323,7 +336,8 @@ void AdOverlayPresenter::ShowBanner(const std::string& adUnitId, BannerPosition 
     v.bar->anchorMax = {1, edge};
     v.bar->pivot = {0.5f, edge};
     v.bar->sizeDelta = {0, AdOverlayPresenter::BANNER_HEIGHT};
-    v.bar->anchoredPosition = {0, 0};
+    v.atTop = position == BannerPosition::TopCenter;
+    v.KeepClearOfInsets();
     v.background->color = background;
     v.gameObject()->SetActive(true);
 }

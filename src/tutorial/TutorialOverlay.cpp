@@ -244,11 +244,13 @@ void TutorialOverlay::PlayHandAnim(HandBehavior handBehavior) {
     if (handBehavior == HandBehavior::Drag) {
         clip = &views.dragAnim;
         const Vector3 end = endHandPos;
-        // The path in window pixels (y down), so a check that drives the real window can follow it.
+        // The path in screen pixels (y down) with the screen's size, so a check that drives the
+        // real window can follow it at the window's own scale.
         const float h = static_cast<float>(Screen::height);
         Debug::Log("Tutorial hand: drag from " + std::to_string(std::lround(startHandPos.x)) + "," +
                    std::to_string(std::lround(h - startHandPos.y)) + " to " + std::to_string(std::lround(end.x)) + "," +
-                   std::to_string(std::lround(h - end.y)));
+                   std::to_string(std::lround(h - end.y)) + " on " + std::to_string(Screen::width) + "x" +
+                   std::to_string(Screen::height));
         handTween = TweenManager::Shared()
                         .To([t] { return t->Position(); }, [t](Vector3 p) { t->SetPosition(p); }, end,
                             durationHandDrag)
