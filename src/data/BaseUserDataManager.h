@@ -157,7 +157,7 @@ private:
 
 template <class T, class B>
 void BaseUserDataManager<T, B>::Load() {
-    Engine::Debug::LogError("Load Data starting: " + linkData);
+    Engine::Debug::Log("Load Data starting: " + linkData);
     OnInitData();
     try {
         RecordJournal::Replay(Engine::ParentDirectory(LinkData()), Ops());
@@ -165,13 +165,13 @@ void BaseUserDataManager<T, B>::Load() {
         if (Ops().Exists(LinkData())) {
             B loaded = ReadRecordFile(LinkData());
             dataModel = std::move(loaded);
-            Engine::Debug::LogError("Load Data complete: " + linkData);
+            Engine::Debug::Log("Load Data complete: " + linkData);
             isHaveData = true;
             isGetDataDone = true;
             return;
         }
         CreateFresh();
-        Engine::Debug::LogError("CreateData complete: " + linkData);
+        Engine::Debug::Log("CreateData complete: " + linkData);
     } catch (const OutOfReach& e) {
         // The file stays exactly as it is; this run plays on a fresh record in memory and saves
         // none, so a later run that can open it finds everything.

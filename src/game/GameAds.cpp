@@ -40,7 +40,7 @@ CommonMaxMediationAdFactory::Settings FactorySettings(const AdServices& services
     }
     // One line however many a hostile file names; the names and identifiers stay out of the log.
     if (unknown > 0)
-        Brackle::Ads::AdLog::Write("ad unit settings for " + std::to_string(unknown) + " unknown platform" +
+        Brackle::Ads::AdLog::WriteFailure("ad unit settings for " + std::to_string(unknown) + " unknown platform" +
                                    (unknown == 1 ? "" : "s") + " are ignored");
     return settings;
 }

@@ -32,10 +32,14 @@ void GameOverPopup::OnOpened() {
     }
 }
 
-void GameOverPopup::ClosePopup() {
+void GameOverPopup::ClosePopup() { Close(true); }
+
+void GameOverPopup::CloseForRetry() { Close(false); }
+
+void GameOverPopup::Close(bool withAdStep) {
     // A second close (a button and the back key in one frame) must not start another game.
     if (!isNowActive) return;
-    onCloseEvent.Add([this] { AdStep(); });
+    if (withAdStep) onCloseEvent.Add([this] { AdStep(); });
     Host().WaitToRestartGame(false);
     AnimPopupBase::ClosePopup();
     if (Host().IsRated()) return;
