@@ -9,6 +9,7 @@
 #include "data/SaveGameManager.h"
 #include "data/UserDataManager.h"
 #include "data/remote/RemoteValues.h"
+#include "platform/engine/Clock.h"
 #include "platform/engine/tween/TweenManager.h"
 
 namespace Brackle::Quillory::Main {
@@ -18,6 +19,7 @@ using Brackle::Engine::TweenManager;
 void CreateGroupZone::Awake() {
     if (!AwakeSingleton()) return;
     if (!links) links = std::make_shared<CoreLinks>();
+    dealRandom.seed(Brackle::Engine::Random::GivenSeed().value_or(std::random_device{}()));
     countGroupCreate = static_cast<int>(groupTilesInfo.size());
     tileShapeToCreate.assign(groupTilesInfo.size(), 0);
     activePieces.reserve(groupTilesInfo.size());
@@ -86,8 +88,8 @@ void CreateGroupZone::CreateGroups() {
     const Difficulty& band = links->Score().GetDifficulty();
     const int health = band.obstacleHealth;
     const RemoteValues& remote = RemoteValues::Current();
-    const int total = DrawTilesTotal(remote.MinTilesTotal(), remote.MaxTilesTotal(), countGroupCreate);
-    SplitTileBudget(total, band.shapeRate, tileShapeToCreate);
+    const int total = DrawTilesTotal(remote.MinTilesTotal(), remote.MaxTilesTotal(), countGroupCreate, dealRandom);
+    SplitTileBudget(total, band.shapeRate, tileShapeToCreate, dealRandom);
 
     if (links->LessonWaitsFor(NextStepCondition::GENERATE_OBSTACLE) &&
         ObstacleComingInNextSet(totalGroupCreate, countGroupCreate, obstacleInterval, health))
@@ -97,7 +99,7 @@ void CreateGroupZone::CreateGroups() {
     for (std::size_t i = 0; i < groupTilesInfo.size(); ++i) {
         totalGroupCreate += 1;
         const int h = ObstacleHealthFor(totalGroupCreate, obstacleInterval, health);
-        groupTilesInfo[i]->CreateGroup(GetRandomShape(tileShapeToCreate[i]), band.types, band.duplicateItem, h);
+        groupTilesInfo[i]->CreateGroup(GetRandomShape(tileShapeToCreate[i]), band.types, band.duplicateItem, h, dealRandom);
     }
 }
 
@@ -140,10 +142,10 @@ bool CreateGroupZone::CheckIsGameOver() {
     return true;
 }
 
-const TilesShape& CreateGroupZone::GetRandomShape(int index) const {
+const TilesShape& CreateGroupZone::GetRandomShape(int index) {
     if (index < 0 || index >= static_cast<int>(tileShapes.size()))
         throw std::out_of_range("CreateGroupZone: no shapes of size index " + std::to_string(index));
-    return tileShapes[static_cast<std::size_t>(index)].GetRandom();
+    return tileShapes[static_cast<std::size_t>(index)].GetRandom(dealRandom);
 }
 
 Brackle::Engine::Vector3 CreateGroupZone::GroupPos(int id, bool isRotate) const {

@@ -128,14 +128,15 @@ void GroupTiles::FinishBuild() {
                       });
 }
 
-void GroupTiles::CreateGroup(const TilesShape& shapeToCreate, int typeNumber, int duplicateItem, int obstacleHealth) {
+void GroupTiles::CreateGroup(const TilesShape& shapeToCreate, int typeNumber, int duplicateItem, int obstacleHealth,
+                             DealRandom& random) {
     countRotate = 0;
     isActive = true;
     isAnimationEnd = false;
     ReleaseTiles();
     shapeToCreate.ParseInto(shapeWork);
     const BoolGrid& shape = shapeWork;
-    if (!BuildPieceValues(shape, typeNumber, duplicateItem, obstacleHealth, tileArrDataInt, listValue))
+    if (!BuildPieceValues(shape, typeNumber, duplicateItem, obstacleHealth, tileArrDataInt, listValue, random))
         Brackle::Log::AdminLog::LogError("GroupTiles: band has " + std::to_string(typeNumber) + " kinds x " +
                                          std::to_string(duplicateItem) + " for a piece of " +
                                          std::to_string(shape.Rows()) + " x " + std::to_string(shape.Cols()) +

@@ -10,6 +10,7 @@
 #include "core/CoreLinks.h"
 #include "core/IRotateButton.h"
 #include "core/SingleTile.h"
+#include "core/rules/DealRandom.h"
 #include "core/rules/Grid.h"
 #include "core/rules/TilesShape.h"
 #include "platform/engine/Animation.h"
@@ -62,7 +63,9 @@ public:
     SpawnPoolCustom<SingleTile> tilesPool;
 
     // Virtual operations in their slot order.
-    virtual void CreateGroup(const TilesShape& shapeToCreate, int typeNumber, int duplicateItem, int obstacleHealth);
+    // The piece's kinds are drawn from `random`, the tray's deal source.
+    virtual void CreateGroup(const TilesShape& shapeToCreate, int typeNumber, int duplicateItem, int obstacleHealth,
+                             DealRandom& random);
     virtual void RotateClockwise();
     virtual void SetActiveBtnRotate();
     virtual void ActiveRotate(bool isActive);

@@ -191,6 +191,8 @@ TEST(SimAnalytics, ANewPlayersFirstSessionReportsItsEventsInOrderAndLeavesItsRem
     run.Advance(6);
     PlayPhase14(run);
     PlayPhase17(run, false);
+    // The same before the moves that wait for an obstacle, however few of them its trays need.
+    run.Advance(6);
     PlayPhase24(run);
     PlayOneGame(sim, true);
     PlayOneGame(sim);

@@ -16,6 +16,7 @@ std::mt19937_64& Gen() {
     static std::mt19937_64 gen{std::random_device{}()};
     return gen;
 }
+std::optional<std::uint64_t> givenSeed;
 }  // namespace
 
 namespace WallClock {
@@ -24,8 +25,15 @@ void Set(const IWallClock* clock) { current = clock; }
 }  // namespace WallClock
 
 namespace Random {
-void Seed(std::uint64_t seed) { Gen().seed(seed); }
-void Reseed() { Gen().seed(std::random_device{}()); }
+void Seed(std::uint64_t seed) {
+    Gen().seed(seed);
+    givenSeed = seed;
+}
+void Reseed() {
+    Gen().seed(std::random_device{}());
+    givenSeed.reset();
+}
+std::optional<std::uint64_t> GivenSeed() { return givenSeed; }
 int Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
     std::uniform_int_distribution<int> d(minInclusive, maxExclusive - 1);
