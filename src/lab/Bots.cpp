@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/rules/BoardBits.h"
 #include "core/rules/PieceRules.h"
 
 namespace Brackle::Quillory::Lab {
@@ -84,6 +85,8 @@ std::optional<Candidate> DropPlanner::Greedy(const IntGrid& board, std::span<con
     for (int r = 0; r < board.Rows(); ++r)
         for (int c = 0; c < board.Cols(); ++c)
             if (board.Get(r, c) != 0) ++rowFill[static_cast<std::size_t>(r)], ++colFill[static_cast<std::size_t>(c)];
+    // The fit test on the board's bits where the board has at most 8 x 8 cells.
+    const Main::BoardBits bits = Main::BoardBits::From(board);
     std::optional<Candidate> best;
     for (int slot = 0; slot < static_cast<int>(pieces.size()); ++slot) {
         const IntGrid* p = pieces[static_cast<std::size_t>(slot)];
@@ -93,9 +96,13 @@ std::optional<Candidate> DropPlanner::Greedy(const IntGrid& board, std::span<con
         for (int t = 0; t <= turnsHere; ++t) {
             if (t > 0) Main::RotateClockwise(turned[t - 1], turned[t]);
             const IntGrid& piece = turned[t];
+            std::uint64_t mask = 0;
+            const bool onBits = bits.usable && Main::PieceMask(piece, mask);
             for (int row = 0; row + piece.Rows() <= board.Rows(); ++row)
                 for (int col = 0; col + piece.Cols() <= board.Cols(); ++col) {
-                    if (!Main::PieceFitsAt(board, piece, row, col)) continue;
+                    if (onBits ? !Main::PieceFitsAtBits(bits, mask, row, col)
+                               : !Main::PieceFitsAt(board, piece, row, col))
+                        continue;
                     Candidate c{slot, t, row, col, Released(board, piece, row, col), LineFill(piece, row, col)};
                     if (!best || c.released > best->released ||
                         (c.released == best->released && c.lineFill > best->lineFill))

@@ -149,9 +149,15 @@ struct Plot {
 
 std::string PlotHeader(const std::string& name, const std::string& title, const std::string& xlabel,
                        const std::string& ylabel) {
-    return std::string(TERMINAL) + "set output '" + name + ".svg'\nset title '" + GnuplotTitle(title) +
+    // One gnuplot session draws every picture: each starts from gnuplot's defaults.
+    return std::string("reset\n") + TERMINAL + "set output '" + name + ".svg'\nset title '" + GnuplotTitle(title) +
            "'\nset xlabel '" + GnuplotTitle(xlabel) + "'\nset ylabel '" + GnuplotTitle(ylabel) +
            "'\nset grid lc rgb '#dddddd'\nset key top right\nset datafile missing '?'\n";
+}
+
+// Every game on one value leaves gnuplot no range of its own.
+std::string XRange(double lo, double hi) {
+    return lo < hi ? std::string() : "set xrange [" + Fmt(lo - 1, 3) + ":" + Fmt(hi + 1, 3) + "]\n";
 }
 
 void HistogramPlot(const RunInfo& run, const std::vector<std::vector<double>>& values, const MeasureInfo& info,
@@ -183,23 +189,39 @@ void HistogramPlot(const RunInfo& run, const std::vector<std::vector<double>>& v
     }
     data = d.str();
     const std::string name = std::string(info.key) + "_hist";
-    script = PlotHeader(name, info.title + std::string(": histogram"), info.title, "% of games") + "plot ";
+    script = PlotHeader(name, info.title + std::string(": histogram"), info.title, "% of games") +
+             XRange(lo, hi + (whole ? 0 : width)) + "set yrange [0:*]\nset boxwidth " + Fmt(width, 3) +
+             " absolute\nset style fill transparent solid 0.35 border\n" + "plot ";
     for (std::size_t v = 0; v < values.size(); ++v)
         script += std::string(v ? ", " : "") + "'" + name + ".dat' using 1:" + std::to_string(v + 2) +
-                  " with histeps lw 2 lc rgb '" + Colour(v) + "' title '" + GnuplotTitle(run.variants[v]) + "'";
+                  " with boxes lc rgb '" + Colour(v) + "' title '" + GnuplotTitle(run.variants[v]) + "'";
     script += "\n";
 }
 
 void CdfPlot(const RunInfo& run, const std::vector<std::vector<double>>& values, const MeasureInfo& info,
              std::string& data, std::string& script) {
     std::ostringstream d;
+    double lo = 0, hi = 0;
     for (std::size_t v = 0; v < values.size(); ++v) {
         std::vector<double> s = values[v];
+        if (!s.empty()) {
+            const auto [mn, mx] = std::minmax_element(s.begin(), s.end());
+            lo = v ? std::min(lo, *mn) : *mn;
+            hi = v ? std::max(hi, *mx) : *mx;
+        }
         std::sort(s.begin(), s.end());
         if (v) d << "\n\n";
+        // The share of games at or below the values at evenly spaced quantiles: the exact step
+        // function where values repeat, at most CDF_POINTS steps where they do not.
+        if (!s.empty()) d << Fmt(s.front(), 3) << " 0\n";
+        double last = 0;
         for (int k = 0; k <= CDF_POINTS && !s.empty(); ++k) {
-            const double q = static_cast<double>(k) / CDF_POINTS;
-            d << Fmt(QuantileSorted(s, q), 3) << ' ' << Fmt(q, 3) << '\n';
+            const double x = s[static_cast<std::size_t>(
+                std::lround(static_cast<double>(k) / CDF_POINTS * static_cast<double>(s.size() - 1)))];
+            if (k > 0 && x == last) continue;
+            last = x;
+            const auto atOrBelow = std::upper_bound(s.begin(), s.end(), x) - s.begin();
+            d << Fmt(x, 3) << ' ' << Fmt(static_cast<double>(atOrBelow) / static_cast<double>(s.size()), 4) << '\n';
         }
         if (s.empty()) d << "? ?\n";
     }
@@ -207,10 +229,10 @@ void CdfPlot(const RunInfo& run, const std::vector<std::vector<double>>& values,
     const std::string name = std::string(info.key) + "_cdf";
     script = PlotHeader(name, info.title + std::string(": share of games at or below"), info.title,
                         "share of games") +
-             "set key bottom right\nset yrange [0:1]\nplot ";
+             "set key bottom right\nset yrange [0:1]\n" + XRange(lo, hi) + "plot ";
     for (std::size_t v = 0; v < values.size(); ++v)
         script += std::string(v ? ", " : "") + "'" + name + ".dat' index " + std::to_string(v) +
-                  " using 1:2 with lines lw 2 lc rgb '" + Colour(v) + "' title '" + GnuplotTitle(run.variants[v]) +
+                  " using 1:2 with steps lw 2 lc rgb '" + Colour(v) + "' title '" + GnuplotTitle(run.variants[v]) +
                   "'";
     script += "\n";
 }
@@ -233,7 +255,9 @@ void BandPlot(const RunInfo& run, const std::vector<std::vector<const GameRow*>>
                 sum += static_cast<double>(
                     std::count_if(r->bandMoves.begin(), r->bandMoves.end(), [m](int at) { return at <= m; }));
             }
-            d << ' ' << (running ? Fmt(sum / static_cast<double>(running), 3) : std::string("?"));
+            // A mean over a handful of long games is noise: the curve stops before it.
+            const std::size_t enough = std::max<std::size_t>(5, rows.size() / 100);
+            d << ' ' << (running >= enough ? Fmt(sum / static_cast<double>(running), 3) : std::string("?"));
         }
         d << '\n';
     }
@@ -324,11 +348,14 @@ bool WriteReport(const std::string& dir, const RunInfo& run, const std::vector<G
       << "padding:0 1em;color:#222}\ntable{border-collapse:collapse;margin:.5em 0 1.5em}\n"
       << "td,th{border:1px solid #ccc;padding:.25em .6em;text-align:right}\nth{background:#f3f3f3}\n"
       << "td:first-child,th:first-child{text-align:left}\n.verdict{font-weight:bold}\n"
-      << ".figs{display:flex;flex-wrap:wrap;gap:1em}\n.figs figure{margin:0}\nsmall{color:#666}\n"
+      << ".figs{display:flex;flex-wrap:wrap;gap:1em}\n.figs figure{margin:0;width:530px}\n"
+      << ".figs svg{width:100%;height:auto}\nsmall{color:#666}\n"
       << "pre{background:#f6f6f6;padding:.5em;overflow:auto}\n</style></head><body>\n";
     h << "<h1>Balancing run</h1>\n<p>" << run.games << " games per variant, <b>" << Html(run.bot)
       << "</b> bot, first seed " << run.seed << ", rewarded ads watched at rate " << Fmt(run.adRate, 3);
     if (run.bot == "human") h << ", mistakes at rate " << Fmt(run.mistakeRate, 3);
+    h << ", each game played as game " << run.matchNumber << " of a player whose previous score was "
+      << run.prevScore << ", " << run.sessionMoves << " drops into the app session";
     h << ". Every variant plays the same seeds. Figures in brackets are 95 % bootstrap intervals; the "
          "verdicts compare each variant with <b>"
       << Html(run.variants.empty() ? "" : run.variants[0]) << "</b> (Mann-Whitney U, "

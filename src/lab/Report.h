@@ -19,6 +19,9 @@ struct RunInfo {
     std::vector<std::string> variantTexts;
     double adRate = 0;
     double mistakeRate = 0;
+    int matchNumber = 0;  // the player's history the games were played for
+    int prevScore = 0;
+    int sessionMoves = 0;
 };
 
 enum class Measure { Score, Moves, ForcedAds, RewardedAds, PlayMinutes, BandReached, Releases, RotationsUsed };
