@@ -72,27 +72,32 @@ std::vector<Game> RecordGames(const MatchRules& rules, int count) {
 void BM_MatchWholeMove(benchmark::State& state) {
     const MatchRules rules = LoadMatchRules();
     const std::vector<Game> games = RecordGames(rules, 16);
+    // One iteration is one move; the first move of a game starts it from its seed (a start
+    // every game's worth of moves, so its share per move is small).
+    struct Step {
+        const Game* start;
+        Move move;
+    };
+    std::vector<Step> steps;
+    for (const Game& g : games)
+        for (std::size_t i = 0; i < g.moves.size(); ++i) steps.push_back({i == 0 ? &g : nullptr, g.moves[i]});
     Match match(rules);
     // Every buffer reaches its size in a first pass.
-    for (const Game& g : games) {
-        match.Start(MatchStart{.matchNumber = 10}, g.seed);
-        for (const Move& m : g.moves) match.Drop(m.slot, m.row, m.col);
+    for (const Step& s : steps) {
+        if (s.start) match.Start(MatchStart{.matchNumber = 10}, s.start->seed);
+        match.Drop(s.move.slot, s.move.row, s.move.col);
     }
-    long long moves = 0;
+    std::size_t next = 0;
     const long long before = BenchAllocations::count.load();
     for (auto _ : state) {
-        for (const Game& g : games) {
-            match.Start(MatchStart{.matchNumber = 10}, g.seed);
-            for (const Move& m : g.moves) benchmark::DoNotOptimize(match.Drop(m.slot, m.row, m.col).accepted);
-            moves += static_cast<long long>(g.moves.size());
-        }
+        const Step& s = steps[next];
+        if (s.start) match.Start(MatchStart{.matchNumber = 10}, s.start->seed);
+        benchmark::DoNotOptimize(match.Drop(s.move.slot, s.move.row, s.move.col).accepted);
+        if (++next == steps.size()) next = 0;
     }
-    state.SetItemsProcessed(moves);
-    // Seconds per move, shown in nanoseconds.
-    state.counters["ns_per_move"] = benchmark::Counter(
-        static_cast<double>(moves) * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["allocs_per_move"] = benchmark::Counter(
-        static_cast<double>(BenchAllocations::count.load() - before) / static_cast<double>(moves ? moves : 1));
+    const benchmark::Counter allocs = BenchAllocations::PerIteration(state, before);
+    state.counters["allocs_per_op"] = allocs;
+    state.counters["moves_recorded"] = static_cast<double>(steps.size());
 }
 BENCHMARK(BM_MatchWholeMove);
 

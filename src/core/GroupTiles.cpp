@@ -294,6 +294,17 @@ Vector3 GroupTiles::TopLeftWorld() const {
     return parent ? parent->TransformPoint(local) : local;
 }
 
+Vector3 GroupTiles::LiftedTopLeftWorld() const {
+    const Vector3 atRest = TopLeftWorld();
+    auto* parent = parentGroup->transform()->parent();
+    const Vector3 lift = parent ? parent->TransformVector({0, liftOnDrag, 0}) : Vector3{0, liftOnDrag, 0};
+    // Measured from the resting frame, wherever a drag has taken it now.
+    const Vector3 frame = parentGroup->transform()->LocalPosition();
+    const Vector3 moved = parent ? parent->TransformVector({frame.x - localResetPos.x, frame.y - localResetPos.y, 0})
+                                 : Vector3{frame.x - localResetPos.x, frame.y - localResetPos.y, 0};
+    return {atRest.x - moved.x + lift.x, atRest.y - moved.y + lift.y, atRest.z};
+}
+
 void GroupTiles::OnPointerDown(PointerEventData& e) {
     IMatchFlow& state = links->Match();
     // One drag at a time; a scripted lesson lets pieces go only when it waits for a drop.

@@ -83,6 +83,10 @@ public:
     void ResetGroup();
     void ResetPos();
     Brackle::Engine::Vector3 GetStartPos(bool isRotate) const;
+    // The world position of the tiles' top-left corner once a finger lifts the piece from its
+    // slot: the lifted piece rides `liftOnDrag` above the finger, so a guide that shows the
+    // finger's path must aim the finger that much below where the piece goes.
+    Brackle::Engine::Vector3 LiftedTopLeftWorld() const;
     SingleTile* TileSpawn(Brackle::Engine::Vector3 local);
     // Wires the rotate button (also after creation).
     void SetBtnRotate(IRotateButton* button);

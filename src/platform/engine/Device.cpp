@@ -33,6 +33,7 @@ void Application::Reset() {
     urlHandler = nullptr;
     quitRequested = false;
     isFocused = true;
+    isPaused = false;
 }
 
 void SystemInfo::DetectHost() {
