@@ -73,6 +73,7 @@ std::optional<Variant> LoadVariant(std::string_view spec, std::string& error) {
         case Brackle::Engine::ReadStatus::TooLarge:
             error = "variant file " + v.path + " is larger than a remote value document may be";
             return std::nullopt;
+        case Brackle::Engine::ReadStatus::Link:  // links are followed: the file is only read
         case Brackle::Engine::ReadStatus::CannotOpen:
         case Brackle::Engine::ReadStatus::ReadError:
             error = "variant file " + v.path + " cannot be read";
