@@ -211,11 +211,11 @@ bool WriteOutputs(const std::string& out, const RunInfo& run, const std::vector<
 }
 
 void PrintSummary(const RunInfo& run, const std::vector<MeasureResult>& results, const std::string& out) {
-    std::printf("%-20s", "");
+    std::printf("%-24s", "");
     for (const auto& v : run.variants) std::printf(" %14s", v.c_str());
     std::printf("\n");
     for (const auto& r : results) {
-        std::printf("%-20.20s", r.info.title);
+        std::printf("%-24.24s", r.info.title);
         for (const auto& s : r.spreads) {
             char cell[64];
             std::snprintf(cell, sizeof cell, "%.1f [%.0f-%.0f]", s.median, s.p10, s.p90);

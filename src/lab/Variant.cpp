@@ -26,7 +26,8 @@ std::optional<Main::RemoteValues> ReadVariantText(std::string_view text, std::st
         return std::nullopt;
     }
     const auto& table = RemoteConfigManager::KeyTable();
-    for (const auto& [key, value] : *document) {
+    for (const auto& entry : *document) {
+        const std::string& key = entry.first;
         if (std::none_of(table.begin(), table.end(), [&](const auto& k) { return k.key == key; })) {
             error = where + ": \"" + key + "\" is not a remote value the game knows";
             return std::nullopt;

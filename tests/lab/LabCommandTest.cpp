@@ -2,6 +2,8 @@
 // shards that merge into the whole run, and a damaged variant refused before any game.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
