@@ -312,7 +312,7 @@ bool WriteReport(const std::string& dir, const RunInfo& run, const std::vector<G
     const bool gnuplot = HaveGnuplot();
     if (!gnuplot) warning = "gnuplot was not found: the report has no pictures (scripts/install-deps.sh installs it)";
     std::string all;
-    for (const Measure m : {Measure::Score, Measure::Moves, Measure::ForcedAds}) {
+    for (const Measure m : {Measure::Score, Measure::Moves, Measure::ForcedAds, Measure::RewardedAds}) {
         const MeasureInfo& info = *std::find_if(Measures().begin(), Measures().end(),
                                                 [m](const MeasureInfo& i) { return i.measure == m; });
         std::vector<std::vector<double>> values;

@@ -82,7 +82,7 @@ TEST(LabReport, WritesOneFileWithItsPicturesInside) {
         EXPECT_EQ(std::count(page.begin(), page.end(), '\0'), 0);
         std::size_t svgs = 0;
         for (auto at = page.find("<svg"); at != std::string::npos; at = page.find("<svg", at + 1)) ++svgs;
-        EXPECT_EQ(svgs, 7u);
+        EXPECT_EQ(svgs, 9u);
     }
 }
 
