@@ -365,6 +365,14 @@ PopupBase* BuildGameOverPopup(GameObject* parent) {
                            Caption(row, "continue", "Continue"), Pic(row, "continueIcon"));
     OnClick(cont.button, [p] { p->ClosePopup(); });
     OnClick(close, [p] { p->ClosePopup(); });
+    // Left of the continue button (its right is free for another action). The game has
+    // already ended here, so the retry starts the next game as the popup's close does, after
+    // its own forced-ad check.
+    auto retry = MakeButton(f.content, "RetryButton", AssetPath("art/button_blue.svg"), {150, 150}, {-340, -380}, {},
+                            AssetPath("art/retry_icon.svg"));
+    retry.object->AddComponent<RetryButton>()->restart = [ref = ObjectRef<GameOverPopup>(p)] {
+        if (GameOverPopup* popup = ref.Get()) popup->CloseForRetry();
+    };
     p->SetupUI(false, 0);
     return Finish(f, p);
 }
