@@ -133,6 +133,7 @@ int main(int argc, char** argv) {
         int step = 0;
         if (key == "--tutorial-step" && ParseTutorialStep(value, step)) options.tutorialStep = step;
         else if (key == "--remote-config" && IsRemoteConfigUrl(value)) options.remoteConfig = value;
+        else if (int mb = 0; key == "--memory" && ParseMemoryMB(value, mb)) UseDeviceMemory(mb);
         else std::fprintf(stderr, "quillory: ignored option %s\n", key.c_str());
     }
     try {

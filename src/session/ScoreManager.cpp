@@ -55,8 +55,11 @@ void ScoreManager::Start() {
     SetDiffIndex();
     if (!difficulties.empty()) curDifficultyIndex = FirstHoldingBandFrom(difficulties, curDifficultyIndex, state.score);
     // A game at its best is celebrated, but a score of 0 is no best: a profile without one would
-    // otherwise open the first-best lesson's popup before any move.
-    if (state.score == state.highScore && state.score > 0) SetIsShowNewBest(true);
+    // otherwise open the first-best lesson's popup before any move. The first-best lesson's best
+    // was set by the tutorial, not made by this game: it must be beaten, as in play.
+    const bool lessonBest = links && links->LessonWaitsFor(NextStepCondition::OPEN_NEWBEST);
+    const bool atBest = lessonBest ? state.score > (stored ? storedBest : 0) : state.score == state.highScore;
+    if (atBest && state.score > 0) SetIsShowNewBest(true);
 }
 
 void ScoreManager::OnDestroy() {

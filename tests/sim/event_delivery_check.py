@@ -105,6 +105,18 @@ def written_lines(data_dir):
     return lines
 
 
+def deliver_all(sim, data_dir, start):
+    """Lets the game run until the collector holds every event written but the refused ones."""
+    while time.monotonic() - start < DEADLINE:
+        want = {l["id"] for l in written_lines(data_dir) if l["name"] != REFUSED_NAME}
+        with Collector.lock:
+            taken = set(Collector.accepted)
+        if taken >= want:
+            return
+        sim.send({"cmd": "advance", "seconds": 1})
+        time.sleep(0.5)
+
+
 def main():
     binary = sys.argv[1]
     start = time.monotonic()
@@ -128,16 +140,14 @@ def main():
             sim.send({"cmd": "advance", "seconds": 5})
             for _ in range(3):
                 sim.send({"cmd": "pause", "seconds": 60})  # leaves and comes back: more events
-            while time.monotonic() - start < DEADLINE:
-                lines = written_lines(data_dir)
-                want = {l["id"] for l in lines if l["name"] != REFUSED_NAME}
-                with Collector.lock:
-                    taken = set(Collector.accepted)
-                if taken >= want:
-                    break
-                sim.send({"cmd": "advance", "seconds": 1})
-                time.sleep(0.5)
+            deliver_all(sim, data_dir, start)
             sim.quit()
+            # What the quit itself wrote goes at the next launch; that one ends in a kill, which
+            # writes nothing more, so the files end with what was delivered.
+            sim = Sim(binary, data_dir, url, log)
+            sim.send({"cmd": "advance", "seconds": 2})
+            deliver_all(sim, data_dir, start)
+            sim.kill()
             server.shutdown()
         logged = open(log_path).read()
         os.remove(log_path)

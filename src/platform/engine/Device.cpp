@@ -37,6 +37,7 @@ void Application::Reset() {
 }
 
 void SystemInfo::DetectHost() {
+    memoryLeftMB.reset();  // this machine has no such probe
     std::ifstream meminfo("/proc/meminfo");
     std::string key;
     long kb = 0;

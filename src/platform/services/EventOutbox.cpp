@@ -23,7 +23,8 @@ std::string FileName(const std::string& path) {
 
 std::uint64_t InodeOf(const std::string& path) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+    // A link in a file's place is not ours: nothing is read through it.
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
     return static_cast<std::uint64_t>(st.st_ino);
 }
 
@@ -72,7 +73,7 @@ std::vector<std::string> EventOutbox::Files() const {
 
 bool EventOutbox::OpenAt(const std::string& file, std::uint64_t at, const std::string& id) {
     Close();
-    fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
     if (fd < 0) return false;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
