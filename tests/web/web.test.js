@@ -157,14 +157,17 @@ async function phoneAt3x(browser, step) {
 }
 
 // A move's saving is a joint write of the profile and the game (a roll-forward journal, then
-// each record, then the journal goes); every completed file write is followed by a copy to
-// IndexedDB. Counting the copies from the first that holds the journal, the page is killed
-// after each step in turn (later copies are never made, and the page dies without hiding: what
-// IndexedDB holds is all there is) and the game loaded again must be the one before the move or
-// the one after it, never a mix. The page loaded again plays the next move.
+// each record, then the journal goes), and the page copies the data directory to IndexedDB
+// after the writes complete. The page is killed after each copy of a move in turn (later copies
+// are never made, and the page dies without hiding: what IndexedDB holds is all there is), and
+// the game loaded again must be the one before the move or the one after it, never a mix. The
+// page loaded again plays the next move.
 async function killAtEveryStep(browser, url, storageErrors) {
-  const game = (s) => JSON.stringify({board: s.board, score: s.score, moveCount: s.moveCount, highScore: s.highScore,
+  // The saved game; the best score is the profile's, which may also be saved on its own as it
+  // changes (before the move's joint write), so it is checked apart.
+  const game = (s) => JSON.stringify({board: s.board, score: s.score, moveCount: s.moveCount,
                                       tray: s.tray.map((t) => t.cells)});
+  const best = (s) => s.highScore;
   const context = await phoneContext(browser);
   const fresh = async () => {
     const p = await context.newPage();
@@ -174,47 +177,45 @@ async function killAtEveryStep(browser, url, storageErrors) {
   let page = await fresh();
   let s = await open(page, url);
   await page.waitForTimeout(1500);
-  let killedInside = 0;
-  for (let step = -1, tries = 0; tries < 40; ++tries) {
+  s = await play(page, placement(s));  // a new player's first deal is stored with the first move
+  await page.waitForTimeout(1500);
+  let killed = 0;
+  for (let keep = 0; keep < 20; ++keep) {
     await page.evaluate(() => window.quillory.synced());
-    const before = game(s);
-    await page.evaluate((step) => {
+    const before = game(s), bestBefore = best(s);
+    await page.evaluate((keep) => {
       const real = Module.quilloryPersist;
-      const journal = (dir) => Module.FS.readdir(dir).some((n) => {
-        if (n === "." || n === "..") return false;
-        const p = dir + "/" + n;
-        return n === "records.journal" || (Module.FS.isDir(Module.FS.stat(p).mode) && journal(p));
-      });
-      const seen = window.quilloryKill = {asked: 0, first: -1, dropped: 0};
+      const seen = window.quilloryKill = {asked: 0};
       Module.quilloryPersist = () => {
-        if (seen.first < 0 && journal("/data")) seen.first = seen.asked;
-        if (seen.first >= 0 && seen.asked > seen.first + step) ++seen.dropped;
-        else real();
-        ++seen.asked;
+        if (seen.asked++ < keep) real();
       };
-    }, step);
+    }, keep);
     s = await play(page, placement(s));
     await page.waitForTimeout(1500);  // the move's saving is done
-    const after = game(await state(page));
-    const seen = await page.evaluate(() => window.quilloryKill);
+    const now = await state(page);
+    const after = game(now), bestAfter = best(now);
+    const asked = await page.evaluate(() => window.quilloryKill.asked);
     await page.evaluate(() => window.quillory.synced());
     const cdp = await context.newCDPSession(page);
-    await cdp.send("Page.crash").catch(() => {});
+    const crashed = page.waitForEvent("crash", {timeout: 10000});
+    cdp.send("Page.crash").catch(() => {});  // answers nothing: the page is gone
+    await crashed;
     await page.close().catch(() => {});
     page = await fresh();
     s = await open(page, url);
     const loaded = game(s);
-    if (seen.first < 0) continue;  // no joint write this move: the same step again
-    assert.ok(loaded === before || loaded === after,
-              `killed after step ${step} of the joint write (${seen.asked} copies asked): a game that was never played`);
-    if (seen.dropped === 0) {
+    assert.ok(best(s) === bestBefore || best(s) === bestAfter, `best score ${best(s)}, not ${bestBefore} nor ${bestAfter}`);
+    assert.ok(asked >= 1, "a move's saving asks for a copy");
+    if (keep >= asked) {
       assert.strictEqual(loaded, after, "with every copy made the move is kept");
-      break;  // past the last step
+      break;
     }
-    ++killedInside;
-    ++step;
+    assert.ok(loaded === before || loaded === after,
+              `killed after ${keep} of ${asked} copies: a game that was never played\n${before}\n${after}\n${loaded}`);
+    if (keep === 0) assert.strictEqual(loaded, before, "with no copy of the move, the game before it");
+    ++killed;
   }
-  assert.ok(killedInside >= 3, `${killedInside} steps of a joint write killed`);
+  assert.ok(killed >= 1, `${killed} kills inside a move's saving`);
   await context.close();
 }
 
