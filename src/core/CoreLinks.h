@@ -16,6 +16,8 @@
 
 namespace Brackle::Quillory::Main {
 
+class CreateGroupZone;
+class HolderBar;
 class PoolElem;
 class SingleTile;
 struct ObstacleConfig;
@@ -95,12 +97,19 @@ public:
     virtual void PlayStar(Brackle::Engine::Vector3 pos, float offsetUnit, int delayUnit) = 0;
 };
 
+// Is the streak unlocked: the lesson's answer, and without a lesson (a finished tutorial or a
+// screen without one) yes. The one answer every part asks.
+inline bool StreakUnlocked(const ILesson* lesson) { return !lesson || lesson->IsStreakUnlock(); }
+
 struct CoreLinks {
     Link<IMatchFlow> match;
     Link<IScoreFlow> score;
     Link<ILesson> lesson;
     Link<ITileLooks> looks;
     Link<ITileEffects> effects;
+    // The board and the tray of the same screen, which the pieces and the controller drive.
+    Link<HolderBar> board;
+    Link<CreateGroupZone> tray;
 
     // The neutral answers of an absent lesson: nothing is scripted, everything is unlocked.
     bool IsScriptedMatch() const { return lesson && lesson->IsScriptedMatch(); }
@@ -110,11 +119,13 @@ struct CoreLinks {
         if (LessonWaitsFor(c)) lesson->CompleteStep(c);
     }
     bool IsRotateUnlock() const { return !lesson || lesson->IsRotateUnlock(); }
-    bool IsStreakUnlock() const { return !lesson || lesson->IsStreakUnlock(); }
+    bool IsStreakUnlock() const { return StreakUnlocked(lesson.Get()); }
     bool IsNotDragTut() const { return lesson && lesson->IsNotDragTut(); }
     // The controller; the board and the tray do not work without one.
     IMatchFlow& Match() const;
     IScoreFlow& Score() const;
+    HolderBar& Board() const;
+    CreateGroupZone& Tray() const;
 };
 
 using CoreLinksPtr = std::shared_ptr<CoreLinks>;

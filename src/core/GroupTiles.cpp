@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "common/AdminLog.h"
 #include "core/CreateGroupZone.h"
 #include "core/HolderBar.h"
 #include "core/SingleTile.h"
@@ -21,27 +20,14 @@ using Brackle::Engine::TweenManager;
 using Brackle::Engine::Vector3;
 namespace TS = Brackle::Engine::TweenShortcuts;
 
-namespace {
-
-PieceLayout SharedLayout() {
-    return {GroupTiles::tileXSize, GroupTiles::tileYSize, GroupTiles::tileXOffset, GroupTiles::tileYOffset};
-}
-
-}  // namespace
-
 void GroupTiles::Awake() {
-    if (tileXSize + tileYSize == 0) {
-        const HolderBar& board = HolderBar::Instance();
-        tileXSize = board.TileXSize();
-        tileYSize = board.TileYSize();
-        tileXOffset = board.TileXOffset();
-        tileYOffset = board.TileYOffset();
-    }
     if (!links) links = std::make_shared<CoreLinks>();
     if (!parentGroup) parentGroup = gameObject();
     if (!canvasGroup) canvasGroup = parentGroup->GetComponent<Brackle::Engine::CanvasGroup>();
     if (btnRotate) SetBtnRotate(btnRotate);
 }
+
+PieceLayout GroupTiles::Layout() const { return PieceLayoutFrom(links->Board().settings); }
 
 void GroupTiles::SetBtnRotate(IRotateButton* button) {
     btnRotate = button;
@@ -68,7 +54,7 @@ void GroupTiles::SetInput(bool on) {
 }
 
 void GroupTiles::LayoutContainer(int rows, int cols) {
-    const Vec2f size = PieceContainerSize(SharedLayout(), rows, cols);
+    const Vec2f size = PieceContainerSize(Layout(), rows, cols);
     contentGroup->transform()->SetSize({size.x, size.y});
 }
 
@@ -98,7 +84,7 @@ void GroupTiles::BuildFromValues() {
     tileArrDataCom.Resize(rows, cols, nullptr);
     contentGroup->transform()->localScale = {1, 1, 1};
     LayoutContainer(rows, cols);
-    const PieceLayout layout = SharedLayout();
+    const PieceLayout layout = Layout();
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c) {
             const int v = tileArrDataInt.Get(r, c);
@@ -126,23 +112,6 @@ void GroupTiles::FinishBuild() {
                       .OnComplete([self] {
                           if (GroupTiles* g = self.Get()) g->isAnimationEnd = true;
                       });
-}
-
-void GroupTiles::CreateGroup(const TilesShape& shapeToCreate, int typeNumber, int duplicateItem, int obstacleHealth,
-                             DealRandom& random) {
-    countRotate = 0;
-    isActive = true;
-    isAnimationEnd = false;
-    ReleaseTiles();
-    shapeToCreate.ParseInto(shapeWork);
-    const BoolGrid& shape = shapeWork;
-    if (!BuildPieceValues(shape, typeNumber, duplicateItem, obstacleHealth, tileArrDataInt, listValue, random))
-        Brackle::Log::AdminLog::LogError("GroupTiles: band has " + std::to_string(typeNumber) + " kinds x " +
-                                         std::to_string(duplicateItem) + " for a piece of " +
-                                         std::to_string(shape.Rows()) + " x " + std::to_string(shape.Cols()) +
-                                         "; kinds handed out again");
-    BuildFromValues();
-    FinishBuild();
 }
 
 void GroupTiles::CreateGroup(const IntGrid& tileArrShape, int inRotate) {
@@ -185,7 +154,7 @@ void GroupTiles::RotateClockwise() {
     }
     Main::RotateClockwise(tileArrDataInt, rotateWork);
     rotateWorkCom.Resize(cols, rows, nullptr);
-    const PieceLayout layout = SharedLayout();
+    const PieceLayout layout = Layout();
     for (int i = 0; i < rows; ++i) {
         for (int j = 0; j < cols; ++j) {
             SingleTile* t = tileArrDataCom.Get(i, j);
@@ -205,14 +174,14 @@ void GroupTiles::RotateClockwise() {
 
     // Counted before the look is refreshed, so the turned badge shows this turn, not the last.
     const TurnCost cost = AfterQuarterTurn(countRotate);
-    PreCheckOnBoard(HolderBar::Instance().CheckCanPutGroupOnBoard(*this));
+    PreCheckOnBoard(links->Board().CheckCanPutGroupOnBoard(*this));
     switch (cost) {
         case TurnCost::Refund: state.IncreaseRotateOnRotate(); break;
         case TurnCost::Spend: state.DecreaseRotateOnRotate(); break;
         case TurnCost::None: break;
     }
     links->CompleteIfWaiting(NextStepCondition::ROTATE);
-    CreateGroupZone::Instance().CancelPlayAnimRotate();
+    links->Tray().CancelPlayAnimRotate();
 }
 
 void GroupTiles::PreCheckOnBoard(bool isOn) {
@@ -220,7 +189,7 @@ void GroupTiles::PreCheckOnBoard(bool isOn) {
     pendingCheck = true;
     pendingCheckIsOn = isOn;
     if (isAnimationEnd) SetCheckOnBoard(isOn);
-    if (tileArrDataInt.Count() > 1) CreateGroupZone::Instance().tutRotateBtnIndex = index;
+    if (tileArrDataInt.Count() > 1) links->Tray().tutRotateBtnIndex = index;
 }
 
 void GroupTiles::Update() {
@@ -345,7 +314,7 @@ void GroupTiles::OnDrag(PointerEventData& e) {
     p.x += delta.x;
     p.y += delta.y;
     frame->SetLocalPosition(p);
-    HolderBar::Instance().CheckHoldersBoard(TopLeftWorld(), *this);
+    links->Board().CheckHoldersBoard(TopLeftWorld(), *this);
 }
 
 void GroupTiles::OnPointerUp(PointerEventData& e) {

@@ -10,7 +10,7 @@
 #include "core/CoreLinks.h"
 #include "core/IRotateButton.h"
 #include "core/SingleTile.h"
-#include "core/rules/DealRandom.h"
+#include "core/rules/BoardLayout.h"
 #include "core/rules/Grid.h"
 #include "core/rules/TilesShape.h"
 #include "platform/engine/Animation.h"
@@ -30,12 +30,6 @@ class GroupTiles : public Brackle::Engine::Component,
                    public Brackle::Engine::IPointerUpHandler,
                    public Brackle::Engine::IEndDragHandler {
 public:
-    // The layout every piece shares; equal to the board's fields of the same names.
-    static inline float tileXSize = 0.0f;
-    static inline float tileYSize = 0.0f;
-    static inline float tileXOffset = 0.0f;
-    static inline float tileYOffset = 0.0f;
-
     int index = 0;
     IntGrid tileArrDataInt;
     Grid<SingleTile*> tileArrDataCom;
@@ -44,7 +38,6 @@ public:
     bool isDragged = false;
     bool isAnimationEnd = false;
     Brackle::Engine::Vector3 localResetPos;
-    std::vector<int> listValue;
     float turnOffAlpha = 0.6f;
     float scaleOff = 0.7f;
     float liftOnDrag = 300.0f;        // how far the piece rises above the finger
@@ -63,9 +56,6 @@ public:
     SpawnPoolCustom<SingleTile> tilesPool;
 
     // Virtual operations in their slot order.
-    // The piece's kinds are drawn from `random`, the tray's deal source.
-    virtual void CreateGroup(const TilesShape& shapeToCreate, int typeNumber, int duplicateItem, int obstacleHealth,
-                             DealRandom& random);
     virtual void RotateClockwise();
     virtual void SetActiveBtnRotate();
     virtual void ActiveRotate(bool isActive);
@@ -91,6 +81,8 @@ public:
     // Wires the rotate button (also after creation).
     void SetBtnRotate(IRotateButton* button);
 
+    // The tile pitch and offsets every piece shares: the board's settings, their one home.
+    PieceLayout Layout() const;
     const Grid<SingleTile*>& TileArrDataCom() const { return tileArrDataCom; }
     const IntGrid& TileArrDataInt() const { return tileArrDataInt; }
     bool IsActive() const { return isActive; }
@@ -119,7 +111,6 @@ private:
     bool pendingCheckIsOn = false;
     bool buttonWired = false;
     IntGrid rotateWork;
-    BoolGrid shapeWork;  // the dealt shape, parsed in place
     Grid<SingleTile*> rotateWorkCom;
 };
 

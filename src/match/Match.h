@@ -20,6 +20,7 @@
 #include "core/rules/PieceRules.h"
 #include "core/rules/Placement.h"
 #include "core/rules/TilesShape.h"
+#include "match/Deal.h"
 #include "session/rules/Difficulty.h"
 #include "session/rules/RotationRules.h"
 #include "session/rules/ScoreRules.h"
@@ -143,6 +144,11 @@ public:
     const MatchOutcome& EndStreak();
     // A piece was lifted (counted for the saved game).
     void CountLift() { lifts += 1; }
+    // Rotation items received during the match (a star box, a rewarded ad): the profile's
+    // items grow and the balance the turns are paid from with them.
+    void AddRotationItems(int amount) {
+        rotations.rotateItem = Brackle::Engine::SaturatingAdd(rotations.rotateItem, amount);
+    }
 
     // ---- Scripted matches (the tutorial's): its own board and tray, only its anchors accepted,
     // no streak, no refill and no game over. Leaving it (false) keeps board and tray as they are.
@@ -213,9 +219,8 @@ private:
     MatchOutcome outcome;
     MatchWork work;
     mutable std::vector<Cell> litWork;
-    std::vector<int> sizeWork;
-    std::vector<int> kindsWork;
-    BoolGrid shapeWork;
+    DealWork dealWork;
+    std::vector<IntGrid> dealtWork;
     IntGrid turnWork;
     std::vector<const IntGrid*> activeWork;
 };

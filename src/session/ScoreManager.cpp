@@ -24,6 +24,7 @@ namespace TS = Brackle::Engine::TweenShortcuts;
 
 void ScoreManager::Awake() {
     if (!AwakeSingleton()) return;
+    if (links && !links->scoreKeeper) links->scoreKeeper = this;
     if (auto* lab = objTestLab.Get()) lab->SetActive(false);
     LoadDifficultyData();
 }
@@ -120,9 +121,10 @@ void ScoreManager::CalculateScore(int inScore, int /*combo*/, Brackle::Engine::V
     if (r.newBest) OnNewBest();
     IAdPolicy* ads = links ? links->ads.Get() : nullptr;
     if (ads && ads->CheckShowForceAd(true)) {
-        InGameState::Instance().StopPlayGame(true);
-        ads->ShowForceAd(1, "Score", [] {
-            if (InGameState::IsAlive()) InGameState::Instance().StopPlayGame(false);
+        InGameState* game = links->controller.Get();
+        if (game) game->StopPlayGame(true);
+        ads->ShowForceAd(1, "Score", [controller = links->controller] {
+            if (InGameState* g = controller.Get()) g->StopPlayGame(false);
         });
     }
 }
