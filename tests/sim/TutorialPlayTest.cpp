@@ -1,11 +1,14 @@
 // The tutorial through the simulator: where each stored checkpoint resumes, a new player's whole
 // tutorial played with quits inside the phases, and the obstacle lesson of a match whose first
 // set already holds the obstacle.
+#include <array>
 #include <fstream>
 #include <optional>
 
 #include "TutorialPlayer.h"
 #include "platform/engine/Settings.h"
+#include "platform/engine/Text.h"
+#include "session/ScoreManager.h"
 #include "tutorial/TutorialInGame.h"
 #include "tutorial/TutorialOverlay.h"
 
@@ -150,6 +153,28 @@ TEST(SimTutorial, AListedButtonAnswersTheFirstClick) {
         run.Advance(1);
         EXPECT_GE(run.Step(), 17) << "a listed button that did not answer";
     }
+}
+
+// The high-score lesson's text points at the best without hiding the current score below it.
+TEST(SimTutorial, TheHighScoreTextLeavesTheCurrentScoreInSight) {
+    TutorialRun run(ScratchDir(), 17);
+    run.Advance(5);
+    for (int turn = 0; turn < 3; ++turn) run.sim->Ok({{"cmd", "rotate"}, {"slot", 1}});
+    run.WaitStep(22, 2);
+    run.Advance(1);
+    ASSERT_TRUE(run.Drop(1, 2, 3));
+    run.Advance(2.5);
+    ASSERT_EQ(run.Tut().at("text"), "Try to beat your own highest score");
+    using namespace Brackle::Engine;
+    const auto rect = [](const GameObject& g) {
+        Vector3 c[4];
+        g.transform()->GetWorldCorners(c);
+        return std::array<float, 4>{c[0].x, c[0].y, c[2].x, c[2].y};
+    };
+    const auto box = rect(*Brackle::Quillory::Main::TutorialInGame::Instance().Overlay()->views.rectContext->gameObject());
+    const auto score = rect(*Brackle::Quillory::Main::ScoreManager::Instance().txtScore->gameObject());
+    const bool overlap = box[0] < score[2] && score[0] < box[2] && box[1] < score[3] && score[1] < box[3];
+    EXPECT_FALSE(overlap) << "box y " << box[1] << ".." << box[3] << ", score y " << score[1] << ".." << score[3];
 }
 
 TEST(SimTutorial, AFirstSetHoldingTheObstacleStartsTheObstacleLessonAtOnce) {
