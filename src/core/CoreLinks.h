@@ -34,8 +34,10 @@ public:
     virtual void SetIsDropSuccess(bool value) = 0;
     // True ends the drag: the move (when the drop was accepted) and the queued end-of-drag work.
     virtual void SetIsEndDrag(bool value) = 0;
-    virtual Brackle::Engine::ActionList& OnEndDrag() = 0;
-    virtual Brackle::Engine::ActionList& OnApplicationPauseEvent() = 0;
+    // Work queued for the end of the drag, and for a resume that cuts the drag; the controller
+    // runs them.
+    virtual Brackle::Engine::ActionSink OnEndDrag() = 0;
+    virtual Brackle::Engine::ActionSink OnApplicationPauseEvent() = 0;
     virtual bool IsGameOver() const = 0;
     virtual void SetIsGameOver(bool value) = 0;
     virtual int RotateAmountFree() const = 0;

@@ -85,7 +85,7 @@ GameScreen BuildGameScreen(GameObject* root, const BoardContent& board, const Pi
     screen.starBox = BuildStarBox(root, session, layout.starBox, links);
     if (screen.starBox)
         screen.starBox->gameObject()->transform()->localScale = {layout.starBoxScale, layout.starBoxScale, 1};
-    if (layout.effects) screen.rotateCounter = BuildDisplayRotate(root, session, layout.rotateCounter);
+    if (layout.effects) screen.rotateCounter = BuildDisplayRotate(root, session, layout.rotateCounter, links);
     if (layout.holdAtTop) {
         if (screen.starBox) HoldAtTop(*screen.starBox->gameObject()->transform());
         if (screen.rotateCounter) HoldAtTop(*screen.rotateCounter->gameObject()->transform());
