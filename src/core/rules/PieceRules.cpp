@@ -33,7 +33,7 @@ bool BuildPieceValues(const BoolGrid& shape, int typeNumber, int duplicateItem, 
                 enough = false;
                 FillKinds(listValue, std::max(typeNumber, 1), std::max(duplicateItem, 1));
             }
-            const int k = Brackle::Engine::Random::Range(0, static_cast<int>(listValue.size()));
+            const int k = Brackle::Engine::Random::Portable::Range(0, static_cast<int>(listValue.size()));
             out.Set(i, j, listValue[static_cast<std::size_t>(k)]);
             listValue.erase(listValue.begin() + k);
         }

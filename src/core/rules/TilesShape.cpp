@@ -44,7 +44,7 @@ TilesShape MakeTilesShape(const std::vector<std::vector<int>>& rowsOfFlags) {
 
 const TilesShape& TileShapArr::GetRandom() const {
     if (tilesShapes.empty()) throw std::out_of_range("TileShapArr: no shapes");
-    const int i = Brackle::Engine::Random::Range(0, static_cast<int>(tilesShapes.size()));
+    const int i = Brackle::Engine::Random::Portable::Range(0, static_cast<int>(tilesShapes.size()));
     return tilesShapes[static_cast<std::size_t>(i)];
 }
 

@@ -20,7 +20,7 @@ TilesTotalRange ClampTilesTotal(int minTilesTotal, int maxTilesTotal, int slotCo
 
 int DrawTilesTotal(int minTilesTotal, int maxTilesTotal, int slotCount) {
     const TilesTotalRange r = ClampTilesTotal(minTilesTotal, maxTilesTotal, slotCount);
-    return Brackle::Engine::Random::Range(r.minTotal, r.maxTotal + 1);
+    return Brackle::Engine::Random::Portable::Range(r.minTotal, r.maxTotal + 1);
 }
 
 SizeRange AllowedSizes(int total, int slotsAfter) {
@@ -60,7 +60,7 @@ void SplitTileBudget(int total, std::span<const int> shapeRate, std::span<int> s
         int s = range.lo;
         if (range.lo < range.hi) {
             const int w = WeightSum(range, shapeRate);
-            s = w <= 0 ? range.lo : PickSize(range, shapeRate, Brackle::Engine::Random::Range(0, w));
+            s = w <= 0 ? range.lo : PickSize(range, shapeRate, Brackle::Engine::Random::Portable::Range(0, w));
         }
         sizeIndexOut[static_cast<std::size_t>(i)] = s - 1;
         total -= s;
