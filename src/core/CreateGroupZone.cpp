@@ -6,6 +6,7 @@
 #include "core/HolderBar.h"
 #include "core/rules/TrayRules.h"
 #include "data/RowInt.h"
+#include "data/MatchRecorder.h"
 #include "data/SaveGameManager.h"
 #include "data/UserDataManager.h"
 #include "data/remote/RemoteValues.h"
@@ -35,6 +36,8 @@ bool CreateGroupZone::IsScriptedMatch() const { return links->IsScriptedMatch();
 
 void CreateGroupZone::StartStep() {
     obstacleInterval = RemoteValues::Current().ObstacleInterval();
+    minTilesTotal = RemoteValues::Current().MinTilesTotal();
+    maxTilesTotal = RemoteValues::Current().MaxTilesTotal();
     if (IsNeedToPlayAnimRotateTut()) {
         if (waitingTutRotateTween.IsActive()) waitingTutRotateTween.Restart();
         else NewWaitingTween();
@@ -61,6 +64,7 @@ void CreateGroupZone::StartStep() {
             slot->CreateGroup(RowInt::Deserialize(entry.groupArr), entry.curRotate);
             if (slot->IsActive()) ++groupRemain;
         }
+        ResumeRecordedGame(save.moveCount);
         // A stored tray without any piece could never be played on: start a fresh set instead.
         if (groupRemain == 0) {
             CreateGroups();
@@ -77,16 +81,50 @@ void CreateGroupZone::StartStep() {
         profile.SetRotateThisMatch(links->Match().RotateAmountTotal());
     }
     if (IsScriptedMatch()) return;
+    BeginRecordedGame();
     CreateGroups();
     for (GroupTiles* slot : groupTilesInfo) slot->PreCheckOnBoard(true);
+}
+
+void CreateGroupZone::BeginRecordedGame() {
+    if (!MatchRecorder::IsAlive()) return;
+    IScoreFlow& score = links->Score();
+    ReplayStart own;
+    own.bands.assign(score.Bands().begin(), score.Bands().end());
+    own.startBand = score.BandIndex();
+    own.minTilesTotal = minTilesTotal;
+    own.maxTilesTotal = maxTilesTotal;
+    own.obstacleInterval = obstacleInterval;
+    own.freeRotatePerMatch = RemoteValues::Current().FreeRotatePerMatch();
+    const bool pinned = MatchRecorder::Instance().PinnedStart().has_value();
+    const ReplayStart& start = MatchRecorder::Instance().BeginGame(std::move(own));
+    if (!pinned) return;
+    // A given start deals from its own values, whatever this player's are.
+    minTilesTotal = start.minTilesTotal;
+    maxTilesTotal = start.maxTilesTotal;
+    obstacleInterval = start.obstacleInterval;
+    score.PinBands(start.bands, start.startBand);
+}
+
+void CreateGroupZone::ResumeRecordedGame(int moves) {
+    if (!MatchRecorder::IsAlive()) return;
+    MatchRecorder& recorder = MatchRecorder::Instance();
+    recorder.ResumeGame(moves);
+    // The game goes on from its own start's values, so its code plays back the same game.
+    if (recorder.CurrentCode().empty()) return;
+    const ReplayStart& start = recorder.Start();
+    minTilesTotal = start.minTilesTotal;
+    maxTilesTotal = start.maxTilesTotal;
+    obstacleInterval = start.obstacleInterval;
+    links->Score().PinBands(start.bands, start.startBand);
+    links->Score().ResumeBandFrom(start.startBand);
 }
 
 void CreateGroupZone::CreateGroups() {
     groupRemain = countGroupCreate;
     const Difficulty& band = links->Score().GetDifficulty();
     const int health = band.obstacleHealth;
-    const RemoteValues& remote = RemoteValues::Current();
-    const int total = DrawTilesTotal(remote.MinTilesTotal(), remote.MaxTilesTotal(), countGroupCreate);
+    const int total = DrawTilesTotal(minTilesTotal, maxTilesTotal, countGroupCreate);
     SplitTileBudget(total, band.shapeRate, tileShapeToCreate);
 
     if (links->LessonWaitsFor(NextStepCondition::GENERATE_OBSTACLE) &&
@@ -193,6 +231,12 @@ void CreateGroupZone::CancelPlayAnimRotate() {
     // Back to the start of its wait, paused. The timer is a delayed call: its wait is a delay,
     // which a jump to time 0 would skip and so complete the call at once.
     waitingTutRotateTween.Rewind(true);
+}
+
+void CreateGroupZone::PlayResumeMark() {
+    // What a relaunch on the saved game restarts: the obstacle count and the band.
+    totalGroupCreate = 0;
+    if (MatchRecorder::IsAlive()) links->Score().ResumeBandFrom(MatchRecorder::Instance().Start().startBand);
 }
 
 void CreateGroupZone::RestartGame() {

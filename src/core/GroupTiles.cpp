@@ -1,3 +1,4 @@
+#include "data/MatchRecorder.h"
 #include "core/GroupTiles.h"
 
 #include <algorithm>
@@ -202,6 +203,7 @@ void GroupTiles::RotateClockwise() {
     std::swap(tileArrDataInt, rotateWork);
     std::swap(tileArrDataCom, rotateWorkCom);
 
+    if (MatchRecorder::IsAlive() && !links->IsScriptedMatch()) MatchRecorder::Instance().RecordRotate(index);
     // Counted before the look is refreshed, so the turned badge shows this turn, not the last.
     const TurnCost cost = AfterQuarterTurn(countRotate);
     PreCheckOnBoard(HolderBar::Instance().CheckCanPutGroupOnBoard(*this));

@@ -9,8 +9,10 @@
 #include "core/CreateGroupZone.h"
 #include "core/GroupTiles.h"
 #include "core/HolderBar.h"
+#include "data/MatchRecorder.h"
 #include "data/SaveGameManager.h"
 #include "data/UserDataManager.h"
+#include "platform/engine/Clock.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/Saturating.h"
 #include "data/remote/RemoteValues.h"
@@ -71,8 +73,13 @@ public:
     UserDataManager* const profile;
 };
 
+// The daily and a code's playback keep their hands off the ordinary game's saved game, best and
+// rotations: they turn on the game's free rotations only.
+bool Detached() { return MatchRecorder::IsAlive() && MatchRecorder::Instance().Detached(); }
+
 RotationBalance BalanceOf(const InGameState& s) {
     const UserDataModel& profile = UserDataManager::Instance().DataModel();
+    if (Detached()) return RotationBalance{s.rotateAmountFree, 0, s.rotateUsed, 0};
     return RotationBalance{s.rotateAmountFree, profile.rotateItem, s.rotateUsed, profile.tutorialRotate};
 }
 }  // namespace
@@ -131,7 +138,7 @@ void InGameState::SetRotateAmountFree(int value) {
 void InGameState::DecreaseRotateOnRotate() {
     RotationBalance b = BalanceOf(*this);
     Main::DecreaseRotateOnRotate(b);
-    UserDataManager::Instance().DataModel().tutorialRotate = b.tutorialRotate;
+    if (!Detached()) UserDataManager::Instance().DataModel().tutorialRotate = b.tutorialRotate;
     rotateUsed = b.rotateUsed;
     SetRotateAmountFree(b.rotateAmountFree);
 }
@@ -139,7 +146,7 @@ void InGameState::DecreaseRotateOnRotate() {
 void InGameState::IncreaseRotateOnRotate() {
     RotationBalance b = BalanceOf(*this);
     Main::IncreaseRotateOnRotate(b);
-    UserDataManager::Instance().DataModel().tutorialRotate = b.tutorialRotate;
+    if (!Detached()) UserDataManager::Instance().DataModel().tutorialRotate = b.tutorialRotate;
     rotateUsed = b.rotateUsed;
     SetRotateAmountFree(b.rotateAmountFree);
 }
@@ -177,7 +184,10 @@ void InGameState::SetIsEndDrag(bool value) {
         const HeldProfileSaves move(isDropSuccess && UserDataManager::IsAlive() ? &UserDataManager::Instance() : nullptr);
         HolderBar::Instance().TurnOffHolders();
         if (links && links->lesson) links->lesson->OnEndDragGroup();
-        if (isDropSuccess) CarryOutMove();
+        if (isDropSuccess) {
+            RecordDrop();
+            CarryOutMove();
+        }
         onEndDrag.Run();
         if (isDropSuccess) {
             CompleteIfWaiting(NextStepCondition::PUT_ON_BOARD);
@@ -185,7 +195,7 @@ void InGameState::SetIsEndDrag(bool value) {
             switch (SettleBorrowedRotation(b)) {
                 case Settle::Charged:
                     rotateAmountFree = b.rotateAmountFree;
-                    UserDataManager::Instance().RotateChangeAmount(-1, false);
+                    if (!Detached()) UserDataManager::Instance().RotateChangeAmount(-1, false);
                     break;
                 case Settle::Forgiven: SetRotateAmountFree(b.rotateAmountFree); break;
                 case Settle::None: break;
@@ -194,6 +204,9 @@ void InGameState::SetIsEndDrag(bool value) {
             tray.RefreshGroups();
             tray.CheckIsGameOver();
             moveCount += 1;
+            if (isGameOver && !IsScriptedMatch() && MatchRecorder::IsAlive())
+                MatchRecorder::Instance().FinishGame(ScoreManager::Instance().Score(), moveCount,
+                                                     Brackle::Engine::WallClock::Get().NowUnixSeconds());
             if (!IsScriptedMatch() && SaveGameManager::IsAlive()) SaveGameManager::Instance().SaveMove(move.profile);
             if (!isGameOver) CompleteIfWaiting(NextStepCondition::IS_NOT_GAMEOVER);
         }
@@ -202,6 +215,13 @@ void InGameState::SetIsEndDrag(bool value) {
     isDropSuccess = false;
     isDrag = false;
     isEndDrag = false;
+}
+
+void InGameState::RecordDrop() const {
+    if (IsScriptedMatch() || !MatchRecorder::IsAlive()) return;
+    const HolderBar& board = HolderBar::Instance();
+    if (!board.curGroupTiles) return;
+    MatchRecorder::Instance().RecordDrop(board.curGroupTiles->index, board.curRowAccept, board.curColAccept);
 }
 
 // The accepted drop, one way: the score counts the placed tiles, the ad policy the move, the
@@ -225,6 +245,8 @@ void InGameState::SetIsGameOver(bool value) {
 
 void InGameState::SetupNewMatch(bool inIsReset) {
     isReset = inIsReset;
+    // A detached game is no match of the player's: nothing of it is counted in the profile.
+    if (Detached()) return;
     UserDataManager& profile = UserDataManager::Instance();
     const int m = profile.DataModel().matchCount;
     profile.SetNewMatch(true);
@@ -243,6 +265,8 @@ void InGameState::WaitToRestartGame(bool inIsReset) {
     rotateAmountFree = MAX_ROTATE_PER_MATCH;
     onRotate.Invoke(SaturatingAdd(RotateAmountTotal(), -std::max(UserDataManager::Instance().tempRotateClaimed, -INT_MAX)));
     CreateGroupZone::Instance().RestartGame();
+    // A given start brings its own free rotations, the same for every player.
+    if (Detached() && MatchRecorder::Instance().HasGame()) SetRotateAmountFree(MatchRecorder::Instance().Start().freeRotatePerMatch);
     rotateUsed = 0;
     startPlayTime = Helper::GetTimestampSecond();
     moveCount = 0;

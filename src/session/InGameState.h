@@ -85,6 +85,7 @@ public:
 private:
     void ResumeSavedGame(SaveGameModel& saved);
     void CarryOutMove();
+    void RecordDrop() const;
     bool IsScriptedMatch() const { return links && links->IsScriptedMatch(); }
     void CompleteIfWaiting(NextStepCondition c) const {
         if (links) links->CompleteIfWaiting(c);

@@ -285,7 +285,7 @@ TEST(SimAnalytics, ANewPlayersFirstSessionReportsItsEventsInOrderAndLeavesItsRem
                          "attribution/Start", "social/ActivateApp", "OpenGame", "Tutorial1", "MatchStart", "Tutorial2",
                          "Tutorial3", "Tutorial4", "Tutorial5", "Tutorial6", "LogDynamicLink", "Tutorial7", "Tutorial8", "Tutorial9",
                          "LogTutorialPerSecs", "MatchEnd", "MatchEnd_1", "MatchStart", "Tutorial10", "Tutorial11",
-                         "Tutorial0", "LogTutorialPerSecs", "MatchEnd", "MatchEnd_2", "attribution/matchEnd2", "Ads",
+                         "Tutorial0", "MatchEnd", "MatchEnd_2", "attribution/matchEnd2", "Ads",
                          "Reward_Ad", "attribution/adReward", "attribution/AdRevenue", "ads_revenue", "Ads", "MatchStart", "MatchEnd", "MatchEnd_3", "attribution/matchEnd3", "MatchStart", "AdsCheck",
                          "Ads", "Force_Ad", "attribution/adForce", "attribution/AdRevenue", "ads_revenue", "MatchEnd",
                          "MatchEnd_4", "MatchStart"}));
