@@ -75,7 +75,9 @@ void CreateGroupZone::StartStep() {
     }
 
     auto& profile = UserDataManager::Instance();
-    if (profile.DataModel().isNewMatch) {
+    // A detached game (the daily, a playback) is no match of the player's profile.
+    const bool detached = MatchRecorder::IsAlive() && MatchRecorder::Instance().Detached();
+    if (!detached && profile.DataModel().isNewMatch) {
         profile.SetNewMatch(false);
         onMatchStart.Invoke(profile.DataModel().matchCount);
         profile.SetRotateThisMatch(links->Match().RotateAmountTotal());

@@ -83,8 +83,7 @@ void MatchRecorder::LoadRecords() {
             if (!g.is_object()) continue;
             FinishedGame f{Field<std::string>(g, "code", ""), Field<int>(g, "score", 0), Field<int>(g, "moves", 0),
                            Field<std::int64_t>(g, "finishedAt", 0), Field<std::int32_t>(g, "dailyDay", -1)};
-            // Only a code that still reads is worth keeping.
-            if (!DecodeReplayCode(f.code).record) continue;
+            if (f.code.empty() || f.code.size() > MAX_REPLAY_CODE_LENGTH) continue;
             recent.push_back(std::move(f));
         }
         if (recent.size() > RECENT_KEPT) recent.erase(recent.begin(), recent.end() - static_cast<std::ptrdiff_t>(RECENT_KEPT));
@@ -106,7 +105,6 @@ void MatchRecorder::LoadRecords() {
 const ReplayStart& MatchRecorder::BeginGame(ReplayStart ownStart) {
     if (pinned) {
         current.start = *pinned;
-        pinned.reset();
     } else {
         current.start = std::move(ownStart);
         // 32 bits keep the code short and are plenty for a deal.
@@ -162,7 +160,7 @@ void MatchRecorder::ResumeGame(int moves) {
 
 std::string MatchRecorder::CurrentCode() const {
     if (!recording || !hasGame) return {};
-    return EncodeReplayCode(current);
+    return EncodeReplayCode(current, knownBands);
 }
 
 std::optional<RecordJournal::Entry> MatchRecorder::FileEntry() const {
@@ -174,7 +172,7 @@ std::optional<RecordJournal::Entry> MatchRecorder::FileEntry() const {
 void MatchRecorder::FinishGame(int score, int moves, std::int64_t now) {
     if (!hasGame) return;
     hasGame = false;
-    const std::string code = recording ? EncodeReplayCode(current) : std::string();
+    const std::string code = recording ? EncodeReplayCode(current, knownBands) : std::string();
     recording = false;
     if (code.empty()) return;
     lastFinished = code;

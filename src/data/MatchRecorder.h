@@ -55,21 +55,29 @@ public:
     // Reads the recent games and the daily results (also done at Awake when a path is set).
     void LoadRecords();
 
+    // The authored band lists, which codes name by checksum; set by the game screen.
+    void SetKnownBands(std::vector<std::vector<Difficulty>> lists) { knownBands = std::move(lists); }
+    const std::vector<std::vector<Difficulty>>& KnownBands() const { return knownBands; }
+    ReplayDecoded Decode(std::string_view code) const { return DecodeReplayCode(code, knownBands); }
+
     // ---- Mode.
     MatchMode Mode() const { return mode; }
     // Detached games (the daily, a playback) never touch the ordinary game's saved game, best
     // or rotations.
     bool Detached() const { return mode != MatchMode::Ordinary; }
-    void SetMode(MatchMode m) { mode = m; }
-    // The start the next new game takes instead of the player's own (a daily's, a code's).
-    void PinNextStart(ReplayStart start) { pinned = std::move(start); }
+    // `start`: what every new game of a detached mode is dealt from instead of the player's own
+    // start (the day's deal, the code's start).
+    void SetMode(MatchMode m, std::optional<ReplayStart> start = std::nullopt) {
+        mode = m;
+        pinned = m == MatchMode::Ordinary ? std::nullopt : std::move(start);
+    }
     const std::optional<ReplayStart>& PinnedStart() const { return pinned; }
     // The running game's start: pinned for a daily or a playback.
     const ReplayStart& Start() const { return current.start; }
     bool HasGame() const { return hasGame; }
 
     // ---- Recording.
-    // A new game begins from `ownStart` (its seed is drawn here) or from the pinned start; the
+    // A new game begins from `ownStart` (its seed is drawn here) or from the mode's start; the
     // deal stream is seeded from it. Returns the start taken.
     const ReplayStart& BeginGame(ReplayStart ownStart);
     void RecordDrop(int slot, int row, int col);
@@ -117,6 +125,7 @@ private:
     std::string lastFinished;
     std::vector<FinishedGame> recent;
     std::vector<DailyResult> daily;
+    std::vector<std::vector<Difficulty>> knownBands;
 };
 
 }  // namespace Brackle::Quillory::Main

@@ -2,7 +2,9 @@
 
 #include "ads/policy/AdManager.h"
 #include "core/TileConfig.h"
+#include "data/MatchRecorder.h"
 #include "data/SaveGameManager.h"
+#include "game/MatchModes.h"
 #include "data/UserDataManager.h"
 #include "data/remote/RemoteConfigManager.h"
 #include "data/remote/RemoteValues.h"
@@ -28,6 +30,8 @@ UserDataManager* Profile() {
 bool GamePopupHost::IsDrag() { return InGameState::IsAlive() ? InGameState::Instance().IsDrag() : absent.IsDrag(); }
 
 void GamePopupHost::WaitToRestartGame(bool isReset) {
+    // After a playback the player's own game comes back rather than a new one.
+    if (MatchRecorder::IsAlive() && MatchRecorder::Instance().Mode() == MatchMode::Playback) return MatchModes::BackToOrdinary();
     if (InGameState::IsAlive()) return InGameState::Instance().WaitToRestartGame(isReset);
     absent.WaitToRestartGame(isReset);
 }

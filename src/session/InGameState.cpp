@@ -88,6 +88,9 @@ void InGameState::Awake() {
     if (!AwakeSingleton()) return;
     MAX_ROTATE_PER_MATCH = RemoteValues::Current().FreeRotatePerMatch();
     SetRotateAmountFree(MAX_ROTATE_PER_MATCH);
+    // A given start brings its own free rotations, the same for every player.
+    if (Detached() && MatchRecorder::Instance().PinnedStart())
+        SetRotateAmountFree(MatchRecorder::Instance().PinnedStart()->freeRotatePerMatch);
     if (SaveGameManager::IsAlive()) {
         SaveGameManager& store = SaveGameManager::Instance();
         store.SetSnapshotProvider(&InGameState::FillSaveGame);
@@ -229,7 +232,9 @@ void InGameState::RecordDrop() const {
 void InGameState::CarryOutMove() {
     ScoreManager& score = ScoreManager::Instance();
     score.PutOnBoardScore();
-    if (IAdPolicy* ads = links ? links->ads.Get() : nullptr) ads->CountMove();
+    // A playback's moves are no moves of the player's: they bring no ad.
+    const bool playback = MatchRecorder::IsAlive() && MatchRecorder::Instance().Mode() == MatchMode::Playback;
+    if (IAdPolicy* ads = links ? links->ads.Get() : nullptr; ads && !playback) ads->CountMove();
     PlaySound(SoundInfoType::TILE);
     const DropOutcome outcome = HolderBar::Instance().SetTilesAndScore();
     score.CalculateScore(outcome.releasedCount, 0, outcome.posTxtScore);

@@ -14,10 +14,12 @@
 #include "core/GroupTiles.h"
 #include "core/HolderBar.h"
 #include "core/rules/BoardLayout.h"
+#include "data/MatchRecorder.h"
 #include "data/SaveGameManager.h"
 #include "data/UserDataManager.h"
 #include "game/CommandLine.h"
 #include "game/DriverReadings.h"
+#include "game/MatchModes.h"
 #include "game/ObjectPaths.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/EventSystem.h"
@@ -28,6 +30,8 @@
 #include "session/InGameState.h"
 #include "session/RotateBtn.h"
 #include "session/ScoreManager.h"
+#include "session/rules/DailyRules.h"
+#include "session/rules/ReplayCode.h"
 #include "session/StarBoxManager.h"
 #include "tutorial/TutorialInGame.h"
 #include "tutorial/TutorialOverlay.h"
@@ -67,7 +71,10 @@ const char* const SIM_HELP =
     "clock S seconds on, and nothing plays until {\"cmd\":\"resume\"}), resume, screenshot, log,\n"
     "events (the analytics and attribution events since the last call), quit, setup, notifications,\n"
     "key, ads ({\"cmd\":\"ads\",\"fill\":F,\"loadDelay\":S,\"error\":TEXT}: the test ad network's\n"
-    "fill rate 0..1, load delay in seconds and no-fill error text from now on; each is optional).\n"
+    "fill rate 0..1, load delay in seconds and no-fill error text from now on; each is optional),\n"
+    "replay ({\"cmd\":\"replay\",\"code\":CODE}: plays a replay code on the game screen; a code\n"
+    "it refuses answers ok:false with the reason), daily (starts the day's deal of the wall clock's\n"
+    "UTC date; state.daily tells of it; state.replay holds the game's code from its game over on).\n"
     "Every other line gets {\"ok\":false,\"error\":...} and the simulator goes on;\n"
     "blank lines are skipped without an answer.\n";
 
@@ -354,7 +361,7 @@ json SimServer::HandleJson(const json& c) {
         const std::string cmd = it->get<std::string>();
         // A game in the background is not running: nothing plays or takes input until it returns.
         if (inBackground && (cmd == "advance" || cmd == "until" || cmd == "drop" || cmd == "rotate" || cmd == "click" ||
-                             cmd == "back" || cmd == "key" || cmd == "setup"))
+                             cmd == "back" || cmd == "key" || cmd == "setup" || cmd == "replay" || cmd == "daily"))
             return Fail("the game is in the background: resume first");
         if (cmd == "advance") return Advance(c);
         if (cmd == "until") return Until(c);
@@ -377,6 +384,8 @@ json SimServer::HandleJson(const json& c) {
         if (cmd == "ads") return Ads(c);
         if (cmd == "notifications") return Notifications();
         if (cmd == "key") return Key(c);
+        if (cmd == "replay") return Replay(c);
+        if (cmd == "daily") return Daily();
         if (cmd == "quit") {
             backend->InjectQuit();
             Step();
@@ -430,6 +439,21 @@ json SimServer::Until(const json& c) {
 
 json SimServer::State() const {
     json s = GameStateJson(app->Runtime().Scenes().ActiveSceneIndex());
+    const MatchRecorder* recorder = Alive<MatchRecorder>();
+    const InGameState* game = Alive<InGameState>();
+    const bool over = game && game->IsGameOver();
+    s["replay"] = recorder && over && !recorder->LastFinishedCode().empty() ? json(recorder->LastFinishedCode()) : json(nullptr);
+    s["mode"] = !recorder ? "ordinary"
+                : recorder->Mode() == MatchMode::Daily    ? "daily"
+                : recorder->Mode() == MatchMode::Playback ? "playback"
+                                                          : "ordinary";
+    const std::int32_t today = UtcDayOf(WallClock::Get().NowUnixSeconds());
+    const DailyResult* result = recorder ? recorder->DailyResultOf(today) : nullptr;
+    s["daily"] = json{{"date", DateTextOf(today)},
+                      {"seed", DailySeedOf(today)},
+                      {"counted", result ? json(result->score) : json(nullptr)},
+                      {"bestToday", result ? json(result->best) : json(nullptr)},
+                      {"daysInARow", recorder ? recorder->DaysInARowAt(today) : 0}};
     // What the test ad network shows now.
     const AdOverlayState ad = app->AdPresenter().State();
     s["ad"] = json{{"kind", ad.kind ? json(ad.kind) : json(nullptr)},
@@ -680,6 +704,73 @@ json SimServer::Key(const json& c) {
     else return Fail("unknown key " + name + " (F12, Backspace or Escape)");
     Step();
     return Ok();
+}
+
+bool SimServer::WaitForGameScreen() {
+    for (int i = 0; i < 600; ++i) {
+        Step();
+        const CreateGroupZone* zone = Alive<CreateGroupZone>();
+        if (app->Runtime().Scenes().ActiveSceneIndex() != 1 || !zone || !Alive<InGameState>()) continue;
+        for (const GroupTiles* g : zone->GroupTilesInfo())
+            if (g->IsActive() && g->isAnimationEnd) return true;
+    }
+    return false;
+}
+
+json SimServer::Replay(const json& c) {
+    auto it = c.find("code");
+    if (it == c.end() || !it->is_string()) return Fail("replay needs code");
+    const MatchRecorder* recorder = Alive<MatchRecorder>();
+    if (!recorder) return Fail("the game is not running");
+    const ReplayDecoded decoded = recorder->Decode(it->get<std::string>());
+    if (!decoded.record) return Fail(decoded.error);
+    if (const std::string why = MatchModes::StartPlayback(*decoded.record); !why.empty()) return Fail(why);
+    if (!WaitForGameScreen()) return Fail("the game screen did not come up for the playback");
+    // Each action goes through the very commands a driver uses; the first one that cannot be
+    // played ends the playback, and the player's own game comes back.
+    const auto refuse = [this](std::size_t i, const std::string& why) {
+        MatchModes::BackToOrdinary();
+        WaitForGameScreen();
+        return Fail("the replay code's action " + std::to_string(i + 1) + " cannot be played: " + why);
+    };
+    const std::vector<ReplayAction>& actions = decoded.record->actions;
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+        const ReplayAction& a = actions[i];
+        const InGameState* game = Alive<InGameState>();
+        if (!game) return refuse(i, "the game screen is gone");
+        if (game->IsGameOver()) return refuse(i, "the game is already over");
+        switch (a.kind) {
+            case ReplayActionKind::Drop: {
+                const json answer = Drop(json{{"slot", a.slot}, {"row", a.row}, {"col", a.col}});
+                if (!answer.value("ok", false)) return refuse(i, answer.value("error", "the drop failed"));
+                if (!answer.value("accepted", false)) return refuse(i, answer.value("reason", "the drop was not accepted"));
+                break;
+            }
+            case ReplayActionKind::Rotate: {
+                const json answer = Rotate(json{{"slot", a.slot}});
+                if (!answer.value("ok", false)) return refuse(i, answer.value("error", "the turn failed"));
+                if (!answer.value("rotated", false)) return refuse(i, "the piece did not turn");
+                break;
+            }
+            case ReplayActionKind::Resume:
+                if (CreateGroupZone* zone = Alive<CreateGroupZone>()) zone->PlayResumeMark();
+                break;
+        }
+    }
+    const ScoreManager* score = Alive<ScoreManager>();
+    const InGameState* game = Alive<InGameState>();
+    return json{{"ok", true},
+                {"actions", actions.size()},
+                {"score", score ? score->Score() : 0},
+                {"moveCount", game ? game->moveCount : 0},
+                {"isGameOver", game && game->IsGameOver()}};
+}
+
+json SimServer::Daily() {
+    if (const std::string why = MatchModes::StartDaily(WallClock::Get().NowUnixSeconds()); !why.empty()) return Fail(why);
+    if (!WaitForGameScreen()) return Fail("the game screen did not come up for the daily");
+    json s = State();
+    return json{{"ok", true}, {"daily", s["daily"]}};
 }
 
 json SimServer::Setup(const json& c) {

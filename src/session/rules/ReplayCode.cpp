@@ -1,5 +1,6 @@
 #include "session/rules/ReplayCode.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <stdexcept>
@@ -116,6 +117,25 @@ int Sextet(char c) {
 
 ReplayDecoded Refuse(std::string why) { return ReplayDecoded{std::nullopt, std::move(why)}; }
 
+void WriteBands(Writer& w, const std::vector<Difficulty>& bands) {
+    w.Unsigned(bands.size());
+    for (const Difficulty& b : bands) {
+        w.Signed(b.scoreBelow);
+        w.Unsigned(b.shapeRate.size());
+        for (const int v : b.shapeRate) w.Signed(v);
+        w.Signed(b.types);
+        w.Signed(b.duplicateItem);
+        w.Signed(b.obstacleHealth);
+        w.Signed(b.setDefaultFromMatch);
+    }
+}
+
+std::uint32_t BandsChecksum(const std::vector<Difficulty>& bands) {
+    Writer w;
+    WriteBands(w, bands);
+    return Crc32(w.out);
+}
+
 }  // namespace
 
 std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
@@ -207,7 +227,7 @@ bool ReplayRecordEncodable(const ReplayRecord& r, std::string* why) {
     return true;
 }
 
-std::vector<std::uint8_t> EncodeReplayBytes(const ReplayRecord& r) {
+std::vector<std::uint8_t> EncodeReplayBytes(const ReplayRecord& r, std::span<const std::vector<Difficulty>> knownBands) {
     std::string why;
     if (!ReplayRecordEncodable(r, &why)) throw std::invalid_argument("replay: " + why);
     const ReplayStart& s = r.start;
@@ -215,15 +235,13 @@ std::vector<std::uint8_t> EncodeReplayBytes(const ReplayRecord& r) {
     w.Byte(static_cast<std::uint8_t>(REPLAY_RULES_VERSION));
     w.Unsigned(s.seed);
     w.Signed(s.dailyDay);
-    w.Unsigned(s.bands.size());
-    for (const Difficulty& b : s.bands) {
-        w.Signed(b.scoreBelow);
-        w.Unsigned(b.shapeRate.size());
-        for (const int v : b.shapeRate) w.Signed(v);
-        w.Signed(b.types);
-        w.Signed(b.duplicateItem);
-        w.Signed(b.obstacleHealth);
-        w.Signed(b.setDefaultFromMatch);
+    // A known list: a count of 0 and the list's checksum. Any other: the list itself.
+    if (std::find(knownBands.begin(), knownBands.end(), s.bands) != knownBands.end()) {
+        w.Unsigned(0);
+        const std::uint32_t sum = BandsChecksum(s.bands);
+        for (int k = 0; k < 4; ++k) w.Byte(static_cast<std::uint8_t>(sum >> (8 * k)));
+    } else {
+        WriteBands(w, s.bands);
     }
     w.Unsigned(static_cast<std::uint64_t>(s.startBand));
     w.Signed(s.minTilesTotal);
@@ -251,9 +269,11 @@ std::vector<std::uint8_t> EncodeReplayBytes(const ReplayRecord& r) {
     return w.out;
 }
 
-std::string EncodeReplayCode(const ReplayRecord& record) { return Base64UrlEncode(EncodeReplayBytes(record)); }
+std::string EncodeReplayCode(const ReplayRecord& record, std::span<const std::vector<Difficulty>> knownBands) {
+    return Base64UrlEncode(EncodeReplayBytes(record, knownBands));
+}
 
-ReplayDecoded DecodeReplayBytes(std::span<const std::uint8_t> bytes) {
+ReplayDecoded DecodeReplayBytes(std::span<const std::uint8_t> bytes, std::span<const std::vector<Difficulty>> knownBands) {
     if (bytes.size() < 5) return Refuse("the replay code is too short");
     const std::span<const std::uint8_t> body = bytes.first(bytes.size() - 4);
     std::uint32_t stored = 0;
@@ -270,9 +290,22 @@ ReplayDecoded DecodeReplayBytes(std::span<const std::uint8_t> bytes) {
     std::int64_t day = 0;
     if (!rd.Unsigned(s.seed) || !rd.Signed(day) || day < -1 || day > std::numeric_limits<std::int32_t>::max()) return damaged();
     s.dailyDay = static_cast<std::int32_t>(day);
-    if (!rd.Unsigned(n) || n == 0 || n > static_cast<std::uint64_t>(MAX_BANDS)) return damaged();
-    s.bands.resize(static_cast<std::size_t>(n));
-    for (Difficulty& b : s.bands) {
+    if (!rd.Unsigned(n) || n > static_cast<std::uint64_t>(MAX_BANDS)) return damaged();
+    if (n == 0) {
+        std::uint32_t sum = 0;
+        for (int k = 0; k < 4; ++k) {
+            std::uint8_t b = 0;
+            if (!rd.Byte(b)) return damaged();
+            sum |= static_cast<std::uint32_t>(b) << (8 * k);
+        }
+        const auto known = std::find_if(knownBands.begin(), knownBands.end(),
+                                        [sum](const std::vector<Difficulty>& k) { return !k.empty() && BandsChecksum(k) == sum; });
+        if (known == knownBands.end()) return Refuse("the replay code was dealt from difficulty bands this game does not have");
+        s.bands = *known;
+    } else {
+        s.bands.resize(static_cast<std::size_t>(n));
+    }
+    for (Difficulty& b : n == 0 ? std::span<Difficulty>() : std::span<Difficulty>(s.bands)) {
         std::uint64_t weights = 0;
         if (!rd.Int(b.scoreBelow, -MAX_VALUE, MAX_VALUE) || !rd.Unsigned(weights) || weights > static_cast<std::uint64_t>(MAX_SHAPE_WEIGHTS))
             return damaged();
@@ -310,13 +343,13 @@ ReplayDecoded DecodeReplayBytes(std::span<const std::uint8_t> bytes) {
     return ReplayDecoded{std::move(r), {}};
 }
 
-ReplayDecoded DecodeReplayCode(std::string_view code) {
+ReplayDecoded DecodeReplayCode(std::string_view code, std::span<const std::vector<Difficulty>> knownBands) {
     code = ReplayCodeFromText(code);
     if (code.empty()) return Refuse("the replay code is empty");
     if (code.size() > MAX_REPLAY_CODE_LENGTH) return Refuse("the replay code is too long");
     const auto bytes = Base64UrlDecode(code);
     if (!bytes) return Refuse("the replay code is damaged (it holds characters a code cannot)");
-    return DecodeReplayBytes(*bytes);
+    return DecodeReplayBytes(*bytes, knownBands);
 }
 
 std::string_view ReplayCodeFromText(std::string_view text) {

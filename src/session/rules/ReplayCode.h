@@ -65,15 +65,18 @@ bool ReplayRecordEncodable(const ReplayRecord& record, std::string* why = nullpt
 
 // The bytes under the text (tests and the recording file use them). Fails the operation for a
 // record ReplayRecordEncodable refuses.
-std::vector<std::uint8_t> EncodeReplayBytes(const ReplayRecord& record);
-std::string EncodeReplayCode(const ReplayRecord& record);
+// `knownBands`: band lists every build has (the authored ones); a record dealt from one of them
+// names it by its checksum instead of spelling it out, which keeps codes short.
+std::vector<std::uint8_t> EncodeReplayBytes(const ReplayRecord& record, std::span<const std::vector<Difficulty>> knownBands = {});
+std::string EncodeReplayCode(const ReplayRecord& record, std::span<const std::vector<Difficulty>> knownBands = {});
 
 struct ReplayDecoded {
     std::optional<ReplayRecord> record;
     std::string error;  // why the code was refused, for the player
 };
-ReplayDecoded DecodeReplayBytes(std::span<const std::uint8_t> bytes);
-ReplayDecoded DecodeReplayCode(std::string_view code);
+// A code naming a band list not among `knownBands` is refused.
+ReplayDecoded DecodeReplayBytes(std::span<const std::uint8_t> bytes, std::span<const std::vector<Difficulty>> knownBands = {});
+ReplayDecoded DecodeReplayCode(std::string_view code, std::span<const std::vector<Difficulty>> knownBands = {});
 
 // The code of a link or a pasted text: what follows "replay=" when there is one, else the text
 // with surrounding blanks removed.
