@@ -295,11 +295,11 @@
     return [w, h];
   }
 
-  // ?tutorial-step=N and ?remote-config=URL become the game's options.
+  // ?tutorial-step=N, ?remote-config=URL and ?replay=CODE become the game's options.
   function gameArguments() {
     const query = new URLSearchParams(location.search);
     const args = [];
-    for (const name of ["tutorial-step", "remote-config"]) {
+    for (const name of ["tutorial-step", "remote-config", "replay"]) {
       if (query.has(name)) args.push("--" + name, query.get(name));
     }
     return args;

@@ -1,5 +1,7 @@
 #include "game/DriverReadings.h"
 
+#include "platform/engine/tween/TweenManager.h"
+
 #include "ads/policy/AdManager.h"
 #include "core/CreateGroupZone.h"
 #include "core/rules/BoardLayout.h"
@@ -160,6 +162,17 @@ nlohmann::json GameStateJson(int activeScene) {
     s["save"] = json{{"isSave", save && save->HasDataModel() && save->DataModel().isSave}};
     s["ads"] = AdsJson();
     return s;
+}
+
+bool PieceAnimating(const GroupTiles& piece) {
+    const auto& tweens = Brackle::Engine::TweenManager::Shared();
+    if (tweens.IsTweening(piece.parentGroup->transform()) || tweens.IsTweening(piece.contentGroup->transform()))
+        return true;
+    const auto& tiles = piece.TileArrDataCom();
+    for (int r = 0; r < tiles.Rows(); ++r)
+        for (int k = 0; k < tiles.Cols(); ++k)
+            if (const SingleTile* t = tiles.Get(r, k); t && tweens.IsTweening(t->transform())) return true;
+    return false;
 }
 
 }  // namespace Brackle::Quillory::Main

@@ -11,6 +11,7 @@
 #include "core/CoreContent.h"
 #include "core/CreateGroupZone.h"
 #include "data/MatchRecorder.h"
+#include "game/ReplayPlayer.h"
 #include "data/SaveGameManager.h"
 #include "data/UserDataManager.h"
 #include "data/remote/RemoteConfigManager.h"
@@ -115,6 +116,8 @@ void BuildManagersScene(Scene& scene, const ManagerServices& services) {
     auto* recorder = GameObject::Create("MatchRecorder", root)->AddComponent<MatchRecorder>();
     recorder->SetPersistentDataPath(Application::persistentDataPath);
     recorder->LoadRecords();
+    auto* player = root->AddComponent<ReplayPlayer>();
+    if (!services.replayCode.empty()) player->PlayWhenReady(services.replayCode);
     saveGame->SetCompanionProvider([ref = ObjectRef<MatchRecorder>(recorder)]() -> std::optional<RecordJournal::Entry> {
         const MatchRecorder* r = ref.Get();
         return r ? r->FileEntry() : std::nullopt;

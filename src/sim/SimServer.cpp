@@ -20,6 +20,7 @@
 #include "game/CommandLine.h"
 #include "game/DriverReadings.h"
 #include "game/MatchModes.h"
+#include "game/ReplayPlayer.h"
 #include "game/ObjectPaths.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/EventSystem.h"
@@ -464,20 +465,6 @@ json SimServer::State() const {
     return s;
 }
 
-namespace {
-
-bool PieceAnimating(const GroupTiles& piece) {
-    const auto& tweens = Brackle::Engine::TweenManager::Shared();
-    if (tweens.IsTweening(piece.parentGroup->transform()) || tweens.IsTweening(piece.contentGroup->transform()))
-        return true;
-    const auto& tiles = piece.TileArrDataCom();
-    for (int r = 0; r < tiles.Rows(); ++r)
-        for (int k = 0; k < tiles.Cols(); ++k)
-            if (const SingleTile* t = tiles.Get(r, k); t && tweens.IsTweening(t->transform())) return true;
-    return false;
-}
-
-}  // namespace
 
 template <class Handler>
 bool SimServer::WaitUntilPressReaches(Vector2 screen, const GameObject& target) {
@@ -720,47 +707,27 @@ bool SimServer::WaitForGameScreen() {
 json SimServer::Replay(const json& c) {
     auto it = c.find("code");
     if (it == c.end() || !it->is_string()) return Fail("replay needs code");
-    const MatchRecorder* recorder = Alive<MatchRecorder>();
-    if (!recorder) return Fail("the game is not running");
-    const ReplayDecoded decoded = recorder->Decode(it->get<std::string>());
-    if (!decoded.record) return Fail(decoded.error);
-    if (const std::string why = MatchModes::StartPlayback(*decoded.record); !why.empty()) return Fail(why);
-    if (!WaitForGameScreen()) return Fail("the game screen did not come up for the playback");
-    // Each action goes through the very commands a driver uses; the first one that cannot be
-    // played ends the playback, and the player's own game comes back.
-    const auto refuse = [this](std::size_t i, const std::string& why) {
-        MatchModes::BackToOrdinary();
+    ReplayPlayer* player = Alive<ReplayPlayer>();
+    if (!player) return Fail("the game is not running");
+    // The same playback as the desktop's and the page's, at its fastest and without pauses.
+    const int speed = player->Speed();
+    player->SetSpeed(4);
+    player->SetPaused(false);
+    if (const std::string why = player->Play(it->get<std::string>()); !why.empty()) {
+        player->SetSpeed(speed);
+        return Fail(why);
+    }
+    for (long long frames = 0; player->Active() && frames < 3'600'000; ++frames) Step();
+    player->SetSpeed(speed);
+    if (player->Active()) return Fail("the playback did not end");
+    if (!player->Error().empty()) {
         WaitForGameScreen();
-        return Fail("the replay code's action " + std::to_string(i + 1) + " cannot be played: " + why);
-    };
-    const std::vector<ReplayAction>& actions = decoded.record->actions;
-    for (std::size_t i = 0; i < actions.size(); ++i) {
-        const ReplayAction& a = actions[i];
-        const InGameState* game = Alive<InGameState>();
-        if (!game) return refuse(i, "the game screen is gone");
-        if (game->IsGameOver()) return refuse(i, "the game is already over");
-        switch (a.kind) {
-            case ReplayActionKind::Drop: {
-                const json answer = Drop(json{{"slot", a.slot}, {"row", a.row}, {"col", a.col}});
-                if (!answer.value("ok", false)) return refuse(i, answer.value("error", "the drop failed"));
-                if (!answer.value("accepted", false)) return refuse(i, answer.value("reason", "the drop was not accepted"));
-                break;
-            }
-            case ReplayActionKind::Rotate: {
-                const json answer = Rotate(json{{"slot", a.slot}});
-                if (!answer.value("ok", false)) return refuse(i, answer.value("error", "the turn failed"));
-                if (!answer.value("rotated", false)) return refuse(i, "the piece did not turn");
-                break;
-            }
-            case ReplayActionKind::Resume:
-                if (CreateGroupZone* zone = Alive<CreateGroupZone>()) zone->PlayResumeMark();
-                break;
-        }
+        return Fail(player->Error());
     }
     const ScoreManager* score = Alive<ScoreManager>();
     const InGameState* game = Alive<InGameState>();
     return json{{"ok", true},
-                {"actions", actions.size()},
+                {"actions", player->ActionCount()},
                 {"score", score ? score->Score() : 0},
                 {"moveCount", game ? game->moveCount : 0},
                 {"isGameOver", game && game->IsGameOver()}};
