@@ -581,8 +581,10 @@ json SimServer::Click(const json& c) {
     const Vector2 at = ScreenCentre(*target);
     app->Runtime().CollectDrawList();
     GameObject* hit = app->Runtime().Events().RaycastTop({at.x, static_cast<float>(Screen::height) - at.y});
+    // Named before the click: a click that switches the game screen takes the object with it.
+    const json hitPath = hit ? json(ObjectPath(*hit)) : json(nullptr);
     ClickAt(at);
-    json out{{"ok", true}, {"hit", hit ? json(ObjectPath(*hit)) : json(nullptr)}};
+    json out{{"ok", true}, {"hit", hitPath}};
     return out;
 }
 

@@ -119,6 +119,36 @@ TEST(SimReplay, AKillDuringAPlaybackLosesNothingOfThePlayersGame) {
     EXPECT_EQ(s.at("mode"), "ordinary");
 }
 
+std::string ClickablePath(InProcessSim& sim, const std::string& ending) {
+    const json objects = sim.Ok({{"cmd", "objects"}}).at("objects");
+    for (const json& p : objects)
+        if (p.get<std::string>().ends_with(ending)) return p;
+    ADD_FAILURE() << "nothing clickable ends with " << ending;
+    return {};
+}
+
+TEST(SimDaily, TheMenusDailyEntryPlaysTheDayAndTheGameOverShareCarriesItsReplay) {
+    InProcessSim sim(ScratchDir(), 21);
+    sim.StartGame();
+    sim.Ok({{"cmd", "click"}, {"object", "Canvas/PauseButton"}});
+    sim.Ok({{"cmd", "advance"}, {"seconds", 1}});
+    sim.Ok({{"cmd", "click"}, {"object", ClickablePath(sim, "BtnDaily")}});
+    sim.Ok({{"cmd", "advance"}, {"seconds", 2}});
+    EXPECT_EQ(sim.State().at("mode"), "daily");
+    PlayToGameOver(sim);
+    sim.Ok({{"cmd", "advance"}, {"seconds", 1}});
+    const json over = sim.State();
+    sim.Ok({{"cmd", "click"}, {"object", ClickablePath(sim, "BtnShare")}});
+    ASSERT_FALSE(Brackle::Engine::Application::sharedTexts.empty());
+    const std::string shared = Brackle::Engine::Application::sharedTexts.back();
+    const std::string line = "Quillory \u2014 " + std::to_string(over.at("score").get<int>()) + " points in " +
+                             std::to_string(over.at("moveCount").get<int>()) + " moves on the daily of " +
+                             over.at("daily").at("date").get<std::string>();
+    EXPECT_EQ(shared.substr(0, shared.find('\n')), line) << shared;
+    EXPECT_NE(shared.find("?replay=" + over.at("replay").get<std::string>()), std::string::npos) << shared;
+    EXPECT_EQ(over.at("daily").at("counted"), over.at("score"));
+}
+
 TEST(SimReplay, ACodeWhoseActionsCannotBePlayedIsRefused) {
     InProcessSim sim(ScratchDir(), 3);
     sim.StartGame();

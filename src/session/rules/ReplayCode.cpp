@@ -1,5 +1,7 @@
 #include "session/rules/ReplayCode.h"
 
+#include "session/rules/DailyRules.h"
+
 #include <algorithm>
 #include <array>
 #include <limits>
@@ -350,6 +352,25 @@ ReplayDecoded DecodeReplayCode(std::string_view code, std::span<const std::vecto
     const auto bytes = Base64UrlDecode(code);
     if (!bytes) return Refuse("the replay code is damaged (it holds characters a code cannot)");
     return DecodeReplayBytes(*bytes, knownBands);
+}
+
+std::string WithThousands(long long n) {
+    std::string digits = std::to_string(n < 0 ? -n : n);
+    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(static_cast<std::size_t>(i), ",");
+    return n < 0 ? "-" + digits : digits;
+}
+
+std::string ShareResultText(int score, int moves, std::int32_t dailyDay, std::string_view pageUrl, std::string_view code) {
+    std::string text = "Quillory \u2014 " + WithThousands(score) + (score == 1 ? " point" : " points") + " in " +
+                       WithThousands(moves) + (moves == 1 ? " move" : " moves");
+    if (dailyDay >= 0) text += " on the daily of " + DateTextOf(dailyDay);
+    if (code.empty()) return text;
+    text += "\n";
+    if (pageUrl.empty()) return text + std::string(code);
+    text += pageUrl;
+    text += pageUrl.find('?') == std::string_view::npos ? "?replay=" : "&replay=";
+    text += code;
+    return text;
 }
 
 std::string_view ReplayCodeFromText(std::string_view text) {

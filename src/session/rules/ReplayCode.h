@@ -82,6 +82,13 @@ ReplayDecoded DecodeReplayCode(std::string_view code, std::span<const std::vecto
 // with surrounding blanks removed.
 std::string_view ReplayCodeFromText(std::string_view text);
 
+// What a share carries: "Quillory — 1,234 points in 57 moves" (with " on the daily of
+// 2027-01-04" for a daily), then on its own line the page's link that plays the code (the code
+// alone when there is no page).
+std::string ShareResultText(int score, int moves, std::int32_t dailyDay, std::string_view pageUrl, std::string_view code);
+// 1234567 as "1,234,567".
+std::string WithThousands(long long n);
+
 // base64url without padding; Decode refuses other characters and non-canonical ends.
 std::string Base64UrlEncode(std::span<const std::uint8_t> bytes);
 std::optional<std::vector<std::uint8_t>> Base64UrlDecode(std::string_view text);

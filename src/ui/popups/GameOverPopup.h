@@ -17,6 +17,8 @@ public:
     void SetupUI(bool isHighscore, int score);
     void ShowPopup() override;
     void ClosePopup() override;
+    // The result line and the replay link to the platform's sharing.
+    void Share() { Host().ShareResult(); }
 
 private:
     void OnOpened();

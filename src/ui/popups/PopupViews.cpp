@@ -364,6 +364,9 @@ PopupBase* BuildGameOverPopup(GameObject* parent) {
                            Caption(row, "continue", "Continue"), Pic(row, "continueIcon"));
     OnClick(cont.button, [p] { p->ClosePopup(); });
     OnClick(close, [p] { p->ClosePopup(); });
+    auto share = MakeButton(f.content, "BtnShare", Pic(row, "continueButton"), {220, 96}, {300, 250},
+                            Caption(row, "share", "Share"), {}, 44);
+    OnClick(share.button, [p] { p->Share(); });
     p->SetupUI(false, 0);
     return Finish(f, p);
 }
@@ -462,6 +465,9 @@ PopupBase* BuildMenuPU(GameObject* parent) {
     OnClick(item("BtnSettings", "settings", Caption(row, "settings", "Settings"), 380), [p] { p->OnClickSettings(); });
     OnClick(item("BtnLeaderBoard", "leaderboard", Caption(row, "leaderboard", "Leaderboard"), 200),
             [p] { p->OnClickLeaderBoard(); });
+    Button* daily = item("BtnDaily", "leaderboard", Caption(row, "daily", "Daily"), 20);
+    OnClick(daily, [p] { p->OnClickDaily(); });
+    if (GameObject* label = daily->gameObject()->Find("Label")) p->dailyLabel = label->GetComponent<Text>();
     return Finish(f, p);
 }
 
