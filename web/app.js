@@ -123,6 +123,12 @@
     return new Promise((r) => syncWaiters.push(r));
   }
 
+  // Hidden before it unloads: the pause path runs at once, since no frame may follow, and the
+  // records it writes are copied out.
+  window.addEventListener("pagehide", () => {
+    if (Module._quillory_page_hide) Module._quillory_page_hide();
+    persist();
+  });
   document.addEventListener("visibilitychange", () => {
     if (document.hidden) {
       events.push([EV.pause, 0, 0, 0]);

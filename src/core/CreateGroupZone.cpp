@@ -10,6 +10,7 @@
 #include "data/SaveGameManager.h"
 #include "data/UserDataManager.h"
 #include "data/remote/RemoteValues.h"
+#include "platform/engine/Clock.h"
 #include "platform/engine/tween/TweenManager.h"
 
 namespace Brackle::Quillory::Main {
@@ -19,6 +20,7 @@ using Brackle::Engine::TweenManager;
 void CreateGroupZone::Awake() {
     if (!AwakeSingleton()) return;
     if (!links) links = std::make_shared<CoreLinks>();
+    dealRandom.seed(Brackle::Engine::Random::GivenSeed().value_or(std::random_device{}()));
     countGroupCreate = static_cast<int>(groupTilesInfo.size());
     tileShapeToCreate.assign(groupTilesInfo.size(), 0);
     activePieces.reserve(groupTilesInfo.size());
@@ -92,6 +94,7 @@ void CreateGroupZone::BeginRecordedGame() {
     if (!MatchRecorder::IsAlive()) return;
     IScoreFlow& score = links->Score();
     ReplayStart own;
+    own.seed = dealRandom.State();
     own.bands.assign(score.Bands().begin(), score.Bands().end());
     own.startBand = score.BandIndex();
     own.minTilesTotal = minTilesTotal;
@@ -100,6 +103,7 @@ void CreateGroupZone::BeginRecordedGame() {
     own.freeRotatePerMatch = RemoteValues::Current().FreeRotatePerMatch();
     const bool pinned = MatchRecorder::Instance().PinnedStart().has_value();
     const ReplayStart& start = MatchRecorder::Instance().BeginGame(std::move(own));
+    dealRandom.SetState(start.seed);
     if (!pinned) return;
     // A given start deals from its own values, whatever this player's are.
     minTilesTotal = start.minTilesTotal;
@@ -111,9 +115,10 @@ void CreateGroupZone::BeginRecordedGame() {
 void CreateGroupZone::ResumeRecordedGame(int moves) {
     if (!MatchRecorder::IsAlive()) return;
     MatchRecorder& recorder = MatchRecorder::Instance();
-    recorder.ResumeGame(moves);
-    // The game goes on from its own start's values, so its code plays back the same game.
-    if (recorder.CurrentCode().empty()) return;
+    const std::optional<std::uint64_t> deal = recorder.ResumeGame(moves);
+    // The game goes on from its own start's values and deal, so its code plays back the same game.
+    if (!deal) return;
+    dealRandom.SetState(*deal);
     const ReplayStart& start = recorder.Start();
     minTilesTotal = start.minTilesTotal;
     maxTilesTotal = start.maxTilesTotal;
@@ -126,8 +131,8 @@ void CreateGroupZone::CreateGroups() {
     groupRemain = countGroupCreate;
     const Difficulty& band = links->Score().GetDifficulty();
     const int health = band.obstacleHealth;
-    const int total = DrawTilesTotal(minTilesTotal, maxTilesTotal, countGroupCreate);
-    SplitTileBudget(total, band.shapeRate, tileShapeToCreate);
+    const int total = DrawTilesTotal(minTilesTotal, maxTilesTotal, countGroupCreate, dealRandom);
+    SplitTileBudget(total, band.shapeRate, tileShapeToCreate, dealRandom);
 
     if (links->LessonWaitsFor(NextStepCondition::GENERATE_OBSTACLE) &&
         ObstacleComingInNextSet(totalGroupCreate, countGroupCreate, obstacleInterval, health))
@@ -137,8 +142,9 @@ void CreateGroupZone::CreateGroups() {
     for (std::size_t i = 0; i < groupTilesInfo.size(); ++i) {
         totalGroupCreate += 1;
         const int h = ObstacleHealthFor(totalGroupCreate, obstacleInterval, health);
-        groupTilesInfo[i]->CreateGroup(GetRandomShape(tileShapeToCreate[i]), band.types, band.duplicateItem, h);
+        groupTilesInfo[i]->CreateGroup(GetRandomShape(tileShapeToCreate[i]), band.types, band.duplicateItem, h, dealRandom);
     }
+    if (MatchRecorder::IsAlive()) MatchRecorder::Instance().NoteDealState(dealRandom.State());
 }
 
 void CreateGroupZone::CreateGroup(const std::vector<IntGrid>& arrValue) {
@@ -180,10 +186,10 @@ bool CreateGroupZone::CheckIsGameOver() {
     return true;
 }
 
-const TilesShape& CreateGroupZone::GetRandomShape(int index) const {
+const TilesShape& CreateGroupZone::GetRandomShape(int index) {
     if (index < 0 || index >= static_cast<int>(tileShapes.size()))
         throw std::out_of_range("CreateGroupZone: no shapes of size index " + std::to_string(index));
-    return tileShapes[static_cast<std::size_t>(index)].GetRandom();
+    return tileShapes[static_cast<std::size_t>(index)].GetRandom(dealRandom);
 }
 
 Brackle::Engine::Vector3 CreateGroupZone::GroupPos(int id, bool isRotate) const {

@@ -8,6 +8,7 @@
 
 #include "common/MonoSingleton.h"
 #include "core/CoreLinks.h"
+#include "core/rules/DealRandom.h"
 #include "core/rules/Grid.h"
 #include "core/rules/TilesShape.h"
 #include "platform/engine/GameObject.h"
@@ -35,6 +36,9 @@ public:
     int totalGroupCreate = 0;
     int tutRotateBtnIndex = -1;
     Brackle::Engine::Tween waitingTutRotateTween;
+    // The deal's own random source: seeded with the run's seed when it has one, so a seed gives
+    // the same trays whatever the effects draw in between.
+    DealRandom dealRandom;
     // The session, score and tutorial, handed in by the composition root.
     CoreLinksPtr links;
     // A new match starts (its number): its first set of pieces is about to be made.
@@ -48,7 +52,7 @@ public:
     virtual bool CheckIsGameOver();
 
     void CheckAllGroup();
-    const TilesShape& GetRandomShape(int index) const;
+    const TilesShape& GetRandomShape(int index);
     Brackle::Engine::Vector3 GroupPos(int id, bool isRotate) const;
     const std::vector<GroupTiles*>& GroupTilesInfo() const { return groupTilesInfo; }
 

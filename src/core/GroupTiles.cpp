@@ -129,14 +129,15 @@ void GroupTiles::FinishBuild() {
                       });
 }
 
-void GroupTiles::CreateGroup(const TilesShape& shapeToCreate, int typeNumber, int duplicateItem, int obstacleHealth) {
+void GroupTiles::CreateGroup(const TilesShape& shapeToCreate, int typeNumber, int duplicateItem, int obstacleHealth,
+                             DealRandom& random) {
     countRotate = 0;
     isActive = true;
     isAnimationEnd = false;
     ReleaseTiles();
     shapeToCreate.ParseInto(shapeWork);
     const BoolGrid& shape = shapeWork;
-    if (!BuildPieceValues(shape, typeNumber, duplicateItem, obstacleHealth, tileArrDataInt, listValue))
+    if (!BuildPieceValues(shape, typeNumber, duplicateItem, obstacleHealth, tileArrDataInt, listValue, random))
         Brackle::Log::AdminLog::LogError("GroupTiles: band has " + std::to_string(typeNumber) + " kinds x " +
                                          std::to_string(duplicateItem) + " for a piece of " +
                                          std::to_string(shape.Rows()) + " x " + std::to_string(shape.Cols()) +
@@ -293,6 +294,17 @@ Vector3 GroupTiles::TopLeftWorld() const {
     auto* parent = content->parent();
     const Vector3 local{corner.x, corner.y, 0};
     return parent ? parent->TransformPoint(local) : local;
+}
+
+Vector3 GroupTiles::LiftedTopLeftWorld() const {
+    const Vector3 atRest = TopLeftWorld();
+    auto* parent = parentGroup->transform()->parent();
+    const Vector3 lift = parent ? parent->TransformVector({0, liftOnDrag, 0}) : Vector3{0, liftOnDrag, 0};
+    // Measured from the resting frame, wherever a drag has taken it now.
+    const Vector3 frame = parentGroup->transform()->LocalPosition();
+    const Vector3 moved = parent ? parent->TransformVector({frame.x - localResetPos.x, frame.y - localResetPos.y, 0})
+                                 : Vector3{frame.x - localResetPos.x, frame.y - localResetPos.y, 0};
+    return {atRest.x - moved.x + lift.x, atRest.y - moved.y + lift.y, atRest.z};
 }
 
 void GroupTiles::OnPointerDown(PointerEventData& e) {

@@ -10,6 +10,7 @@
 #include "core/CoreLinks.h"
 #include "core/IRotateButton.h"
 #include "core/SingleTile.h"
+#include "core/rules/DealRandom.h"
 #include "core/rules/Grid.h"
 #include "core/rules/TilesShape.h"
 #include "platform/engine/Animation.h"
@@ -62,7 +63,9 @@ public:
     SpawnPoolCustom<SingleTile> tilesPool;
 
     // Virtual operations in their slot order.
-    virtual void CreateGroup(const TilesShape& shapeToCreate, int typeNumber, int duplicateItem, int obstacleHealth);
+    // The piece's kinds are drawn from `random`, the tray's deal source.
+    virtual void CreateGroup(const TilesShape& shapeToCreate, int typeNumber, int duplicateItem, int obstacleHealth,
+                             DealRandom& random);
     virtual void RotateClockwise();
     virtual void SetActiveBtnRotate();
     virtual void ActiveRotate(bool isActive);
@@ -80,6 +83,10 @@ public:
     void ResetGroup();
     void ResetPos();
     Brackle::Engine::Vector3 GetStartPos(bool isRotate) const;
+    // The world position of the tiles' top-left corner once a finger lifts the piece from its
+    // slot: the lifted piece rides `liftOnDrag` above the finger, so a guide that shows the
+    // finger's path must aim the finger that much below where the piece goes.
+    Brackle::Engine::Vector3 LiftedTopLeftWorld() const;
     SingleTile* TileSpawn(Brackle::Engine::Vector3 local);
     // Wires the rotate button (also after creation).
     void SetBtnRotate(IRotateButton* button);

@@ -193,6 +193,13 @@ Vector3 HolderBar::HolderComPos(int row, int col) const {
     return cell->transform()->Position();
 }
 
+Vector3 HolderBar::CellTopLeftWorld(int row, int col) const {
+    const Vec2f centre = layout.CellCentre({curLocalPos.x, curLocalPos.y}, row, col);
+    const Vector3 local{centre.x - settings.tileXSize / 2.0f, centre.y + settings.tileYSize / 2.0f, 0};
+    auto* parent = transform()->parent();
+    return parent ? parent->TransformPoint(local) : local;
+}
+
 void HolderBar::PlayEffect(int row, int col, bool isPlay) {
     if (HolderTile* cell = holdersDataCom.At(row, col)) cell->SetEffect(isPlay);
 }

@@ -107,14 +107,12 @@ const ReplayStart& MatchRecorder::BeginGame(ReplayStart ownStart) {
         current.start = *pinned;
     } else {
         current.start = std::move(ownStart);
-        // 32 bits keep the code short and are plenty for a deal.
-        current.start.seed = static_cast<std::uint32_t>(Brackle::Engine::Random::Generator()());
     }
+    dealState = current.start.seed;
     current.actions.clear();
     hasGame = true;
     recording = ReplayRecordEncodable(current);
     if (!recording) Brackle::Engine::Debug::LogWarning("Replay: this game's start cannot be recorded; it will have no code");
-    Brackle::Engine::Random::Portable::Seed(current.start.seed);
     return current.start;
 }
 
@@ -139,10 +137,10 @@ int MatchRecorder::DropCount() const {
                                           [](const ReplayAction& a) { return a.kind == ReplayActionKind::Drop; }));
 }
 
-void MatchRecorder::ResumeGame(int moves) {
+std::optional<std::uint64_t> MatchRecorder::ResumeGame(int moves) {
     hasGame = true;
     recording = false;
-    if (mode == MatchMode::Playback) return;
+    if (mode == MatchMode::Playback) return std::nullopt;
     const std::string path = PathOf(RecordingFileName());
     auto bytes = Brackle::Engine::FileOps::Get().ReadAll(path);
     std::optional<RecordingFile> file = bytes ? DecodeRecordingFile(*bytes) : std::nullopt;
@@ -150,12 +148,13 @@ void MatchRecorder::ResumeGame(int moves) {
         // A saved game from before recordings existed, or a damaged recording: play on unrecorded.
         if (bytes) Brackle::Engine::Debug::LogWarning(std::string(RecordingFileName()) + ": does not match the saved game; this game will have no code");
         current = ReplayRecord{};
-        return;
+        return std::nullopt;
     }
     current = std::move(file->record);
     current.actions.push_back({ReplayActionKind::Resume, 0, 0, 0});
-    Brackle::Engine::Random::Portable::SetState(file->dealState);
+    dealState = file->dealState;
     recording = ReplayRecordEncodable(current);
+    return dealState;
 }
 
 std::string MatchRecorder::CurrentCode() const {
@@ -166,7 +165,7 @@ std::string MatchRecorder::CurrentCode() const {
 std::optional<RecordJournal::Entry> MatchRecorder::FileEntry() const {
     if (!recording || !hasGame || mode == MatchMode::Playback || dataDir.empty()) return std::nullopt;
     return RecordJournal::Entry{RecordingFileName(),
-                                EncodeRecordingFile(current, Brackle::Engine::Random::Portable::State(), DropCount())};
+                                EncodeRecordingFile(current, dealState, DropCount())};
 }
 
 void MatchRecorder::FinishGame(int score, int moves, std::int64_t now) {

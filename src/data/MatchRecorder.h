@@ -77,14 +77,17 @@ public:
     bool HasGame() const { return hasGame; }
 
     // ---- Recording.
-    // A new game begins from `ownStart` (its seed is drawn here) or from the mode's start; the
-    // deal stream is seeded from it. Returns the start taken.
+    // A new game begins from `ownStart` (its seed: the deal source's state now) or from the
+    // mode's start. Returns the start taken, whose seed the deal source must go on from.
     const ReplayStart& BeginGame(ReplayStart ownStart);
+    // The deal source's state after each deal, which the recording file carries for a resume.
+    void NoteDealState(std::uint64_t state) { dealState = state; }
     void RecordDrop(int slot, int row, int col);
     void RecordRotate(int slot);
     // The saved game was resumed: `moves` is its move count. A recording that matches it goes
-    // on (with a resume mark); one that does not is dropped, and the game is not shareable.
-    void ResumeGame(int moves);
+    // on (with a resume mark) and gives the deal source's state to go on from; one that does
+    // not is dropped, and the game is not shareable.
+    std::optional<std::uint64_t> ResumeGame(int moves);
     // The running game's code; empty when it has none (no game, a lost recording, a playback).
     std::string CurrentCode() const;
     const ReplayRecord& Current() const { return current; }
@@ -122,6 +125,7 @@ private:
     ReplayRecord current;
     bool hasGame = false;
     bool recording = false;
+    std::uint64_t dealState = 0;
     std::string lastFinished;
     std::vector<FinishedGame> recent;
     std::vector<DailyResult> daily;

@@ -48,6 +48,7 @@ std::uint64_t SaveGameManager::PostWrite(std::vector<std::uint8_t> bytes) {
 }
 
 std::optional<std::uint64_t> SaveGameManager::PostWithCompanion(std::vector<std::uint8_t> saved, std::optional<RecordJournal::Entry> extra) {
+    if (!MayWrite()) return std::nullopt;
     std::optional<RecordJournal::Entry> companion = companionProvider ? companionProvider() : std::nullopt;
     if (!companion) return std::nullopt;
     std::vector<RecordJournal::Entry> entries;
@@ -75,7 +76,7 @@ void SaveGameManager::Commit(std::vector<std::uint8_t> bytes) {
 }
 
 void SaveGameManager::SaveGame() {
-    if (suspended || !TakeSnapshot() || linkData.empty()) return;
+    if (suspended || !TakeSnapshot() || !MayWrite()) return;
     PostSnapshot();
 }
 
@@ -91,7 +92,7 @@ void SaveGameManager::SaveMove(UserDataManager* profile) {
         if (profile) (void)profile->TakeHeldSave();
         return;
     }
-    const bool snapshot = TakeSnapshot() && !linkData.empty();
+    const bool snapshot = TakeSnapshot() && MayWrite();
     std::optional<std::vector<std::uint8_t>> held = profile ? profile->TakeHeldSave() : std::nullopt;
     const std::string dir = Engine::ParentDirectory(LinkData());
     // Without a game to save, or with the profile elsewhere, there is no unit to make.

@@ -196,7 +196,7 @@ void AnalyticManager::LogTutorial(int step) {
 void AnalyticManager::LogTutorialPerSecs() {
     const MatchFacts f = Facts();
     const UserDataModel& p = Profile();
-    const long long seconds = static_cast<long long>(Helper::GetTimestampSecond()) + p.playTimeThisMatch - f.startPlayTime;
+    const long long seconds = Helper::GetTimestampSecond() + p.playTimeThisMatch - f.startPlayTime;
     objEvent = {{"Matchnumber_Score_Move_Match_Time", Joined({p.matchCount, f.score, f.drops, f.scoringMatches, seconds})}};
     LogEventFirebase("LogTutorialPerSecs", objEvent);
 }

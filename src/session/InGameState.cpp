@@ -304,7 +304,7 @@ void InGameState::OnApplicationPause(bool paused) {
         UserDataManager::Instance().AddPlayTime(startPauseTime - startPlayTime);
         return;
     }
-    const int now = Helper::GetTimestampSecond();
+    const std::int64_t now = Helper::GetTimestampSecond();
     startPlayTime = now;
     // A drag cut by the pause ends as a failed drop: the piece goes back to its slot.
     isDropSuccess = false;

@@ -29,8 +29,9 @@ public:
     int rotateAmountFree = 0;  // may go below 0 while rotations are borrowed from the items
     int rotateUsed = 0;
     int moveCount = 0;
-    int startPlayTime = 0;
-    int startPauseTime = 0;
+    // Unix seconds, in 64 bits: a device clock set past 2038 neither wraps nor overflows.
+    std::int64_t startPlayTime = 0;
+    std::int64_t startPauseTime = 0;
     bool isReset = false;
     bool isShowAdOnPause = true;
     Brackle::Engine::Vector2 factorScreenDif{1, 1};
@@ -64,7 +65,7 @@ public:
     bool IsGameOver() const override { return isGameOver; }
     void SetIsGameOver(bool value) override;
     Brackle::Engine::Vector2 FactorScreenDif() const { return factorScreenDif; }
-    int StartPauseTime() const { return startPauseTime; }
+    std::int64_t StartPauseTime() const { return startPauseTime; }
     Brackle::Engine::ActionList& OnEndDrag() override { return onEndDrag; }
     Brackle::Engine::ActionList& OnApplicationPauseEvent() override { return onApplicationPauseEvent; }
 

@@ -92,6 +92,13 @@ void ScoreManager::StoreHighScore() {
     PlayerPrefs::Save();
 }
 
+void ScoreManager::RestoreHighScore(int best) {
+    if (best <= state.highScore) return;
+    state.highScore = best;
+    SetHighScoreUI(best);
+    StoreHighScore();
+}
+
 StreakTiming ScoreManager::Timing() const {
     return StreakTiming{timings.startStreakDur, timings.deltaStreakDur, timings.minStreakDur, timings.minOffStreakTime};
 }

@@ -67,7 +67,9 @@ const char* const SIM_HELP =
     "  --tz ZONE             local time zone of the reminders (e.g. Europe/Berlin, UTC)\n"
     "  --devtools            the developer tools: F12 opens the admin panel\n"
     "  --help                show this text\n"
-    "Commands: advance, until, state, drop, rotate, click, objects, back, pause\n"
+    "Commands: advance, until, state, drop, drag ({\"cmd\":\"drag\",\"from\":[X,Y],\"to\":[X,Y]}: a\n"
+    "finger pressed at one screen point, moved to the other and lifted, as a player drags), rotate,\n"
+    "click, objects, back, pause\n"
     "({\"cmd\":\"pause\",\"seconds\":S,\"resume\":false}: the game stays in the background, the wall\n"
     "clock S seconds on, and nothing plays until {\"cmd\":\"resume\"}), resume, screenshot, log,\n"
     "events (the analytics and attribution events since the last call), quit, setup, notifications,\n"
@@ -361,7 +363,7 @@ json SimServer::HandleJson(const json& c) {
         if (it == c.end() || !it->is_string()) return Fail("missing cmd");
         const std::string cmd = it->get<std::string>();
         // A game in the background is not running: nothing plays or takes input until it returns.
-        if (inBackground && (cmd == "advance" || cmd == "until" || cmd == "drop" || cmd == "rotate" || cmd == "click" ||
+        if (inBackground && (cmd == "advance" || cmd == "until" || cmd == "drop" || cmd == "drag" || cmd == "rotate" || cmd == "click" ||
                              cmd == "back" || cmd == "key" || cmd == "setup" || cmd == "replay" || cmd == "daily"))
             return Fail("the game is in the background: resume first");
         if (cmd == "advance") return Advance(c);
@@ -373,6 +375,7 @@ json SimServer::HandleJson(const json& c) {
         }
         if (cmd == "drop") return Drop(c);
         if (cmd == "rotate") return Rotate(c);
+        if (cmd == "drag") return Drag(c);
         if (cmd == "click") return Click(c);
         if (cmd == "objects") return Objects();
         if (cmd == "back") return Back();
@@ -552,6 +555,34 @@ json SimServer::Drop(const json& c) {
     if (SaveGameManager* save = Alive<SaveGameManager>()) save->FlushPendingWrites();
     if (accepted && game->moveCount > movesBefore) return json{{"ok", true}, {"accepted", true}};
     return json{{"ok", true}, {"accepted", false}, {"reason", "the piece does not fit there; it went back to its slot"}};
+}
+
+json SimServer::Drag(const json& c) {
+    auto point = [&](const char* key, Vector2& out) {
+        auto it = c.find(key);
+        if (it == c.end() || !it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
+            return false;
+        out = {(*it)[0].get<float>(), (*it)[1].get<float>()};
+        return std::isfinite(out.x) && std::isfinite(out.y);
+    };
+    Vector2 from, to;
+    if (!point("from", from) || !point("to", to)) return Fail("drag needs from and to, each [x, y] in screen pixels");
+    InGameState* game = Alive<InGameState>();
+    const int movesBefore = game ? game->moveCount : 0;
+    backend->InjectPointerDown(from.x, from.y);
+    Step();
+    constexpr int STEPS = 15;
+    for (int i = 1; i <= STEPS; ++i) {
+        const float t = static_cast<float>(i) / STEPS;
+        backend->InjectPointerMove(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
+        Step();
+    }
+    backend->InjectPointerUp(to.x, to.y);
+    Step();
+    for (int i = 0; i < 600 && game && (game->IsEndDrag() || game->IsDrag()); ++i) Step();
+    Step();
+    if (SaveGameManager* save = Alive<SaveGameManager>()) save->FlushPendingWrites();
+    return json{{"ok", true}, {"placed", game && game->moveCount > movesBefore}};
 }
 
 json SimServer::Rotate(const json& c) {

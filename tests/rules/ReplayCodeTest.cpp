@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/engine/Clock.h"
 #include "session/rules/DailyRules.h"
 #include "session/rules/ReplayCode.h"
 
@@ -95,17 +94,6 @@ TEST(DailyCalendar, DatesSeedsAndRuns) {
     const std::vector<std::int32_t> withToday{day - 2, day - 1, day};
     EXPECT_EQ(DaysInARow(withToday, day), 3);
     EXPECT_EQ(DaysInARow(played, day + 1), 0);
-}
-
-TEST(PortableRandom, FixedSequenceAndEvenRange) {
-    // The stream must be the same on every platform: its first values are fixed here.
-    std::uint64_t s = 0;
-    EXPECT_EQ(Brackle::Engine::Random::Portable::Next(s), 0xE220A8397B1DCDAFULL);
-    Brackle::Engine::Random::Portable::Seed(7);
-    int counts[3] = {};
-    for (int i = 0; i < 3000; ++i) ++counts[Brackle::Engine::Random::Portable::Range(4, 7) - 4];
-    for (const int c : counts) EXPECT_NEAR(c, 1000, 120);
-    EXPECT_EQ(Brackle::Engine::Random::Portable::Range(5, 5), 5);
 }
 
 }  // namespace

@@ -153,3 +153,24 @@ TEST(GameOver, PiecesThatFitOnlyAfterTurningDoNotSaveTheGame) {
 
 }  // namespace
 }  // namespace Brackle::Quillory::Main
+
+namespace Brackle::Quillory::Main {
+namespace {
+
+// The deal source is the same on every platform: its first values and the mapping onto a range
+// are fixed here, and a source carried on from its state deals as the one it came from.
+TEST(DealRandomTest, FixedNumbersEvenRangesAndAStateThatCarriesOn) {
+    DealRandom zero(0);
+    EXPECT_EQ(zero(), 0xE220A8397B1DCDAFULL);
+    DealRandom r(7);
+    int counts[3] = {};
+    for (int i = 0; i < 3000; ++i) ++counts[DrawRange(r, 4, 7) - 4];
+    for (const int c : counts) EXPECT_NEAR(c, 1000, 120);
+    EXPECT_EQ(DrawRange(r, 5, 5), 5);
+    DealRandom carried;
+    carried.SetState(r.State());
+    for (int i = 0; i < 50; ++i) ASSERT_EQ(DrawRange(carried, 0, 13), DrawRange(r, 0, 13)) << "draw " << i;
+}
+
+}  // namespace
+}  // namespace Brackle::Quillory::Main

@@ -1,5 +1,7 @@
 // The ad policy as the simulator shows it: its counters follow the session's drops and the
 // profile keeps the total; with no ad network configured nothing is ever loaded.
+#include <fstream>
+
 #include "SimFixture.h"
 
 namespace SimTests {
@@ -26,6 +28,25 @@ TEST(SimAds, TheAdCountersFollowTheDropsOfTheRun) {
     EXPECT_EQ(state.at("profile").at("moveCountTotal"), drops);
     EXPECT_FALSE(state.at("ads").at("interstitialLoaded").get<bool>());
     EXPECT_FALSE(state.at("ads").at("rewardedLoaded").get<bool>());
+}
+
+// A hostile ad network file naming ten thousand platforms this build does not know: one line
+// with the count, not one line each.
+TEST(SimAds, UnknownAdPlatformsAreCountedInOneLogLine) {
+    const std::string dir = ScratchDir();
+    json units = json::array();
+    for (int i = 0; i < 10000; ++i) units.push_back({{"platform", "Platform" + std::to_string(i)}, {"banner", "b"}});
+    std::ofstream(dir + "/ad_network.json") << json{{"sdkKey", "key"}, {"adUnits", units}}.dump();
+    InProcessSim sim(dir);
+    sim.StartGame();
+    int lines = 0;
+    const json log = sim.Ok({{"cmd", "log"}});
+    for (const json& line : log.at("lines"))
+        if (line.get<std::string>().find("unknown platform") != std::string::npos) {
+            ++lines;
+            EXPECT_NE(line.get<std::string>().find("10000 unknown platforms"), std::string::npos) << line;
+        }
+    EXPECT_EQ(lines, 1);
 }
 
 }  // namespace

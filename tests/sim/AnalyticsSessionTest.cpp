@@ -191,6 +191,8 @@ TEST(SimAnalytics, ANewPlayersFirstSessionReportsItsEventsInOrderAndLeavesItsRem
     run.Advance(6);
     PlayPhase14(run);
     PlayPhase17(run, false);
+    // The same before the moves that wait for an obstacle, however few of them its trays need.
+    run.Advance(6);
     PlayPhase24(run);
     PlayOneGame(sim, true);
     PlayOneGame(sim);
@@ -268,7 +270,12 @@ TEST(SimAnalytics, ANewPlayersFirstSessionReportsItsEventsInOrderAndLeavesItsRem
     };
     std::vector<Line> sentAnalytics, sentAttribution;
     for (const Line& l : received) (l.service == "analytics" ? sentAnalytics : sentAttribution).push_back(l);
-    EXPECT_TRUE(same(ReadLines(data + "/analytics.jsonl"), sentAnalytics));
+    // And after them the quit's own pause: the session's last ad counts.
+    std::vector<Line> filed = ReadLines(data + "/analytics.jsonl");
+    ASSERT_FALSE(filed.empty());
+    EXPECT_EQ(filed.back().name, "AdsCheck");
+    filed.pop_back();
+    EXPECT_TRUE(same(filed, sentAnalytics));
     EXPECT_TRUE(same(ReadLines(data + "/attribution.jsonl"), sentAttribution));
 
     // The order of everything but the banner, which loads on its own clock; the periodic
@@ -285,7 +292,7 @@ TEST(SimAnalytics, ANewPlayersFirstSessionReportsItsEventsInOrderAndLeavesItsRem
                          "attribution/Start", "social/ActivateApp", "OpenGame", "Tutorial1", "MatchStart", "Tutorial2",
                          "Tutorial3", "Tutorial4", "Tutorial5", "Tutorial6", "LogDynamicLink", "Tutorial7", "Tutorial8", "Tutorial9",
                          "LogTutorialPerSecs", "MatchEnd", "MatchEnd_1", "MatchStart", "Tutorial10", "Tutorial11",
-                         "Tutorial0", "MatchEnd", "MatchEnd_2", "attribution/matchEnd2", "Ads",
+                         "Tutorial0", "LogTutorialPerSecs", "MatchEnd", "MatchEnd_2", "attribution/matchEnd2", "Ads",
                          "Reward_Ad", "attribution/adReward", "attribution/AdRevenue", "ads_revenue", "Ads", "MatchStart", "MatchEnd", "MatchEnd_3", "attribution/matchEnd3", "MatchStart", "AdsCheck",
                          "Ads", "Force_Ad", "attribution/adForce", "attribution/AdRevenue", "ads_revenue", "MatchEnd",
                          "MatchEnd_4", "MatchStart"}));

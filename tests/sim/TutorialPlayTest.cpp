@@ -45,7 +45,12 @@ TEST(SimTutorial, EachStoredCheckpointResumesItsPhase) {
 }
 
 TEST(SimTutorial, ANewPlayerPlaysTheWholeTutorialAndResumesInsideEachPhase) {
-    TutorialRun run(ScratchDir());
+    // A player who had played before takes the tutorial again: the lessons measure against 50
+    // and their own best comes back at the end.
+    const std::string dir = ScratchDir();
+    std::ofstream(dir + "/" + Brackle::Engine::PlayerPrefs::FILE_NAME) << R"({"HighScore": 500})";
+    TutorialRun run(dir, 0);
+    EXPECT_EQ(run.sim->State().at("highScore"), 50);
     EXPECT_EQ(run.StoredStep(), 0);
     PlayPhase0(run, true);
     EXPECT_EQ(run.StoredStep(), 0);
@@ -53,6 +58,7 @@ TEST(SimTutorial, ANewPlayerPlaysTheWholeTutorialAndResumesInsideEachPhase) {
     PlayPhase14(run);
     PlayPhase17(run, true);
     PlayPhase24(run);
+    EXPECT_EQ(run.sim->State().at("highScore"), 500);
     EXPECT_TRUE(run.Drop(2, 0, 0)) << "the piece left in the tray is ordinary play";
 }
 

@@ -110,7 +110,7 @@ void AdManager::SetMoveCountSinceFirstPlay(int value) {
 
 bool AdManager::CheckShowForceAd(bool isMatch) {
     if (moveCountSinceFirstPlay < minMoveToShowForce1stPlay) return false;
-    const std::int64_t sinceLastAd = std::int64_t{Helper::GetTimestampSecond()} - lastAdTimeStamp;
+    const std::int64_t sinceLastAd = Helper::GetTimestampSecond() - lastAdTimeStamp;
     if (isMatch) return isShowForceAdMatch && sinceLastAd >= minTimeShowMatchedForceAd;
     return timeToShowAd <= static_cast<float>(sinceLastAd) && moveCountSinceLastAd >= minMoveToShowForce2Ads;
 }

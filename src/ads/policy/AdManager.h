@@ -71,7 +71,7 @@ public:
     // The session writes the old value plus one after every successful drop.
     void SetMoveCountSinceFirstPlay(int value);
     int MoveCountSinceLastAd() const { return moveCountSinceLastAd; }
-    std::int32_t LastAdTimeStamp() const { return lastAdTimeStamp; }
+    std::int64_t LastAdTimeStamp() const { return lastAdTimeStamp; }
     int TimeToShowRating() const { return timeToShowRating; }
     int TimePauseApp() const override { return timePauseApp; }
     bool IsShowForceAdPauseApp() const override { return isShowForceAdPauseApp; }
@@ -127,7 +127,7 @@ private:
     bool isShowForceAdMatch = true;
     bool isShowForceAdPauseApp = true;
 
-    std::int32_t lastAdTimeStamp = 0;
+    std::int64_t lastAdTimeStamp = 0;
     std::int32_t moveCountSinceFirstPlay = 0;
     std::int32_t moveCountSinceLastAd = 0;
     std::vector<std::pair<std::string, Brackle::Ads::AdCounts>> loadAdFailedDic;

@@ -22,6 +22,7 @@ const RemoteValues& RemoteValues::Current() {
 
 using Brackle::Engine::Debug::Log;
 using Brackle::Engine::Debug::LogError;
+using Brackle::Engine::Debug::LogWarning;
 using Brackle::Engine::FetchFailureReason;
 using Brackle::Engine::LastFetchStatus;
 using RCM = RemoteConfigManager;
@@ -241,11 +242,13 @@ void RCM::OnFetchCompleted() {
             isDoneFetch = true;
             break;
         case LastFetchStatus::Failure:
-            LogError(std::string("Failure") + Brackle::Engine::FetchFailureReasonName(info.lastFetchFailureReason));
+            // No fetch (offline, throttled) is no fault: the built-in values serve.
+            LogWarning(std::string("Failure") + Brackle::Engine::FetchFailureReasonName(info.lastFetchFailureReason));
             if (info.lastFetchFailureReason == FetchFailureReason::Throttled)
-                LogError("Fetch throttled until " + FetchTimeText(info.throttledEndTimeUnixMs));
-            else if (info.lastFetchFailureReason == FetchFailureReason::Error)
-                LogError("Fetch failed for unknown reason");
+                LogWarning("Fetch throttled until " + FetchTimeText(info.throttledEndTimeUnixMs));
+            // The service has named a specific error already; this says the reason only when none was.
+            else if (info.lastFetchFailureReason == FetchFailureReason::Error && info.lastFetchError.empty())
+                LogWarning("Fetch failed for unknown reason");
             isDoneFetch = true;
             return;  // the built-in values stay and the queued actions do not run
         case LastFetchStatus::Success:

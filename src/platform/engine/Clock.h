@@ -2,6 +2,7 @@
 // The wall clock (Unix seconds, UTC) and the platform's random source, behind interfaces so
 // tests and the simulator can set the date and seed the draws.
 #include <cstdint>
+#include <optional>
 #include <random>
 
 namespace Brackle::Engine {
@@ -39,24 +40,15 @@ void Set(const IWallClock* clock);  // nullptr restores the system clock; not ow
 namespace Random {
 void Seed(std::uint64_t seed);
 void Reseed();  // back to a non-deterministic seed
+// The seed last given to Seed (none after Reseed or without one): other random sources of a
+// seeded run (the game's deal) start from it, so one seed repeats the whole run.
+std::optional<std::uint64_t> GivenSeed();
 // Half-open [minInclusive, maxExclusive); returns minInclusive when the range is empty.
 int Range(int minInclusive, int maxExclusive);
 // Closed [0, 1).
 float Value();
 std::mt19937_64& Generator();
 
-// A second stream for draws that must repeat exactly from a seed on every platform and at any
-// frame rate: its own 64-bit state (so a saved game can carry it), and its own integer mapping
-// (the standard distributions differ between standard libraries). Nothing else draws from it.
-namespace Portable {
-void Seed(std::uint64_t seed);
-std::uint64_t State();
-void SetState(std::uint64_t state);
-// Half-open [minInclusive, maxExclusive); minInclusive when the range is empty.
-int Range(int minInclusive, int maxExclusive);
-// The draw itself, for tests: the next value of a stream in `state`.
-std::uint64_t Next(std::uint64_t& state);
-}  // namespace Portable
 }  // namespace Random
 
 }  // namespace Brackle::Engine

@@ -43,6 +43,7 @@ void Application::Reset() {
     shareHandler = nullptr;
     quitRequested = false;
     isFocused = true;
+    isPaused = false;
 }
 
 void SystemInfo::DetectHost() {

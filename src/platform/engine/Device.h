@@ -19,6 +19,10 @@ public:
     static inline std::string identifier = "com.brackle.quillory";
     static inline RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
     static inline bool isFocused = true;
+    // Paused as a phone pauses an app: sent to the background, minimised or hidden (a window
+    // that only lost the focus is not paused). Nothing that counts the player's watching time
+    // (an ad's countdown) moves while it is set.
+    static inline bool isPaused = false;
     static inline bool isPlaying = true;
     static inline int targetFrameRate = 60;
     static inline NetworkReachability internetReachability = NetworkReachability::ReachableViaLocalAreaNetwork;

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/engine/FileOps.h"
 #include "platform/engine/Log.h"
 
 namespace Brackle::Engine {
@@ -56,9 +57,10 @@ struct EventLogFile::State {
         fd = -1;
     }
 
-    // Opened without blocking and checked, so a FIFO or a device in the file's place is refused.
+    // Opened without blocking and checked, so a FIFO or a device in the file's place is refused;
+    // a link there is removed rather than followed out of the data directory.
     bool Open() {
-        fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+        fd = OpenForWriting(path, O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK);
         if (fd < 0) {
             Fail(std::strerror(errno));
             return false;

@@ -19,6 +19,8 @@ namespace Brackle::Engine {
 class FileNotificationService final : public INotificationService {
 public:
     static constexpr const char* FILE_NAME = "notifications.json";
+    // An unreadable schedule is kept beside it under its name and this suffix.
+    static constexpr const char* DAMAGED_SUFFIX = ".damaged";
 
     // Reads the schedule a previous run left, so its reminders can still be withdrawn. Not owned:
     // `desktop` (nullptr: no hand-over) and `ops` (nullptr: the process-wide file operations).

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/engine/Clock.h"
+#include "core/rules/DealRandom.h"
 
 namespace Brackle::Quillory::Main {
 
@@ -35,7 +35,7 @@ std::uint64_t DailySeedOf(std::int32_t day) {
     // The date's text through a fixed mix: the same number on every platform.
     std::uint64_t h = 0xCBF29CE484222325ULL;
     for (const char c : DateTextOf(day)) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001B3ULL;
-    return Brackle::Engine::Random::Portable::Next(h);
+    return DealRandom(h)();
 }
 
 int DaysInARow(std::span<const std::int32_t> played, std::int32_t today) {
