@@ -171,9 +171,13 @@ std::optional<RecordJournal::Entry> MatchRecorder::FileEntry() const {
 void MatchRecorder::FinishGame(int score, int moves, std::int64_t now) {
     if (!hasGame) return;
     hasGame = false;
-    const std::string code = recording ? EncodeReplayCode(current, knownBands) : std::string();
+    std::string code = recording ? EncodeReplayCode(current, knownBands) : std::string();
     recording = false;
     if (code.empty()) return;
+    if (const std::string why = playableCheck ? playableCheck(current) : std::string(); !why.empty()) {
+        Brackle::Engine::Debug::LogError("Replay: this game's code does not play back, so it is not kept: " + why);
+        return;
+    }
     lastFinished = code;
     if (mode == MatchMode::Playback || dataDir.empty()) return;
     recent.push_back({code, score, moves, now, current.start.dailyDay});

@@ -12,6 +12,7 @@
 //   the counted game's code.
 // A profile from before these files exist loads as it did: a missing file is an empty record.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,6 +48,9 @@ public:
     static constexpr const char* RECENT_FILE_NAME = "recentGames.dat";
     static constexpr const char* DAILY_RESULTS_FILE_NAME = "dailyChallenge.dat";
     static constexpr std::size_t RECENT_KEPT = 20;
+    // A playback turns pieces as the recorded game did, whatever rotations the watcher has: it
+    // gets this many, which no game uses up, and spends none of the player's.
+    static constexpr int PLAYBACK_ROTATIONS = 1'000'000;
     // Days of daily results kept (older ones no longer count for anything shown).
     static constexpr std::size_t DAILY_DAYS_KEPT = 400;
 
@@ -59,6 +63,10 @@ public:
     void SetKnownBands(std::vector<std::vector<Difficulty>> lists) { knownBands = std::move(lists); }
     const std::vector<std::vector<Difficulty>>& KnownBands() const { return knownBands; }
     ReplayDecoded Decode(std::string_view code) const { return DecodeReplayCode(code, knownBands); }
+
+    // Plays a finished game's record on the match value (set by the game): empty when it plays
+    // back, else why not. A code that does not is never shown or kept.
+    void SetPlayableCheck(std::function<std::string(const ReplayRecord&)> check) { playableCheck = std::move(check); }
 
     // ---- Mode.
     MatchMode Mode() const { return mode; }
@@ -130,6 +138,7 @@ private:
     std::vector<FinishedGame> recent;
     std::vector<DailyResult> daily;
     std::vector<std::vector<Difficulty>> knownBands;
+    std::function<std::string(const ReplayRecord&)> playableCheck;
 };
 
 }  // namespace Brackle::Quillory::Main

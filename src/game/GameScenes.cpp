@@ -11,6 +11,7 @@
 #include "core/CoreContent.h"
 #include "core/CreateGroupZone.h"
 #include "data/MatchRecorder.h"
+#include "game/MatchModes.h"
 #include "game/ReplayPlayer.h"
 #include "data/SaveGameManager.h"
 #include "data/UserDataManager.h"
@@ -116,6 +117,7 @@ void BuildManagersScene(Scene& scene, const ManagerServices& services) {
     auto* recorder = GameObject::Create("MatchRecorder", root)->AddComponent<MatchRecorder>();
     recorder->SetPersistentDataPath(Application::persistentDataPath);
     recorder->LoadRecords();
+    recorder->SetPlayableCheck([](const ReplayRecord& r) { return MatchModes::CheckPlayable(r); });
     auto* player = root->AddComponent<ReplayPlayer>();
     if (!services.replayCode.empty()) player->PlayWhenReady(services.replayCode);
     saveGame->SetCompanionProvider([ref = ObjectRef<MatchRecorder>(recorder)]() -> std::optional<RecordJournal::Entry> {

@@ -8,7 +8,9 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/FileOps.h"
 #include "platform/engine/Log.h"
+#include "match/Match.h"
 #include "session/InGameState.h"
+#include "session/MatchContent.h"
 #include "session/ScoreManager.h"
 #include "session/rules/DailyRules.h"
 #include "tutorial/TutorialInGame.h"
@@ -75,10 +77,57 @@ std::string StartDaily(std::int64_t now) {
     return {};
 }
 
+namespace {
+const char* RefusalText(MatchRefusal r) {
+    switch (r) {
+        case MatchRefusal::None: return "refused";
+        case MatchRefusal::NoSuchSlot: return "there is no such slot";
+        case MatchRefusal::EmptySlot: return "the slot is empty";
+        case MatchRefusal::DoesNotFit: return "the piece does not fit there";
+        case MatchRefusal::NotScriptedCell: return "the cell is not allowed";
+        case MatchRefusal::GameOver: return "the game is already over";
+        case MatchRefusal::NeverTurns: return "the piece never turns";
+        case MatchRefusal::NoRotationLeft: return "no rotation is left";
+    }
+    return "refused";
+}
+}  // namespace
+
+std::string CheckPlayable(const ReplayRecord& record) {
+    try {
+        MatchRules rules = LoadMatchRules();
+        const ReplayStart& s = record.start;
+        // The band only moves forward, so the list from the starting band on deals as the whole.
+        const std::vector<Difficulty> bands(s.bands.begin() + s.startBand, s.bands.end());
+        rules.easyBands = rules.normalBands = bands;
+        rules.firstFiveMatchEasy = rules.autoLevel = rules.levelFromMatchNumber = false;
+        rules.minTilesTotal = s.minTilesTotal;
+        rules.maxTilesTotal = s.maxTilesTotal;
+        rules.obstacleInterval = s.obstacleInterval;
+        rules.freeRotatePerMatch = s.freeRotatePerMatch;
+        Match match(std::move(rules));
+        MatchStart start;
+        start.matchNumber = 1000;
+        start.rotateItems = MatchRecorder::PLAYBACK_ROTATIONS;
+        match.Start(start, s.seed);
+        for (std::size_t i = 0; i < record.actions.size(); ++i) {
+            const ReplayAction& a = record.actions[i];
+            if (a.kind == ReplayActionKind::Resume) break;
+            const MatchOutcome& o = a.kind == ReplayActionKind::Drop ? match.Drop(a.slot, a.row, a.col) : match.Rotate(a.slot);
+            if (!o.accepted)
+                return "the replay code's action " + std::to_string(i + 1) + " cannot be played: " + RefusalText(o.refusal);
+        }
+        return {};
+    } catch (const std::exception& e) {
+        return std::string("the replay code cannot be played: ") + e.what();
+    }
+}
+
 std::string StartPlayback(const ReplayRecord& record) {
     if (std::string why = WhyNotNow(); !why.empty()) return why;
     std::string why;
     if (!ReplayRecordEncodable(record, &why)) return "the replay code cannot be played: " + why;
+    if (std::string refused = CheckPlayable(record); !refused.empty()) return refused;
     SaveGameManager& store = SaveGameManager::Instance();
     LeaveCurrentFile(store);
     MatchRecorder::Instance().SetMode(MatchMode::Playback, record.start);

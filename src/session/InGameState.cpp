@@ -79,7 +79,10 @@ bool Detached() { return MatchRecorder::IsAlive() && MatchRecorder::Instance().D
 
 RotationBalance BalanceOf(const InGameState& s) {
     const UserDataModel& profile = UserDataManager::Instance().DataModel();
-    if (Detached()) return RotationBalance{s.rotateAmountFree, 0, s.rotateUsed, 0};
+    if (Detached()) {
+        const bool playback = MatchRecorder::Instance().Mode() == MatchMode::Playback;
+        return RotationBalance{s.rotateAmountFree, playback ? MatchRecorder::PLAYBACK_ROTATIONS : 0, s.rotateUsed, 0};
+    }
     return RotationBalance{s.rotateAmountFree, profile.rotateItem, s.rotateUsed, profile.tutorialRotate};
 }
 }  // namespace
