@@ -54,7 +54,9 @@ const char* const SIM_HELP =
     "  --remote-config FILE  remote values from a JSON file\n"
     "  --no-network          no network: built-in values only\n"
     "  --analytics-collector URL  also post analytics and attribution events to this http(s)\n"
-    "                        address (they always go to analytics.jsonl and attribution.jsonl);\n"
+    "                        address (they always go to analytics.jsonl and attribution.jsonl,\n"
+    "                        which are the outbox: sent from, and kept across quits until the\n"
+    "                        collector takes them; see the README for the protocol);\n"
     "                        not with --no-network\n"
     "  --time UNIX           the wall clock starts here and moves with the virtual clock\n"
     "  --assets DIR          authored assets directory\n"
@@ -72,7 +74,10 @@ const char* const SIM_HELP =
     "click, objects, back, pause\n"
     "({\"cmd\":\"pause\",\"seconds\":S,\"resume\":false}: the game stays in the background, the wall\n"
     "clock S seconds on, and nothing plays until {\"cmd\":\"resume\"}), resume, screenshot, log,\n"
-    "events (the analytics and attribution events since the last call), quit, setup, notifications,\n"
+    "events (the analytics and attribution events since the last call, in order, each\n"
+    "{\"service\",\"name\",\"params\":[[name,value],...],\"id\",\"time\"} as in its line of the event\n"
+    "files: id 32 hex digits naming the event alone, time the client's Unix milliseconds), quit,\n"
+    "setup, notifications,\n"
     "key, ads ({\"cmd\":\"ads\",\"fill\":F,\"loadDelay\":S,\"error\":TEXT}: the test ad network's\n"
     "fill rate 0..1, load delay in seconds and no-fill error text from now on; each is optional),\n"
     "replay ({\"cmd\":\"replay\",\"code\":CODE}: plays a replay code on the game screen; a code\n"
@@ -316,7 +321,11 @@ SimServer::SimServer(SimOptions opts) : options(std::move(opts)), logBuffer(std:
         if (j.is_discarded()) return;
         // Bounded, so a long run nobody asks cannot grow without end.
         if (recentEvents.size() >= 10000) recentEvents.erase(recentEvents.begin());
-        recentEvents.push_back(json{{"service", j.at("service")}, {"name", j.at("name")}, {"params", j.at("params")}});
+        recentEvents.push_back(json{{"service", j.at("service")},
+                                    {"name", j.at("name")},
+                                    {"params", j.at("params")},
+                                    {"id", j.value("id", "")},
+                                    {"time", j.value("time", std::int64_t{0})}});
     };
     app->Events().AnalyticsChannel().onRecord = record;
     app->Events().AttributionChannel().onRecord = record;

@@ -9,6 +9,11 @@ std::int64_t SystemWallClock::NowUnixSeconds() const {
     return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
 }
 
+std::int64_t SystemWallClock::NowUnixMillis() const {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
 namespace {
 SystemWallClock systemClock;
 const IWallClock* current = nullptr;

@@ -11,11 +11,14 @@ class IWallClock {
 public:
     virtual ~IWallClock() = default;
     virtual std::int64_t NowUnixSeconds() const = 0;
+    // The same time to the millisecond, where the clock has it.
+    virtual std::int64_t NowUnixMillis() const { return NowUnixSeconds() * 1000; }
 };
 
 class SystemWallClock final : public IWallClock {
 public:
     std::int64_t NowUnixSeconds() const override;
+    std::int64_t NowUnixMillis() const override;
 };
 
 // A clock tests move by hand.

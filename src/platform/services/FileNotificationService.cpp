@@ -39,6 +39,10 @@ void FileNotificationService::CancelAllScheduled() {
         for (const auto& n : gone) desktop->Withdraw(n.id);
 }
 
+void FileNotificationService::DismissAllDisplayed() {
+    if (desktop) desktop->DismissShown();
+}
+
 std::string FileNotificationService::ToJson(const std::vector<ScheduledNotification>& list) {
     json items = json::array();
     for (const auto& n : list) {

@@ -2,7 +2,8 @@
 // The notification service of this machine: the pending schedule is kept in a JSON file in the
 // data directory (FILE_NAME), rewritten crash-safely after every change, so the simulator and
 // tests read what would be waiting on a phone. With a desktop hand-over, each scheduled reminder
-// also becomes a timed desktop notification, withdrawn with the schedule.
+// also becomes a timed desktop notification, withdrawn with the schedule, and the shown ones are
+// withdrawn with DismissAllDisplayed; the desktop is reached off the caller's thread.
 //
 // The file: {"notifications":[{"id":1,"deliveryTime":<Unix seconds>,"title":...,"body":...,
 // "smallIcon":...,"largeIcon":...,"channel":...},...]}
@@ -31,7 +32,7 @@ public:
     const std::string& DefaultChannel() const override { return defaultChannel; }
     void Schedule(const ScheduledNotification& notification) override;
     void CancelAllScheduled() override;
-    void DismissAllDisplayed() override {}
+    void DismissAllDisplayed() override;
     void SetInForeground(bool foreground) override { inForeground = foreground; }
     void OnNotificationReceived(std::function<void(const ScheduledNotification&)> handler) override {
         onReceived = std::move(handler);
