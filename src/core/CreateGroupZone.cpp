@@ -119,7 +119,7 @@ void CreateGroupZone::ResumeRecordedGame(int moves) {
     // The game goes on from its own start's values and deal, so its code plays back the same game.
     if (!deal) return;
     dealRandom.SetState(*deal);
-    const ReplayStart& start = recorder.Start();
+    const ReplayStart& start = recorder.GameStart();
     minTilesTotal = start.minTilesTotal;
     maxTilesTotal = start.maxTilesTotal;
     obstacleInterval = start.obstacleInterval;
@@ -244,7 +244,7 @@ void CreateGroupZone::CancelPlayAnimRotate() {
 void CreateGroupZone::PlayResumeMark() {
     // What a relaunch on the saved game restarts: the obstacle count and the band.
     totalGroupCreate = 0;
-    if (MatchRecorder::IsAlive()) links->Score().ResumeBandFrom(MatchRecorder::Instance().Start().startBand);
+    if (MatchRecorder::IsAlive()) links->Score().ResumeBandFrom(MatchRecorder::Instance().GameStart().startBand);
 }
 
 void CreateGroupZone::RestartGame() {

@@ -81,7 +81,7 @@ public:
     }
     const std::optional<ReplayStart>& PinnedStart() const { return pinned; }
     // The running game's start: pinned for a daily or a playback.
-    const ReplayStart& Start() const { return current.start; }
+    const ReplayStart& GameStart() const { return current.start; }
     bool HasGame() const { return hasGame; }
 
     // ---- Recording.

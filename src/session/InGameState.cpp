@@ -274,7 +274,7 @@ void InGameState::WaitToRestartGame(bool inIsReset) {
     onRotate.Invoke(SaturatingAdd(RotateAmountTotal(), -std::max(UserDataManager::Instance().tempRotateClaimed, -INT_MAX)));
     CreateGroupZone::Instance().RestartGame();
     // A given start brings its own free rotations, the same for every player.
-    if (Detached() && MatchRecorder::Instance().HasGame()) SetRotateAmountFree(MatchRecorder::Instance().Start().freeRotatePerMatch);
+    if (Detached() && MatchRecorder::Instance().HasGame()) SetRotateAmountFree(MatchRecorder::Instance().GameStart().freeRotatePerMatch);
     rotateUsed = 0;
     startPlayTime = Helper::GetTimestampSecond();
     moveCount = 0;

@@ -452,21 +452,6 @@ json SimServer::Until(const json& c) {
 
 json SimServer::State() const {
     json s = GameStateJson(app->Runtime().Scenes().ActiveSceneIndex());
-    const MatchRecorder* recorder = Alive<MatchRecorder>();
-    const InGameState* game = Alive<InGameState>();
-    const bool over = game && game->IsGameOver();
-    s["replay"] = recorder && over && !recorder->LastFinishedCode().empty() ? json(recorder->LastFinishedCode()) : json(nullptr);
-    s["mode"] = !recorder ? "ordinary"
-                : recorder->Mode() == MatchMode::Daily    ? "daily"
-                : recorder->Mode() == MatchMode::Playback ? "playback"
-                                                          : "ordinary";
-    const std::int32_t today = UtcDayOf(WallClock::Get().NowUnixSeconds());
-    const DailyResult* result = recorder ? recorder->DailyResultOf(today) : nullptr;
-    s["daily"] = json{{"date", DateTextOf(today)},
-                      {"seed", DailySeedOf(today)},
-                      {"counted", result ? json(result->score) : json(nullptr)},
-                      {"bestToday", result ? json(result->best) : json(nullptr)},
-                      {"daysInARow", recorder ? recorder->DaysInARowAt(today) : 0}};
     // What the test ad network shows now.
     const AdOverlayState ad = app->AdPresenter().State();
     s["ad"] = json{{"kind", ad.kind ? json(ad.kind) : json(nullptr)},

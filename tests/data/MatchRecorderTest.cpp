@@ -57,7 +57,7 @@ TEST(MatchRecorderRecords, KeepsTheLastGamesAndCountsTheDaysFirstFinishedAttempt
         rec.SetMode(MatchMode::Daily, Start(day));
         for (const int score : {40, 70, 10}) {
             rec.BeginGame(Start());
-            EXPECT_EQ(rec.Start().dailyDay, day) << "a daily is dealt from the day's start";
+            EXPECT_EQ(rec.GameStart().dailyDay, day) << "a daily is dealt from the day's start";
             rec.RecordDrop(1, 1, 1);
             rec.FinishGame(score, 1, 5000);
         }
