@@ -11,6 +11,7 @@ packages=("$@")
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   xvfb xauth
+  gnuplot-nox parallel
 )
 missing=()
 for p in "${packages[@]}"; do

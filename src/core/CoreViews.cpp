@@ -116,6 +116,7 @@ HolderBar* BuildHolderBar(GameObject* parent, const BoardContent& content, Vecto
 
     auto* board = frame->AddComponent<HolderBar>();
     board->links = links ? links : std::make_shared<CoreLinks>();
+    board->links->board = board;
     board->tileData = content.tileData;
     board->settings = content.settings;
     board->parentGroup = frame;
@@ -144,6 +145,7 @@ CreateGroupZone* BuildCreateGroupZone(GameObject* parent, const BoardContent& bo
 
     auto* zone = root->AddComponent<CreateGroupZone>();
     zone->links = links ? links : std::make_shared<CoreLinks>();
+    zone->links->tray = zone;
     zone->tileShapes = pieces.tileShapes;
     zone->waitToShowRotateTut = pieces.waitToShowRotateTut;
     zone->ownedTemplates = std::shared_ptr<GameObject>(MakeSingleTileTemplate(board, zone->links));

@@ -20,6 +20,7 @@ using Brackle::Engine::TweenManager;
 void CreateGroupZone::Awake() {
     if (!AwakeSingleton()) return;
     if (!links) links = std::make_shared<CoreLinks>();
+    if (!links->tray) links->tray = this;
     dealRandom.seed(Brackle::Engine::Random::GivenSeed().value_or(std::random_device{}()));
     countGroupCreate = static_cast<int>(groupTilesInfo.size());
     tileShapeToCreate.assign(groupTilesInfo.size(), 0);
@@ -167,7 +168,7 @@ void CreateGroupZone::RefreshGroups() {
 }
 
 void CreateGroupZone::CheckAllGroup() {
-    const HolderBar& board = HolderBar::Instance();
+    const HolderBar& board = links->Board();
     for (GroupTiles* slot : groupTilesInfo)
         if (slot->IsActive()) slot->PreCheckOnBoard(board.CheckCanPutGroupOnBoard(*slot));
 }
@@ -177,7 +178,7 @@ bool CreateGroupZone::CheckIsGameOver() {
     activePieces.clear();
     for (GroupTiles* slot : groupTilesInfo)
         if (slot->IsActive()) activePieces.push_back(&slot->tileArrDataInt);
-    const HolderBar& board = HolderBar::Instance();
+    const HolderBar& board = links->Board();
     if (!IsGameOver(board.HoldersDataInt(), board.HoldersBits(), activePieces, scripted)) {
         if (waitingTutRotateTween.IsActive()) waitingTutRotateTween.Play();
         return false;

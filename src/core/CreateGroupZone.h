@@ -42,7 +42,7 @@ public:
     // The session, score and tutorial, handed in by the composition root.
     CoreLinksPtr links;
     // A new match starts (its number): its first set of pieces is about to be made.
-    Brackle::Engine::Event<int> onMatchStart;
+    Brackle::Engine::Signal<CreateGroupZone, int> onMatchStart;
     // Keeps the tile template of the pieces alive for the tray's life.
     std::shared_ptr<Brackle::Engine::GameObject> ownedTemplates;
 

@@ -22,27 +22,14 @@ using Brackle::Engine::TweenManager;
 using Brackle::Engine::Vector3;
 namespace TS = Brackle::Engine::TweenShortcuts;
 
-namespace {
-
-PieceLayout SharedLayout() {
-    return {GroupTiles::tileXSize, GroupTiles::tileYSize, GroupTiles::tileXOffset, GroupTiles::tileYOffset};
-}
-
-}  // namespace
-
 void GroupTiles::Awake() {
-    if (tileXSize + tileYSize == 0) {
-        const HolderBar& board = HolderBar::Instance();
-        tileXSize = board.TileXSize();
-        tileYSize = board.TileYSize();
-        tileXOffset = board.TileXOffset();
-        tileYOffset = board.TileYOffset();
-    }
     if (!links) links = std::make_shared<CoreLinks>();
     if (!parentGroup) parentGroup = gameObject();
     if (!canvasGroup) canvasGroup = parentGroup->GetComponent<Brackle::Engine::CanvasGroup>();
     if (btnRotate) SetBtnRotate(btnRotate);
 }
+
+PieceLayout GroupTiles::Layout() const { return PieceLayoutFrom(links->Board().settings); }
 
 void GroupTiles::SetBtnRotate(IRotateButton* button) {
     btnRotate = button;
@@ -69,7 +56,7 @@ void GroupTiles::SetInput(bool on) {
 }
 
 void GroupTiles::LayoutContainer(int rows, int cols) {
-    const Vec2f size = PieceContainerSize(SharedLayout(), rows, cols);
+    const Vec2f size = PieceContainerSize(Layout(), rows, cols);
     contentGroup->transform()->SetSize({size.x, size.y});
 }
 
@@ -99,7 +86,7 @@ void GroupTiles::BuildFromValues() {
     tileArrDataCom.Resize(rows, cols, nullptr);
     contentGroup->transform()->localScale = {1, 1, 1};
     LayoutContainer(rows, cols);
-    const PieceLayout layout = SharedLayout();
+    const PieceLayout layout = Layout();
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c) {
             const int v = tileArrDataInt.Get(r, c);
@@ -186,7 +173,7 @@ void GroupTiles::RotateClockwise() {
     }
     Main::RotateClockwise(tileArrDataInt, rotateWork);
     rotateWorkCom.Resize(cols, rows, nullptr);
-    const PieceLayout layout = SharedLayout();
+    const PieceLayout layout = Layout();
     for (int i = 0; i < rows; ++i) {
         for (int j = 0; j < cols; ++j) {
             SingleTile* t = tileArrDataCom.Get(i, j);
@@ -207,14 +194,14 @@ void GroupTiles::RotateClockwise() {
     if (MatchRecorder::IsAlive() && !links->IsScriptedMatch()) MatchRecorder::Instance().RecordRotate(index);
     // Counted before the look is refreshed, so the turned badge shows this turn, not the last.
     const TurnCost cost = AfterQuarterTurn(countRotate);
-    PreCheckOnBoard(HolderBar::Instance().CheckCanPutGroupOnBoard(*this));
+    PreCheckOnBoard(links->Board().CheckCanPutGroupOnBoard(*this));
     switch (cost) {
         case TurnCost::Refund: state.IncreaseRotateOnRotate(); break;
         case TurnCost::Spend: state.DecreaseRotateOnRotate(); break;
         case TurnCost::None: break;
     }
     links->CompleteIfWaiting(NextStepCondition::ROTATE);
-    CreateGroupZone::Instance().CancelPlayAnimRotate();
+    links->Tray().CancelPlayAnimRotate();
 }
 
 void GroupTiles::PreCheckOnBoard(bool isOn) {
@@ -222,7 +209,7 @@ void GroupTiles::PreCheckOnBoard(bool isOn) {
     pendingCheck = true;
     pendingCheckIsOn = isOn;
     if (isAnimationEnd) SetCheckOnBoard(isOn);
-    if (tileArrDataInt.Count() > 1) CreateGroupZone::Instance().tutRotateBtnIndex = index;
+    if (tileArrDataInt.Count() > 1) links->Tray().tutRotateBtnIndex = index;
 }
 
 void GroupTiles::Update() {
@@ -347,7 +334,7 @@ void GroupTiles::OnDrag(PointerEventData& e) {
     p.x += delta.x;
     p.y += delta.y;
     frame->SetLocalPosition(p);
-    HolderBar::Instance().CheckHoldersBoard(TopLeftWorld(), *this);
+    links->Board().CheckHoldersBoard(TopLeftWorld(), *this);
 }
 
 void GroupTiles::OnPointerUp(PointerEventData& e) {

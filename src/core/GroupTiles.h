@@ -10,6 +10,7 @@
 #include "core/CoreLinks.h"
 #include "core/IRotateButton.h"
 #include "core/SingleTile.h"
+#include "core/rules/BoardLayout.h"
 #include "core/rules/DealRandom.h"
 #include "core/rules/Grid.h"
 #include "core/rules/TilesShape.h"
@@ -30,12 +31,6 @@ class GroupTiles : public Brackle::Engine::Component,
                    public Brackle::Engine::IPointerUpHandler,
                    public Brackle::Engine::IEndDragHandler {
 public:
-    // The layout every piece shares; equal to the board's fields of the same names.
-    static inline float tileXSize = 0.0f;
-    static inline float tileYSize = 0.0f;
-    static inline float tileXOffset = 0.0f;
-    static inline float tileYOffset = 0.0f;
-
     int index = 0;
     IntGrid tileArrDataInt;
     Grid<SingleTile*> tileArrDataCom;
@@ -91,6 +86,8 @@ public:
     // Wires the rotate button (also after creation).
     void SetBtnRotate(IRotateButton* button);
 
+    // The tile pitch and offsets every piece shares: the board's settings, their one home.
+    PieceLayout Layout() const;
     const Grid<SingleTile*>& TileArrDataCom() const { return tileArrDataCom; }
     const IntGrid& TileArrDataInt() const { return tileArrDataInt; }
     bool IsActive() const { return isActive; }

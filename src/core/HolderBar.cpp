@@ -19,10 +19,7 @@ using Brackle::Engine::Vector3;
 void HolderBar::Awake() {
     if (!AwakeSingleton()) return;
     if (!links) links = std::make_shared<CoreLinks>();
-    GroupTiles::tileXSize = settings.tileXSize;
-    GroupTiles::tileYSize = settings.tileYSize;
-    GroupTiles::tileXOffset = settings.tileXOffset;
-    GroupTiles::tileYOffset = settings.tileYOffset;
+    if (!links->board) links->board = this;
     CreateBar();
 }
 

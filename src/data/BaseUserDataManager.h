@@ -4,7 +4,9 @@
 // Every write is crash-safe (temporary file, flush, rename, flush the directory), so a crash
 // in the middle of a save leaves the previous record or the new one; a temporary file left
 // by such a crash is removed at load, after a records journal left by a cut-off joint write
-// (RecordJournal) has been played forward.
+// (RecordJournal) has been played forward. A record file this run cannot open (no permission,
+// an I/O error, a directory in its place) is not damaged: it is left as it is, the store plays on
+// a fresh record in memory, and no store writes until the next run (Engine::KeptFiles).
 //
 // T is the concrete manager (the singleton's type argument); B the record type.
 #include <atomic>

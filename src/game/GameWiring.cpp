@@ -30,7 +30,7 @@ void ConnectArrivals(GameWiring& wiring, EffectManager& effects, ScoreManager* s
         if (StarBoxManager* m = b.Get()) m->AddStar(stars);
     }));
     wiring.connections.push_back(effects.onRotateArrived.Connect([g = ObjectRef<InGameState>(state)](int amount) {
-        if (InGameState* m = g.Get()) m->onRotateEffectAdd.Invoke(amount);
+        if (InGameState* m = g.Get()) m->RotateEffectLanded(amount);
     }));
 }
 

@@ -143,6 +143,11 @@ public:
     const MatchOutcome& EndStreak();
     // A piece was lifted (counted for the saved game).
     void CountLift() { lifts += 1; }
+    // Rotation items received during the match (a star box, a rewarded ad): the profile's
+    // items grow and the balance the turns are paid from with them.
+    void AddRotationItems(int amount) {
+        rotations.rotateItem = Brackle::Engine::SaturatingAdd(rotations.rotateItem, amount);
+    }
 
     // ---- Scripted matches (the tutorial's): its own board and tray, only its anchors accepted,
     // no streak, no refill and no game over. Leaving it (false) keeps board and tray as they are.

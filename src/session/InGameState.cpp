@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <stdexcept>
 
 #include "common/AdminLog.h"
 #include "common/Helper.h"
@@ -89,8 +90,9 @@ RotationBalance BalanceOf(const InGameState& s) {
 
 void InGameState::Awake() {
     if (!AwakeSingleton()) return;
-    MAX_ROTATE_PER_MATCH = RemoteValues::Current().FreeRotatePerMatch();
-    SetRotateAmountFree(MAX_ROTATE_PER_MATCH);
+    if (links && !links->controller) links->controller = this;
+    maxRotatePerMatch = RemoteValues::Current().FreeRotatePerMatch();
+    SetRotateAmountFree(maxRotatePerMatch);
     // A given start brings its own free rotations, the same for every player.
     if (Detached() && MatchRecorder::Instance().PinnedStart())
         SetRotateAmountFree(MatchRecorder::Instance().PinnedStart()->freeRotatePerMatch);
@@ -179,7 +181,7 @@ void InGameState::PlayRotateEffect() {
 
 void InGameState::SetIsDrag(bool value) {
     isDrag = value;
-    if (CreateGroupZone::IsAlive()) CreateGroupZone::Instance().CancelPlayAnimRotate();
+    if (CreateGroupZone* tray = links ? links->tray.Get() : nullptr) tray->CancelPlayAnimRotate();
 }
 
 void InGameState::SetIsEndDrag(bool value) {
@@ -188,7 +190,7 @@ void InGameState::SetIsEndDrag(bool value) {
         // The move's profile changes (a borrowed rotation charged, a finished match counted)
         // reach the disk with the move's saved game, as one unit.
         const HeldProfileSaves move(isDropSuccess && UserDataManager::IsAlive() ? &UserDataManager::Instance() : nullptr);
-        HolderBar::Instance().TurnOffHolders();
+        Links().Board().TurnOffHolders();
         if (links && links->lesson) links->lesson->OnEndDragGroup();
         if (isDropSuccess) {
             RecordDrop();
@@ -206,12 +208,12 @@ void InGameState::SetIsEndDrag(bool value) {
                 case Settle::Forgiven: SetRotateAmountFree(b.rotateAmountFree); break;
                 case Settle::None: break;
             }
-            CreateGroupZone& tray = CreateGroupZone::Instance();
+            CreateGroupZone& tray = Links().Tray();
             tray.RefreshGroups();
             tray.CheckIsGameOver();
             moveCount += 1;
             if (isGameOver && !IsScriptedMatch() && MatchRecorder::IsAlive())
-                MatchRecorder::Instance().FinishGame(ScoreManager::Instance().Score(), moveCount,
+                MatchRecorder::Instance().FinishGame(Links().ScoreKeeper().Score(), moveCount,
                                                      Brackle::Engine::WallClock::Get().NowUnixSeconds());
             if (!IsScriptedMatch() && SaveGameManager::IsAlive()) SaveGameManager::Instance().SaveMove(move.profile);
             if (!isGameOver) CompleteIfWaiting(NextStepCondition::IS_NOT_GAMEOVER);
@@ -225,7 +227,7 @@ void InGameState::SetIsEndDrag(bool value) {
 
 void InGameState::RecordDrop() const {
     if (IsScriptedMatch() || !MatchRecorder::IsAlive()) return;
-    const HolderBar& board = HolderBar::Instance();
+    const HolderBar& board = Links().Board();
     if (!board.curGroupTiles) return;
     MatchRecorder::Instance().RecordDrop(board.curGroupTiles->index, board.curRowAccept, board.curColAccept);
 }
@@ -233,13 +235,13 @@ void InGameState::RecordDrop() const {
 // The accepted drop, one way: the score counts the placed tiles, the ad policy the move, the
 // board places the piece and reports what it released, and the score takes that outcome.
 void InGameState::CarryOutMove() {
-    ScoreManager& score = ScoreManager::Instance();
+    ScoreManager& score = Links().ScoreKeeper();
     score.PutOnBoardScore();
     // A playback's moves are no moves of the player's: they bring no ad.
     const bool playback = MatchRecorder::IsAlive() && MatchRecorder::Instance().Mode() == MatchMode::Playback;
     if (IAdPolicy* ads = links ? links->ads.Get() : nullptr; ads && !playback) ads->CountMove();
     PlaySound(SoundInfoType::TILE);
-    const DropOutcome outcome = HolderBar::Instance().SetTilesAndScore();
+    const DropOutcome outcome = Links().Board().SetTilesAndScore();
     score.CalculateScore(outcome.releasedCount, 0, outcome.posTxtScore);
 }
 
@@ -268,11 +270,11 @@ void InGameState::WaitToRestartGame(bool inIsReset) {
     if (inIsReset) SetupNewMatch(true);
     SaveGameManager::Instance().RestartGame();
     ThemeManager::Instance().RestartGame();
-    ScoreManager::Instance().RestartGame();
-    HolderBar::Instance().RestartGame();
-    rotateAmountFree = MAX_ROTATE_PER_MATCH;
+    Links().ScoreKeeper().RestartGame();
+    Links().Board().RestartGame();
+    rotateAmountFree = maxRotatePerMatch;
     onRotate.Invoke(SaturatingAdd(RotateAmountTotal(), -std::max(UserDataManager::Instance().tempRotateClaimed, -INT_MAX)));
-    CreateGroupZone::Instance().RestartGame();
+    Links().Tray().RestartGame();
     // A given start brings its own free rotations, the same for every player.
     if (Detached() && MatchRecorder::Instance().HasGame()) SetRotateAmountFree(MatchRecorder::Instance().GameStart().freeRotatePerMatch);
     rotateUsed = 0;
@@ -320,6 +322,11 @@ void InGameState::OnApplicationPause(bool paused) {
 
 // ---- Saved game.
 
+const SessionLinks& InGameState::Links() const {
+    if (!links) throw std::logic_error("InGameState: no links handed in");
+    return *links;
+}
+
 bool InGameState::FillSaveGame(SaveGameModel& model) {
     if (!InGameState::IsAlive()) return false;
     const InGameState& game = InGameState::Instance();
@@ -328,12 +335,13 @@ bool InGameState::FillSaveGame(SaveGameModel& model) {
         return true;
     }
     model.isSave = true;
-    model.holderArr = RowInt::Serialize(HolderBar::Instance().holdersDataInt);
-    const ScoreManager& score = ScoreManager::Instance();
+    const SessionLinks& parts = game.Links();
+    model.holderArr = RowInt::Serialize(parts.Board().holdersDataInt);
+    const ScoreManager& score = parts.ScoreKeeper();
     model.score = score.Score();
     model.freeRotate = game.rotateAmountFree;
     std::vector<GroupSerialize> slots(3);
-    const auto& groups = CreateGroupZone::Instance().GroupTilesInfo();
+    const auto& groups = parts.Tray().GroupTilesInfo();
     for (std::size_t i = 0; i < slots.size() && i < groups.size(); ++i) {
         const GroupTiles* piece = groups[i];
         if (!piece || !piece->IsActive()) continue;

@@ -21,8 +21,9 @@ public:
     InGameState() = default;
     explicit InGameState(SessionLinksPtr links) : links(std::move(links)) {}
 
-    // Free rotations granted per game (remote freeRotatePerMatch), set at creation.
-    static inline int MAX_ROTATE_PER_MATCH = RemoteValues::BuiltIn().FreeRotatePerMatch();
+    // Free rotations granted per game: the remote freeRotatePerMatch as it stood when this
+    // controller woke.
+    int MaxRotatePerMatch() const { return maxRotatePerMatch; }
     // The ad-loading cover never stays longer than this.
     static constexpr float LOADING_AD_MAX_SECONDS = 4.0f;
 
@@ -35,8 +36,10 @@ public:
     bool isReset = false;
     bool isShowAdOnPause = true;
     Brackle::Engine::Vector2 factorScreenDif{1, 1};
-    Brackle::Engine::Event<int> onRotate;           // new total when the free balance is set
-    Brackle::Engine::Event<int> onRotateEffectAdd;  // amount of a landed rotation-reward effect
+    // New total when the free balance is set; only the controller fires it.
+    Brackle::Engine::Signal<InGameState, int> onRotate;
+    // Amount of a landed rotation-reward effect (see RotateEffectLanded).
+    Brackle::Engine::Signal<InGameState, int> onRotateEffectAdd;
     // A match ended (its number), after its play time was added and before it was reset;
     // analytics and attribution, which stand above the session, connect to it.
     Brackle::Engine::Signal<InGameState, int> onMatchEnd;
@@ -54,6 +57,8 @@ public:
     void IncreaseRotateOnRotate() override;
     void DecreaseRotateOnRotate() override;
     void PlayRotateEffect();
+    // A flying rotation reward reached the counters: tells the listeners of onRotateEffectAdd.
+    void RotateEffectLanded(int amount) { onRotateEffectAdd.Invoke(amount); }
 
     // ---- Drag flags.
     bool IsDrag() const override { return isDrag; }
@@ -87,6 +92,8 @@ private:
     void ResumeSavedGame(SaveGameModel& saved);
     void CarryOutMove();
     void RecordDrop() const;
+    // The board, tray and score of this screen; fails when none were handed in.
+    const SessionLinks& Links() const;
     bool IsScriptedMatch() const { return links && links->IsScriptedMatch(); }
     void CompleteIfWaiting(NextStepCondition c) const {
         if (links) links->CompleteIfWaiting(c);
@@ -96,6 +103,7 @@ private:
     bool isDropSuccess = false;
     bool isEndDrag = false;
     bool isGameOver = false;
+    int maxRotatePerMatch = RemoteValues::BuiltIn().FreeRotatePerMatch();
     Brackle::Engine::ScopedConnection closeAllConnection;
     Brackle::Engine::Tween loadingAdTimeout;
 };

@@ -63,7 +63,9 @@ const char* const SIM_HELP =
     "  --ad-network FILE     the test ad network's settings (default: ad_network.json of the data\n"
     "                        directory, else the built-in one)\n"
     "  --tutorial-step N     start with the profile at tutorial step N (0-31; 31: finished)\n"
-    "  --memory MB           the device's memory that the ad checks read (default: this machine's)\n"
+    "  --memory MB           the device's memory, which the ad checks read; its memory probe\n"
+    "                        reports a quarter of it as left (below about 1000: a weak device;\n"
+    "                        default: this machine's, without a probe)\n"
     "  --os TEXT             the device's system description that the ad checks read, e.g.\n"
     "                        \"Android OS 9 / API-28\" (default: this machine's)\n"
     "  --tz ZONE             local time zone of the reminders (e.g. Europe/Berlin, UTC)\n"
@@ -154,11 +156,12 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& o, bool& 
             o.time = n;
         } else if (a == "--memory") {
             if (!value(v)) return false;
-            if (!ParseWholeNumber(v, 1, 1 << 24, n)) {
+            int mb = 0;
+            if (!ParseMemoryMB(v, mb)) {
                 error = "--memory needs a whole number of megabytes from 1 to 16777216";
                 return false;
             }
-            o.memoryMB = static_cast<int>(n);
+            o.memoryMB = mb;
         } else if (a == "--os") {
             if (!value(v)) return false;
             if (v.empty() || v.size() > 200) {
@@ -277,7 +280,8 @@ SimServer::UnflushedFiles::~UnflushedFiles() {
 
 SimServer::SimServer(SimOptions opts) : options(std::move(opts)), logBuffer(std::make_shared<LogBuffer>()) {
     if (options.seed) Random::Seed(*options.seed);
-    if (options.memoryMB) SystemInfo::systemMemorySize = *options.memoryMB;
+    if (options.memoryMB) UseDeviceMemory(*options.memoryMB);
+    else SystemInfo::memoryLeftMB.reset();
     if (options.operatingSystem) SystemInfo::operatingSystem = *options.operatingSystem;
     // The device facts may have changed: the API level is read afresh.
     Brackle::Ads::AdDevice::Set(nullptr);

@@ -151,6 +151,10 @@ void TutorialInGame::Start() {
 }
 
 void TutorialInGame::Update() {
+    if (waitingForGameOverRestart && !(parts.state && parts.state->IsGameOver())) {
+        waitingForGameOverRestart = false;
+        NextStep();
+    }
     if (!isShowTutorial || !isLogAnalyticPerSecs) return;
     if (PopupManager::IsAlive() && PopupManager::Instance().IsHasPopupOpen()) return;
     countDownTimeToLogEvent -= Time::deltaTime;
@@ -512,6 +516,15 @@ void TutorialInGame::RunStep(int step) {
             break;
         case 17:
             isCustomMatch = true;
+            // A new best made by the move that ended the game: the game-over popup's close
+            // will start the next game and would empty the lesson's board and tray, so the
+            // lesson waits for that restart instead of making its own.
+            if (parts.state && parts.state->IsGameOver()) {
+                // The game-over popup's own new-best popup closes on the way: not this step.
+                SetCondition(C::NONE);
+                waitingForGameOverRestart = true;
+                break;
+            }
             if (parts.state) parts.state->WaitToRestartGame(true);
             NextStep();
             break;

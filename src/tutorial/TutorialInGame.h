@@ -196,6 +196,8 @@ private:
     bool isLogAnalyticPerSecs = false;
     float countDownTimeToLogEvent = 0;
     int indexCurGroup = -1;
+    // Step 17 met a game already over: the rotation lesson starts once the next game has.
+    bool waitingForGameOverRestart = false;
 
     TutorialParts parts;
     bool bound = false;

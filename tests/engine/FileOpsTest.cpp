@@ -1,6 +1,6 @@
 // The file operations every record and settings file goes through, against what can sit in a
-// file's place: a FIFO, an endless device, an oversized file. Each case runs in a child with a
-// time limit, since the faults guarded against hang or exhaust the reader.
+// file's place: a FIFO, an endless device, an oversized file, a link, a file out of reach. Cases
+// that could hang or exhaust the reader run in a child with a time limit.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -305,5 +305,27 @@ TEST(AdDeviceSim, TheDeviceOptionsChooseTheFlagSetOfTheRemoteValues) {
     EXPECT_FALSE(ads.at("interstitialLoaded").get<bool>());
 }
 
+// `--memory` is the device's memory and what its memory probe reports as left: a small one is a
+// weak device, whose ad requests are dropped and whose rewarded video is refused with the notice.
+TEST(AdDeviceSim, ASmallDeviceMemoryPlaysTheWeakDeviceFlows) {
+    for (const auto& [mb, weak] : {std::pair{512, true}, std::pair{4096, false}}) {
+        SCOPED_TRACE(mb);
+        const std::string dir = ScratchDir("_" + std::to_string(mb));
+        const std::string remote = dir + "/remote.json";
+        std::ofstream(remote) << "{}";
+        InProcessSim sim(dir, 1, FINISHED_TUTORIAL, remote, {}, [mb = mb](SimOptions& o) { o.memoryMB = mb; });
+        sim.StartGame();
+        sim.Ok({{"cmd", "advance"}, {"seconds", 20}});
+        EXPECT_EQ(sim.State().at("ads").at("rewardedLoaded").get<bool>(), !weak);
+        int paid = 0;
+        AdManager::Instance().ShowRewardedVideo([&](const Brackle::Ads::AdInfo&) { ++paid; },
+                                                Brackle::Ads::AdSourceCalled::StarBoxPU);
+        sim.Ok({{"cmd", "advance"}, {"seconds", 0.5}});
+        const json s = sim.State();
+        EXPECT_EQ(HasPopup(s, "AD_ERROR"), weak);
+        EXPECT_EQ(s.at("ad").at("kind").is_null(), weak);
+    }
+}
+
 }  // namespace
 }  // namespace SimTests

@@ -39,14 +39,12 @@ TEST(SimAds, UnknownAdPlatformsAreCountedInOneLogLine) {
     std::ofstream(dir + "/ad_network.json") << json{{"sdkKey", "key"}, {"adUnits", units}}.dump();
     InProcessSim sim(dir);
     sim.StartGame();
-    int lines = 0;
+    std::vector<std::string> lines;
     const json log = sim.Ok({{"cmd", "log"}});
     for (const json& line : log.at("lines"))
-        if (line.get<std::string>().find("unknown platform") != std::string::npos) {
-            ++lines;
-            EXPECT_NE(line.get<std::string>().find("10000 unknown platforms"), std::string::npos) << line;
-        }
-    EXPECT_EQ(lines, 1);
+        if (line.get<std::string>().find("unknown platform") != std::string::npos) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("10000 unknown platforms"), std::string::npos) << lines[0];
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ads/framework/AdTypes.h"
+#include "ads/rules/ForceAdRules.h"
 #include "common/MonoSingleton.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Task.h"
@@ -37,7 +38,7 @@ public:
     using AdCallback = std::function<void(const Brackle::Ads::AdInfo&)>;
 
     // The ceiling of MoveCountSinceFirstPlay.
-    static constexpr int MAX = 10000;
+    static constexpr int MAX = FORCE_AD_MOVE_COUNT_MAX;
     // Seconds the loading cover shows before a forced ad.
     static constexpr float FORCE_AD_COVER_WAIT = 0.5f;
 

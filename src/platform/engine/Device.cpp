@@ -47,6 +47,7 @@ void Application::Reset() {
 }
 
 void SystemInfo::DetectHost() {
+    memoryLeftMB.reset();  // this machine has no such probe
     std::ifstream meminfo("/proc/meminfo");
     std::string key;
     long kb = 0;

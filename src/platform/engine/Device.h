@@ -1,6 +1,7 @@
 #pragma once
 // Unity's Application, Screen and SystemInfo: plain values the backend (or a test) sets and the
 // game reads.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,9 @@ public:
 class SystemInfo {
 public:
     static inline int systemMemorySize = 4096;  // MB
+    // What the device's native memory probe reports as left, in MB; unset where there is no
+    // probe (this machine). A device tried out with a given memory sets it.
+    static inline std::optional<int> memoryLeftMB;
     static inline std::string operatingSystem = "Linux";
     static inline std::string deviceModel = "Desktop";
     // Reads the memory size and OS description of this machine (Linux: /proc/meminfo, uname).

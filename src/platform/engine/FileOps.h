@@ -81,8 +81,9 @@ FileRead ReadRegularFile(const std::string& path, std::size_t maxBytes, bool ref
 
 // Opens a file the game writes: `flags` (O_WRONLY or O_RDWR, O_CREAT, and O_EXCL, O_APPEND or
 // O_TRUNC as needed) plus O_NOFOLLOW, so a planted link can never lead a write outside the
-// data directory. A link in the file's place (and, with O_EXCL, anything already there) is
-// removed with a log line and the open tried once more. The descriptor, or -1 with errno set.
+// data directory. A link in the file's place (and, with O_EXCL, any file already there; never a
+// directory) is removed with a log line and the open tried once more. The descriptor, or -1
+// with errno set.
 int OpenForWriting(const std::string& path, int flags, unsigned mode = 0644);
 
 // A file the game keeps (a record, the settings) that this run cannot open is left exactly as

@@ -8,18 +8,13 @@
 
 #include "platform/engine/Clock.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/NumberText.h"
 
 namespace Brackle::Engine {
 
 namespace {
 
 const char* BoolText(bool b) { return b ? "True" : "False"; }
-
-std::string ShortestText(double v) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return ec == std::errc{} ? std::string(buf, end) : std::string("0");
-}
 
 }  // namespace
 
@@ -111,7 +106,7 @@ void FileAttributionService::TrackAdRevenue(const AdRevenueRecord& r) {
     }
     channel.Record("attribution", "AdRevenue",
                    {{"source", r.source},
-                    {"amount", ShortestText(r.amount)},
+                    {"amount", GeneralNumberText(r.amount)},
                     {"currency", r.currency},
                     {"network", r.network},
                     {"adUnit", r.adUnit},

@@ -21,6 +21,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/NumberText.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/Log.h"
@@ -515,6 +516,9 @@ TEST(FileEventServices, EachServiceWritesItsLinesAndTheCollectorGetsTheSame) {
         config.appToken = "SECRET-APP-TOKEN";
         attribution.Start(config);
         attribution.TrackEvent("matchEnd2", "tok2");
+        AdRevenueRecord revenue;
+        revenue.amount = 0.0004;  // a banner impression
+        attribution.TrackAdRevenue(revenue);
         social.Init([&] { social.ActivateApp(); }, {});
         ASSERT_TRUE(analyticsFile.Flush(std::chrono::seconds(5)));
         ASSERT_TRUE(attributionFile.Flush(std::chrono::seconds(5)));
@@ -533,10 +537,32 @@ TEST(FileEventServices, EachServiceWritesItsLinesAndTheCollectorGetsTheSame) {
         EXPECT_EQ(l.find("SECRET-APP-TOKEN"), std::string::npos);
         names.push_back(json::parse(l).at("service").get<std::string>() + "/" + json::parse(l).at("name").get<std::string>());
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"attribution/Start", "attribution/matchEnd2", "social/ActivateApp"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"attribution/Start", "attribution/matchEnd2", "attribution/AdRevenue",
+                                               "social/ActivateApp"}));
+    // Written as the analytics service writes a revenue, not in the shortest form ("4e-04").
+    const json revenueLine = json::parse(attributionLines[2]);
+    for (const json& p : revenueLine.at("params"))
+        if (p.at(0) == "amount") {
+            EXPECT_EQ(p.at(1), "0.0004");
+        }
     std::vector<std::string> all = IdsIn(dir + "/" + ANALYTICS_FILE_NAME);
     for (const std::string& id : IdsIn(dir + "/" + ATTRIBUTION_FILE_NAME)) all.push_back(id);
     EXPECT_EQ(server.Accepted(), std::set<std::string>(all.begin(), all.end()));
+}
+
+// The one number format of the event services: the general format of the value's own type.
+TEST(GeneralNumberText, ShortestDigitsFixedUnlessTheExponentIsFarOut) {
+    struct Case {
+        double value;
+        const char* asDouble;
+        const char* asFloat;
+    };
+    for (const Case& c : {Case{0.0004, "0.0004", "0.0004"}, Case{0.012, "0.012", "0.012"}, Case{1e-05, "1E-05", "1E-05"},
+                          Case{25, "25", "25"}, Case{123456789, "123456789", "123456790"}, Case{1e9, "1E+09", "1E+09"},
+                          Case{-0.5, "-0.5", "-0.5"}, Case{0, "0", "0"}}) {
+        EXPECT_EQ(GeneralNumberText(c.value), c.asDouble) << c.value;
+        EXPECT_EQ(GeneralNumberText(static_cast<float>(c.value)), c.asFloat) << c.value;
+    }
 }
 
 TEST(InstallIdentifier, MadeOnceKeptInTheSettingsAndAForeignValueReplaced) {
