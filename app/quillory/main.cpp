@@ -168,6 +168,8 @@ int main(int argc, char** argv) {
             so.windowHeight = o.windowHeight;
             so.renderer = o.renderer;
             backend = std::make_unique<SdlBackend>(so);
+            // Links (privacy, terms, more games, the store) open in the desktop's browser.
+            Application::urlHandler = [](const std::string& url) { SdlBackend::OpenUrl(url); };
         }
         {
             GameApp app(*backend, o.game);

@@ -105,6 +105,10 @@ public:
     virtual void PlayStar(Brackle::Engine::Vector3 pos, float offsetUnit, int delayUnit) = 0;
 };
 
+// Is the streak unlocked: the lesson's answer, and without a lesson (a finished tutorial or a
+// screen without one) yes. The one answer every part asks.
+inline bool StreakUnlocked(const ILesson* lesson) { return !lesson || lesson->IsStreakUnlock(); }
+
 struct CoreLinks {
     Link<IMatchFlow> match;
     Link<IScoreFlow> score;
@@ -123,7 +127,7 @@ struct CoreLinks {
         if (LessonWaitsFor(c)) lesson->CompleteStep(c);
     }
     bool IsRotateUnlock() const { return !lesson || lesson->IsRotateUnlock(); }
-    bool IsStreakUnlock() const { return !lesson || lesson->IsStreakUnlock(); }
+    bool IsStreakUnlock() const { return StreakUnlocked(lesson.Get()); }
     bool IsNotDragTut() const { return lesson && lesson->IsNotDragTut(); }
     // The controller; the board and the tray do not work without one.
     IMatchFlow& Match() const;

@@ -2,11 +2,13 @@
 
 #include <stdexcept>
 
+#include "common/AdminLog.h"
 #include "core/GroupTiles.h"
 #include "core/HolderBar.h"
 #include "core/rules/TrayRules.h"
 #include "data/RowInt.h"
 #include "data/MatchRecorder.h"
+#include "match/Deal.h"
 #include "data/SaveGameManager.h"
 #include "data/UserDataManager.h"
 #include "data/remote/RemoteValues.h"
@@ -23,7 +25,6 @@ void CreateGroupZone::Awake() {
     if (!links->tray) links->tray = this;
     dealRandom.seed(Brackle::Engine::Random::GivenSeed().value_or(std::random_device{}()));
     countGroupCreate = static_cast<int>(groupTilesInfo.size());
-    tileShapeToCreate.assign(groupTilesInfo.size(), 0);
     activePieces.reserve(groupTilesInfo.size());
     for (int i = 0; i < countGroupCreate; ++i) groupTilesInfo[static_cast<std::size_t>(i)]->index = i;
 }
@@ -131,19 +132,23 @@ void CreateGroupZone::ResumeRecordedGame(int moves) {
 void CreateGroupZone::CreateGroups() {
     groupRemain = countGroupCreate;
     const Difficulty& band = links->Score().GetDifficulty();
-    const int health = band.obstacleHealth;
-    const int total = DrawTilesTotal(minTilesTotal, maxTilesTotal, countGroupCreate, dealRandom);
-    SplitTileBudget(total, band.shapeRate, tileShapeToCreate, dealRandom);
-
-    if (links->LessonWaitsFor(NextStepCondition::GENERATE_OBSTACLE) &&
-        ObstacleComingInNextSet(totalGroupCreate, countGroupCreate, obstacleInterval, health))
+    // The tile budget's range: the remote values, or a recorded game's own.
+    const DealRules rules{countGroupCreate, minTilesTotal, maxTilesTotal, obstacleInterval, tileShapes};
+    const bool obstacleComing = DrawSetSizes(rules, band, totalGroupCreate, dealRandom, dealWork);
+    // The lesson may start its scripted match here, which lays out its own pieces.
+    if (links->LessonWaitsFor(NextStepCondition::GENERATE_OBSTACLE) && obstacleComing)
         links->lesson->CompleteStep(NextStepCondition::GENERATE_OBSTACLE);
     if (IsScriptedMatch()) return;
 
+    dealt.resize(groupTilesInfo.size());
+    const std::uint32_t shortOfKinds = DealPieces(rules, band, totalGroupCreate, dealRandom, dealWork, dealt);
     for (std::size_t i = 0; i < groupTilesInfo.size(); ++i) {
-        totalGroupCreate += 1;
-        const int h = ObstacleHealthFor(totalGroupCreate, obstacleInterval, health);
-        groupTilesInfo[i]->CreateGroup(GetRandomShape(tileShapeToCreate[i]), band.types, band.duplicateItem, h, dealRandom);
+        if (shortOfKinds & (1u << (i % 32)))
+            Brackle::Log::AdminLog::LogError("GroupTiles: band has " + std::to_string(band.types) + " kinds x " +
+                                             std::to_string(band.duplicateItem) + " for a piece of " +
+                                             std::to_string(dealt[i].Rows()) + " x " + std::to_string(dealt[i].Cols()) +
+                                             "; kinds handed out again");
+        groupTilesInfo[i]->CreateGroup(dealt[i], 0);
     }
     if (MatchRecorder::IsAlive()) MatchRecorder::Instance().NoteDealState(dealRandom.State());
 }
@@ -185,12 +190,6 @@ bool CreateGroupZone::CheckIsGameOver() {
     }
     links->Match().SetIsGameOver(true);
     return true;
-}
-
-const TilesShape& CreateGroupZone::GetRandomShape(int index) {
-    if (index < 0 || index >= static_cast<int>(tileShapes.size()))
-        throw std::out_of_range("CreateGroupZone: no shapes of size index " + std::to_string(index));
-    return tileShapes[static_cast<std::size_t>(index)].GetRandom(dealRandom);
 }
 
 Brackle::Engine::Vector3 CreateGroupZone::GroupPos(int id, bool isRotate) const {

@@ -11,6 +11,7 @@
 #include "core/rules/DealRandom.h"
 #include "core/rules/Grid.h"
 #include "core/rules/TilesShape.h"
+#include "match/Deal.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/MathTypes.h"
 #include "platform/engine/tween/Tween.h"
@@ -32,13 +33,14 @@ public:
     float waitToShowRotateTut = 6.0f;
     int countGroupCreate = 0;
     int groupRemain = 0;
-    std::vector<int> tileShapeToCreate;
     int totalGroupCreate = 0;
     int tutRotateBtnIndex = -1;
     Brackle::Engine::Tween waitingTutRotateTween;
     // The deal's own random source: seeded with the run's seed when it has one, so a seed gives
     // the same trays whatever the effects draw in between.
     DealRandom dealRandom;
+    DealWork dealWork;
+    std::vector<IntGrid> dealt;  // the set being dealt, one grid per slot, reused
     // The session, score and tutorial, handed in by the composition root.
     CoreLinksPtr links;
     // A new match starts (its number): its first set of pieces is about to be made.
@@ -52,7 +54,6 @@ public:
     virtual bool CheckIsGameOver();
 
     void CheckAllGroup();
-    const TilesShape& GetRandomShape(int index);
     Brackle::Engine::Vector3 GroupPos(int id, bool isRotate) const;
     const std::vector<GroupTiles*>& GroupTilesInfo() const { return groupTilesInfo; }
 

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "common/AdminLog.h"
 #include "core/CreateGroupZone.h"
 #include "core/HolderBar.h"
 #include "core/SingleTile.h"
@@ -114,23 +113,6 @@ void GroupTiles::FinishBuild() {
                       .OnComplete([self] {
                           if (GroupTiles* g = self.Get()) g->isAnimationEnd = true;
                       });
-}
-
-void GroupTiles::CreateGroup(const TilesShape& shapeToCreate, int typeNumber, int duplicateItem, int obstacleHealth,
-                             DealRandom& random) {
-    countRotate = 0;
-    isActive = true;
-    isAnimationEnd = false;
-    ReleaseTiles();
-    shapeToCreate.ParseInto(shapeWork);
-    const BoolGrid& shape = shapeWork;
-    if (!BuildPieceValues(shape, typeNumber, duplicateItem, obstacleHealth, tileArrDataInt, listValue, random))
-        Brackle::Log::AdminLog::LogError("GroupTiles: band has " + std::to_string(typeNumber) + " kinds x " +
-                                         std::to_string(duplicateItem) + " for a piece of " +
-                                         std::to_string(shape.Rows()) + " x " + std::to_string(shape.Cols()) +
-                                         "; kinds handed out again");
-    BuildFromValues();
-    FinishBuild();
 }
 
 void GroupTiles::CreateGroup(const IntGrid& tileArrShape, int inRotate) {

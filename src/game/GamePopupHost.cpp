@@ -154,7 +154,7 @@ int GamePopupHost::FreeRotateOpenGame() {
 }
 
 bool GamePopupHost::IsStreakUnlock() {
-    return TutorialInGame::IsAlive() ? TutorialInGame::Instance().IsStreakUnlock() : absent.IsStreakUnlock();
+    return StreakUnlocked(TutorialInGame::IsAlive() ? &TutorialInGame::Instance() : nullptr);
 }
 
 NextStepCondition GamePopupHost::CurPassCondition() {

@@ -114,6 +114,44 @@ TEST(SimTutorial, ARelaunchOnASavedGameAtTheForcedBestIsNoNewBest) {
     }
 }
 
+// A button is listed among the objects only once it takes clicks: the first click on a listed
+// button answers, for the guide popup's button as for the first-best popup's.
+TEST(SimTutorial, AListedButtonAnswersTheFirstClick) {
+    const auto firstListed = [](TutorialRun& run, const std::string& popup, const std::string& button) {
+        for (int i = 0; i < 60; ++i) {
+            const json objects = run.sim->Ok({{"cmd", "objects"}}).at("objects");
+            for (const json& p : objects) {
+                const std::string path = p.get<std::string>();
+                if (path.find(popup + "/") != std::string::npos && path.ends_with("/" + button)) return path;
+            }
+            run.Advance(0.1);
+        }
+        return std::string();
+    };
+    {
+        TutorialRun run(ScratchDir("_guide"));
+        run.sim->Ok({{"cmd", "until"}, {"popup", "GUIDE_MENU"}, {"timeout", 5}});
+        const std::string close = firstListed(run, "GuidePopup", "BtnClose");
+        ASSERT_FALSE(close.empty());
+        run.sim->Ok({{"cmd", "click"}, {"object", close}});
+        run.Advance(1);
+        EXPECT_FALSE(HasPopup(run.sim->State(), "GUIDE_MENU")) << "a listed button that did not answer";
+    }
+    {
+        const std::string dir = ScratchDir("_best");
+        std::ofstream(dir + "/" + Brackle::Engine::PlayerPrefs::FILE_NAME) << R"({"HighScore": 50})";
+        TutorialRun run(dir, 14);
+        run.sim->Ok({{"cmd", "setup"}, {"score", 51}});
+        run.Relaunch();
+        run.sim->Ok({{"cmd", "until"}, {"popup", "NEW_BEST"}, {"timeout", 5}});
+        const std::string tut = firstListed(run, "NewbestPU", "BtnTut");
+        ASSERT_FALSE(tut.empty());
+        run.sim->Ok({{"cmd", "click"}, {"object", tut}});
+        run.Advance(1);
+        EXPECT_GE(run.Step(), 17) << "a listed button that did not answer";
+    }
+}
+
 TEST(SimTutorial, AFirstSetHoldingTheObstacleStartsTheObstacleLessonAtOnce) {
     const std::string dir = ScratchDir();
     const std::string remote = dir + "/remote.json";

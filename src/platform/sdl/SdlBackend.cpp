@@ -138,4 +138,10 @@ double SdlBackend::FrameDelta() {
     return delta;
 }
 
+bool SdlBackend::OpenUrl(const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) == 0) return true;
+    Debug::LogWarning("SdlBackend: cannot open " + url + ": " + SDL_GetError());
+    return false;
+}
+
 }  // namespace Brackle::Engine
