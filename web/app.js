@@ -389,12 +389,12 @@
     return [w, h];
   }
 
-  // ?tutorial-step=N, ?remote-config=URL and ?memory=MB (a device of that memory, to try the
-  // weak-device flows) become the game's options.
+  // ?tutorial-step=N, ?remote-config=URL, ?memory=MB (a device of that memory, to try the
+  // weak-device flows) and ?replay=CODE become the game's options.
   function gameArguments() {
     const query = new URLSearchParams(location.search);
     const args = [];
-    for (const name of ["tutorial-step", "remote-config", "memory"]) {
+    for (const name of ["tutorial-step", "remote-config", "memory", "replay"]) {
       if (query.has(name)) args.push("--" + name, query.get(name));
     }
     return args;

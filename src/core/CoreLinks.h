@@ -4,6 +4,7 @@
 // tutorial, the themes, the effects); the composition root fills one CoreLinks per game scene
 // and hands it to the board and the tray, which hand it to their pieces and tiles. An absent
 // feedback link is skipped, an absent lesson is a finished tutorial.
+#include <span>
 #include <functional>
 #include <memory>
 #include <string>
@@ -54,6 +55,13 @@ public:
     virtual const Difficulty& GetDifficulty() = 0;
     virtual void CountLift() = 0;
     virtual void PlayEffectScore() = 0;
+    // The band list and the band the game is at, as a recording keeps them.
+    virtual std::span<const Difficulty> Bands() const { return {}; }
+    virtual int BandIndex() const { return 0; }
+    // A game dealt from a given start (the daily, a code's playback) takes its bands from it.
+    virtual void PinBands(std::span<const Difficulty> bands, int startBand) {}
+    // The band a resumed game goes on from, as the score's own start finds it.
+    virtual void ResumeBandFrom(int startBand) {}
 };
 
 // The tutorial as the board sees it during a scripted match.

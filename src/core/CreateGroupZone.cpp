@@ -7,6 +7,7 @@
 #include "core/HolderBar.h"
 #include "core/rules/TrayRules.h"
 #include "data/RowInt.h"
+#include "data/MatchRecorder.h"
 #include "match/Deal.h"
 #include "data/SaveGameManager.h"
 #include "data/UserDataManager.h"
@@ -39,6 +40,8 @@ bool CreateGroupZone::IsScriptedMatch() const { return links->IsScriptedMatch();
 
 void CreateGroupZone::StartStep() {
     obstacleInterval = RemoteValues::Current().ObstacleInterval();
+    minTilesTotal = RemoteValues::Current().MinTilesTotal();
+    maxTilesTotal = RemoteValues::Current().MaxTilesTotal();
     if (IsNeedToPlayAnimRotateTut()) {
         if (waitingTutRotateTween.IsActive()) waitingTutRotateTween.Restart();
         else NewWaitingTween();
@@ -65,6 +68,7 @@ void CreateGroupZone::StartStep() {
             slot->CreateGroup(RowInt::Deserialize(entry.groupArr), entry.curRotate);
             if (slot->IsActive()) ++groupRemain;
         }
+        ResumeRecordedGame(save.moveCount);
         // A stored tray without any piece could never be played on: start a fresh set instead.
         if (groupRemain == 0) {
             CreateGroups();
@@ -75,21 +79,61 @@ void CreateGroupZone::StartStep() {
     }
 
     auto& profile = UserDataManager::Instance();
-    if (profile.DataModel().isNewMatch) {
+    // A detached game (the daily, a playback) is no match of the player's profile.
+    const bool detached = MatchRecorder::IsAlive() && MatchRecorder::Instance().Detached();
+    if (!detached && profile.DataModel().isNewMatch) {
         profile.SetNewMatch(false);
         onMatchStart.Invoke(profile.DataModel().matchCount);
         profile.SetRotateThisMatch(links->Match().RotateAmountTotal());
     }
     if (IsScriptedMatch()) return;
+    BeginRecordedGame();
     CreateGroups();
     for (GroupTiles* slot : groupTilesInfo) slot->PreCheckOnBoard(true);
+}
+
+void CreateGroupZone::BeginRecordedGame() {
+    if (!MatchRecorder::IsAlive()) return;
+    IScoreFlow& score = links->Score();
+    ReplayStart own;
+    own.seed = dealRandom.State();
+    own.bands.assign(score.Bands().begin(), score.Bands().end());
+    own.startBand = score.BandIndex();
+    own.minTilesTotal = minTilesTotal;
+    own.maxTilesTotal = maxTilesTotal;
+    own.obstacleInterval = obstacleInterval;
+    own.freeRotatePerMatch = RemoteValues::Current().FreeRotatePerMatch();
+    const bool pinned = MatchRecorder::Instance().PinnedStart().has_value();
+    const ReplayStart& start = MatchRecorder::Instance().BeginGame(std::move(own));
+    dealRandom.SetState(start.seed);
+    if (!pinned) return;
+    // A given start deals from its own values, whatever this player's are.
+    minTilesTotal = start.minTilesTotal;
+    maxTilesTotal = start.maxTilesTotal;
+    obstacleInterval = start.obstacleInterval;
+    score.PinBands(start.bands, start.startBand);
+}
+
+void CreateGroupZone::ResumeRecordedGame(int moves) {
+    if (!MatchRecorder::IsAlive()) return;
+    MatchRecorder& recorder = MatchRecorder::Instance();
+    const std::optional<std::uint64_t> deal = recorder.ResumeGame(moves);
+    // The game goes on from its own start's values and deal, so its code plays back the same game.
+    if (!deal) return;
+    dealRandom.SetState(*deal);
+    const ReplayStart& start = recorder.GameStart();
+    minTilesTotal = start.minTilesTotal;
+    maxTilesTotal = start.maxTilesTotal;
+    obstacleInterval = start.obstacleInterval;
+    links->Score().PinBands(start.bands, start.startBand);
+    links->Score().ResumeBandFrom(start.startBand);
 }
 
 void CreateGroupZone::CreateGroups() {
     groupRemain = countGroupCreate;
     const Difficulty& band = links->Score().GetDifficulty();
-    const RemoteValues& remote = RemoteValues::Current();
-    const DealRules rules{countGroupCreate, remote.MinTilesTotal(), remote.MaxTilesTotal(), obstacleInterval, tileShapes};
+    // The tile budget's range: the remote values, or a recorded game's own.
+    const DealRules rules{countGroupCreate, minTilesTotal, maxTilesTotal, obstacleInterval, tileShapes};
     const bool obstacleComing = DrawSetSizes(rules, band, totalGroupCreate, dealRandom, dealWork);
     // The lesson may start its scripted match here, which lays out its own pieces.
     if (links->LessonWaitsFor(NextStepCondition::GENERATE_OBSTACLE) && obstacleComing)
@@ -106,6 +150,7 @@ void CreateGroupZone::CreateGroups() {
                                              "; kinds handed out again");
         groupTilesInfo[i]->CreateGroup(dealt[i], 0);
     }
+    if (MatchRecorder::IsAlive()) MatchRecorder::Instance().NoteDealState(dealRandom.State());
 }
 
 void CreateGroupZone::CreateGroup(const std::vector<IntGrid>& arrValue) {
@@ -194,6 +239,12 @@ void CreateGroupZone::CancelPlayAnimRotate() {
     // Back to the start of its wait, paused. The timer is a delayed call: its wait is a delay,
     // which a jump to time 0 would skip and so complete the call at once.
     waitingTutRotateTween.Rewind(true);
+}
+
+void CreateGroupZone::PlayResumeMark() {
+    // What a relaunch on the saved game restarts: the obstacle count and the band.
+    totalGroupCreate = 0;
+    if (MatchRecorder::IsAlive()) links->Score().ResumeBandFrom(MatchRecorder::Instance().GameStart().startBand);
 }
 
 void CreateGroupZone::RestartGame() {

@@ -27,6 +27,9 @@ public:
     std::vector<GroupTiles*> groupTilesInfo;
     std::vector<TileShapArr> tileShapes;  // entry k: the shapes with k + 1 tiles
     int obstacleInterval = 0;  // the remote value, taken when the tray starts
+    // The tile budget's range: the remote values, or the recorded game's own.
+    int minTilesTotal = 0;
+    int maxTilesTotal = 0;
     float waitToShowRotateTut = 6.0f;
     int countGroupCreate = 0;
     int groupRemain = 0;
@@ -61,6 +64,8 @@ public:
     bool IsNeedToPlayAnimRotateTut() const;
 
     void RestartGame();
+    // A recording's resume mark, played back: what a relaunch on the saved game restarts.
+    void PlayResumeMark();
 
 protected:
     void Awake() override;
@@ -69,6 +74,9 @@ protected:
 
 private:
     void StartStep();
+    // The new game's start goes to the recorder (which may hand back a pinned one to deal from).
+    void BeginRecordedGame();
+    void ResumeRecordedGame(int moves);
     bool IsScriptedMatch() const;
     GroupTiles* HintTarget() const;
     std::vector<const IntGrid*> activePieces;  // reused by the game-over test

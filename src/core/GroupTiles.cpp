@@ -1,3 +1,4 @@
+#include "data/MatchRecorder.h"
 #include "core/GroupTiles.h"
 
 #include <algorithm>
@@ -172,6 +173,7 @@ void GroupTiles::RotateClockwise() {
     std::swap(tileArrDataInt, rotateWork);
     std::swap(tileArrDataCom, rotateWorkCom);
 
+    if (MatchRecorder::IsAlive() && !links->IsScriptedMatch()) MatchRecorder::Instance().RecordRotate(index);
     // Counted before the look is refreshed, so the turned badge shows this turn, not the last.
     const TurnCost cost = AfterQuarterTurn(countRotate);
     PreCheckOnBoard(links->Board().CheckCanPutGroupOnBoard(*this));

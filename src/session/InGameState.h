@@ -93,6 +93,7 @@ public:
 private:
     void ResumeSavedGame(SaveGameModel& saved);
     void CarryOutMove();
+    void RecordDrop() const;
     // The board, tray and score of this screen; fails when none were handed in.
     const SessionLinks& Links() const;
     bool IsScriptedMatch() const { return links && links->IsScriptedMatch(); }

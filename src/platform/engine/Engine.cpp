@@ -835,6 +835,10 @@ void Runtime::Tick() {
     // 2. Backend events.
     inputEvents.clear();
     backend.PollEvents(inputEvents);
+    if (!queuedInput.empty()) {
+        inputEvents.insert(inputEvents.end(), std::make_move_iterator(queuedInput.begin()), std::make_move_iterator(queuedInput.end()));
+        queuedInput.clear();
+    }
     for (std::size_t i = 0; i < inputEvents.size(); ++i) HandleEvent(inputEvents[i]);
     // Input is when a stale picture would be noticed: draw it whatever the comparison says.
     if (!inputEvents.empty()) forceRedraw = true;
