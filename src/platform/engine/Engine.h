@@ -15,7 +15,8 @@
 //   9. draw: the tree in sibling order, raised canvases by sortingOrder, colours multiplied by
 //      CanvasGroup alphas; then WaitForEndOfFrame coroutines.
 // With skipUnchangedFrames (the desktop window) step 9 records the draw calls and hands them to
-// the backend only when they differ from the frame on screen; Run() then paces frames to
+// the backend only when they differ from the frame on screen, and a renderer that keeps its
+// pixels redraws only the rectangles where they differ; Run() then paces frames to
 // Application::targetFrameRate and, while the picture stays still, waits for input or the next
 // timer instead of ticking.
 // One Runtime is current at a time (the last one made); the static APIs (Time, Instantiate,
@@ -55,6 +56,9 @@ public:
     bool skipUnchangedFrames = false;
     // Whether the last Tick handed a frame to the backend.
     bool LastFrameDrawn() const { return lastFrameDrawn; }
+    // Where the last drawn frame was drawn, with skipUnchangedFrames (the whole screen for a
+    // frame drawn whole).
+    const std::vector<DamageRect>& LastDamage() const { return recorder.LastDamage(); }
     // Longest the loop may wait for input before the next Tick without missing a change on
     // screen: 0 while anything animates or runs every frame, else the time to the earliest
     // delayed call or timed coroutine wait, at most MAX_IDLE_WAIT.

@@ -161,6 +161,7 @@ SdlRenderer::~SdlRenderer() {
         if (entry.texture) SDL_DestroyTexture(entry.texture);
     }
     if (captureTarget) SDL_DestroyTexture(captureTarget);
+    if (layer) SDL_DestroyTexture(layer);
     for (auto& [key, font] : fonts) {
         if (font) TTF_CloseFont(font);
     }
@@ -447,7 +448,7 @@ SDL_Texture* SdlRenderer::Resolve(TextureHandle handle, bool greyed) {
 
 void SdlRenderer::Clear(Color clear) {
     SDL_RenderSetClipRect(renderer, nullptr);
-    if (target == Target::Window) {
+    if (target == Target::Window && !layer) {
         // The letterbox bars stay black; only the logical screen gets the clear colour.
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
@@ -461,6 +462,110 @@ void SdlRenderer::Clear(Color clear) {
     }
 }
 
+bool SdlRenderer::BindLayer() {
+    if (target != Target::Window || layerFailed) return target != Target::Window;
+    int ow = 0, oh = 0;
+    if (SDL_GetRendererOutputSize(renderer, &ow, &oh) != 0 || ow <= 0 || oh <= 0 || logicalWidth <= 0 ||
+        logicalHeight <= 0)
+        return false;
+    const double fit = std::min(static_cast<double>(ow) / logicalWidth, static_cast<double>(oh) / logicalHeight);
+    const int w = std::max(1, static_cast<int>(std::lround(logicalWidth * fit)));
+    const int h = std::max(1, static_cast<int>(std::lround(logicalHeight * fit)));
+    bool kept = layer && w == layerWidth && h == layerHeight;
+    if (!kept) {
+        if (layer) SDL_DestroyTexture(layer);
+        layer = SDL_RenderTargetSupported(renderer)
+                    ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h)
+                    : nullptr;
+        if (!layer) {
+            layerFailed = true;
+            Debug::Log(std::string("SdlRenderer: no layer texture, every frame is drawn whole: ") + SDL_GetError());
+            return false;
+        }
+        SDL_SetTextureBlendMode(layer, SDL_BLENDMODE_NONE);
+        layerWidth = w;
+        layerHeight = h;
+    }
+    if (SDL_SetRenderTarget(renderer, layer) != 0) {
+        Debug::Log(std::string("SdlRenderer: cannot draw into the layer, every frame is drawn whole: ") + SDL_GetError());
+        SDL_DestroyTexture(layer);
+        layer = nullptr;
+        layerFailed = true;
+        return false;
+    }
+    // Logical pixels onto the layer's, as the window's logical size maps them onto the window.
+    SDL_RenderSetScale(renderer, static_cast<float>(w) / static_cast<float>(logicalWidth),
+                       static_cast<float>(h) / static_cast<float>(logicalHeight));
+    return kept;
+}
+
+void SdlRenderer::PresentLayer() {
+    SDL_SetRenderTarget(renderer, nullptr);
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer, &ow, &oh);
+    // Copied pixel for pixel: without the logical scaling, which could stretch it by a pixel.
+    SDL_RenderSetLogicalSize(renderer, 0, 0);
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    const SDL_Rect where{(ow - layerWidth) / 2, (oh - layerHeight) / 2, layerWidth, layerHeight};
+    SDL_RenderCopy(renderer, layer, nullptr, &where);
+    SDL_RenderSetLogicalSize(renderer, logicalWidth, logicalHeight);
+}
+
+bool SdlRenderer::RepaintsDamage() const {
+    if (!Rasterise()) return false;
+    return target == Target::Surface || !layerFailed;
+}
+
+void SdlRenderer::DrawFrame(const FrameRecord& frame, const DamageRect* damage, int damageCount) {
+    if (!damage || damageCount <= 0 || !RepaintsDamage() || !pixelsHoldFinished || frameOpen) {
+        frame.Replay(*this);
+        return;
+    }
+    current = frame;  // the whole frame, for a screenshot; assigning keeps the storage
+    frameOpen = true;
+    pictures.BeginFrame();
+    // Everything on screen counts as drawn, so the caches keep it.
+    for (const FrameRecord::Command& c : frame.Commands()) {
+        if (c.clip || c.texture == 0) continue;
+        if (auto it = textures.find(c.texture); it != textures.end()) {
+            TouchText(it->second);
+        } else {
+            pictures.Touch(c.texture);
+        }
+    }
+    const bool kept = BindLayer();
+    const Color clear = frame.ClearColor();
+    replayingInside = true;
+    if (!kept) {
+        Clear(clear);
+        for (const FrameRecord::Command& c : frame.Commands()) {
+            if (c.clip) {
+                ApplyClip(c);
+            } else {
+                Draw(frame, c);
+            }
+        }
+    } else {
+        for (int i = 0; i < damageCount; ++i) {
+            const DamageRect& r = damage[i];
+            if (r.w <= 0 || r.h <= 0) continue;
+            const SDL_Rect area{r.x, r.y, r.w, r.h};
+            SDL_RenderSetClipRect(renderer, &area);
+            // A pixel larger all round: the clip decides which pixels are cleared, exactly those drawn.
+            const SDL_Rect fill{r.x - 1, r.y - 1, r.w + 2, r.h + 2};
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), ToByte(clear.a));
+            SDL_RenderFillRect(renderer, &fill);
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+            frame.ReplayInside(r, *this);
+        }
+    }
+    replayingInside = false;
+    EndFrame();
+}
+
 void SdlRenderer::BeginFrame(Color clear) {
     current.Begin(clear);
     frameOpen = true;
@@ -470,7 +575,10 @@ void SdlRenderer::BeginFrame(Color clear) {
         pictures.ForgetRasters();
     }
     pictures.BeginFrame();
-    if (Rasterise()) Clear(clear);
+    if (Rasterise()) {
+        BindLayer();
+        Clear(clear);
+    }
 }
 
 void SdlRenderer::DrawTriangles(TextureHandle texture, bool greyed, const Vertex* vertices, int vertexCount,
@@ -497,6 +605,10 @@ void SdlRenderer::DrawTriangles(TextureHandle texture, bool greyed, const Vertex
             pictures.Touch(texture);
         }
     }
+    if (replayingInside) {
+        DrawRaw(texture, greyed, vertices, vertexCount, indices, indexCount);
+        return;
+    }
     // Kept as given; SDL's form is made only for what is drawn.
     current.AddTriangles(texture, greyed, vertices, vertexCount, indices, indexCount);
     if (Rasterise()) Draw(current, current.Commands().back());
@@ -504,6 +616,16 @@ void SdlRenderer::DrawTriangles(TextureHandle texture, bool greyed, const Vertex
 
 void SdlRenderer::SetClip(float x, float y, float w, float h) {
     if (!frameOpen) return;
+    FrameRecord::Command clip;
+    clip.clip = true;
+    clip.clipRect[0] = x;
+    clip.clipRect[1] = y;
+    clip.clipRect[2] = w;
+    clip.clipRect[3] = h;
+    if (replayingInside) {
+        ApplyClip(clip);
+        return;
+    }
     current.AddClip(x, y, w, h);
     if (Rasterise()) ApplyClip(current.Commands().back());
 }
@@ -521,14 +643,19 @@ void SdlRenderer::ApplyClip(const FrameRecord::Command& command) {
 }
 
 void SdlRenderer::Draw(const FrameRecord& frame, const FrameRecord::Command& command) {
+    // Only calls with vertices are recorded (DrawTriangles drops the others).
+    const int* indices = command.indexCount > 0 ? frame.IndicesOf(command) : nullptr;
+    DrawRaw(command.texture, command.greyed, frame.VerticesOf(command), command.vertexCount, indices,
+            indices ? command.indexCount : 0);
+}
+
+void SdlRenderer::DrawRaw(TextureHandle handle, bool greyed, const Vertex* source, int vertexCount,
+                          const int* indices, int indexCount) {
     SDL_Texture* texture = nullptr;
-    if (command.texture != 0) {
-        texture = Resolve(command.texture, command.greyed);
+    if (handle != 0) {
+        texture = Resolve(handle, greyed);
         if (!texture) return;  // an evicted or unknown texture draws nothing rather than a solid block
     }
-    // Only calls with vertices are recorded (DrawTriangles drops the others).
-    const Vertex* source = frame.VerticesOf(command);
-    const int vertexCount = command.vertexCount;
     sdlVertices.resize(static_cast<std::size_t>(vertexCount));
     for (int i = 0; i < vertexCount; ++i) {
         const Vertex& v = source[i];
@@ -537,8 +664,7 @@ void SdlRenderer::Draw(const FrameRecord& frame, const FrameRecord::Command& com
                        SDL_FPoint{v.u, v.v}};
     }
     const SDL_Vertex* vertices = sdlVertices.data();
-    const int* indices = command.indexCount > 0 ? frame.IndicesOf(command) : nullptr;
-    const int indexCount = indices ? command.indexCount : 0;
+    if (!indices) indexCount = 0;
     if (softwareRasteriser) {
         int w = 0, h = 0;
         if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
@@ -559,9 +685,11 @@ void SdlRenderer::EndFrame() {
     std::swap(current, finished);  // both keep their capacity, so steady frames do not allocate
     hasFinished = true;
     finishedRasterised = Rasterise();
+    pixelsHoldFinished = finishedRasterised;
     if (!finishedRasterised) return;
     SDL_RenderSetClipRect(renderer, nullptr);
     if (target == Target::Window) {
+        if (layer && !layerFailed) PresentLayer();
         SDL_RenderPresent(renderer);
     } else {
         SDL_RenderFlush(renderer);
@@ -590,6 +718,14 @@ bool SdlRenderer::ReadAndWrite(const std::string& pngPath) {
     if (!ok) Debug::LogError("SdlRenderer: cannot write screenshot " + pngPath + ": " + SDL_GetError());
     SDL_FreeSurface(shot);
     return ok;
+}
+
+bool SdlRenderer::RedrawFinishedWhole() {
+    if (target != Target::Surface || !hasFinished || frameOpen) return false;
+    Replay(finished);
+    SDL_RenderFlush(renderer);
+    finishedRasterised = pixelsHoldFinished = true;
+    return true;
 }
 
 bool SdlRenderer::SaveScreenshot(const std::string& pngPath) {

@@ -71,8 +71,17 @@ public:
                        const int* indices, int indexCount) override;
     void SetClip(float x, float y, float w, float h) override;
     void EndFrame() override;
+    // With damage, clears and redraws only those rectangles over the last frame's pixels: a
+    // surface keeps them, a window's frames are drawn into a layer texture of the window's
+    // pixel size that is copied to the window at each present (its back buffer is undefined
+    // after presenting).
+    void DrawFrame(const FrameRecord& frame, const DamageRect* damage, int damageCount) override;
+    bool RepaintsDamage() const override;
 
     bool SaveScreenshot(const std::string& pngPath) override;
+    // A surface's last finished frame drawn again whole over what it holds (what a frame drawn
+    // only where it changed must equal); false for a window, or with no finished frame.
+    bool RedrawFinishedWhole();
 
     int Width() const override { return logicalWidth; }
     int Height() const override { return logicalHeight; }
@@ -130,6 +139,12 @@ private:
     void Clear(Color clear);
     void ApplyClip(const FrameRecord::Command& command);
     void Draw(const FrameRecord& frame, const FrameRecord::Command& command);
+    void DrawRaw(TextureHandle handle, bool greyed, const Vertex* source, int vertexCount, const int* indices,
+                 int indexCount);
+    // Binds what a window's frame is drawn into (the layer, made or remade at the window's
+    // pixel size); false when the layer's old pixels are gone (new, or no layer at all).
+    bool BindLayer();
+    void PresentLayer();
     void Replay(const FrameRecord& frame);
     bool ReadAndWrite(const std::string& pngPath);
     void LogOnce(const std::string& key, const std::string& message);
@@ -155,6 +170,11 @@ private:
     bool hasFinished = false;
     bool finishedRasterised = false;
     SDL_Texture* captureTarget = nullptr;
+    SDL_Texture* layer = nullptr;          // a window's frame, see DrawFrame
+    int layerWidth = 0, layerHeight = 0;
+    bool layerFailed = false;              // no render targets: whole frames straight to the window
+    bool pixelsHoldFinished = false;       // what is drawn on the target is `finished`, whole
+    bool replayingInside = false;          // DrawFrame is issuing a recorded frame's parts
     bool softwareRasteriser = false;       // SDL's own triangle rasteriser, with its size limit
     // Reused, so steady frames do not allocate: a command's vertices in SDL's form, and cut
     // up for the software rasteriser.
