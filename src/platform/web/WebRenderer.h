@@ -138,6 +138,8 @@ private:
     bool Overlaps(const Run& run, const Box& box) const;
     // Runs searched back for one to join; past it a draw starts a run of its own.
     static constexpr std::size_t JOIN_LOOKBACK = 64;
+    // Starts gathering a frame: the canvas cleared whole, or only inside `only`.
+    void OpenFrame(Color clear, const DamageRect* only);
     // Draws the commands gathered since the last submission.
     void Submit();
     // x, y from the bottom, w, h; w < 0 turns the clip off.
@@ -156,6 +158,8 @@ private:
     int clipState[4] = {-1, 0, 0, 0};  // the clip as the gathered commands leave it
     FrameStats stats;
     bool frameOpen = false;
+    bool keepsPixels = false;
+    bool holdsLastFrame = false;  // the canvas shows the last frame finished, whole
     PictureCache pictures;  // last: its rasters are dropped first, while the batch still exists
 };
 
