@@ -866,6 +866,7 @@ void Runtime::Run() {
     while (!QuitRequested()) {
         const double frameStart = seconds();
         Tick();
+        if (onFrameTimed) onFrameTimed(seconds() - frameStart, lastFrameDrawn);
         if (QuitRequested()) break;
         // Early frames sleep out their slot; a still picture waits longer, but input ends that wait.
         const double pace = FrameSleepSeconds(seconds(), frameStart, Application::targetFrameRate);

@@ -51,6 +51,9 @@ public:
     // Ticks until Application::Quit() or a backend Quit event, waiting between frames as the
     // backend allows (IBackend::Wait).
     void Run();
+    // Told after each frame Run ticks: the seconds its Tick took (drawing and presenting
+    // included) and whether it drew; for a benchmark's frame log.
+    std::function<void(double tickSeconds, bool drawn)> onFrameTimed;
     // Off (every frame drawn) unless the loop owner turns it on; headless runs and the simulator
     // keep it off, so their frames and screenshots are as before.
     bool skipUnchangedFrames = false;

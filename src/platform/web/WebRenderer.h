@@ -48,6 +48,13 @@ public:
                        const int* indices, int indexCount) override;
     void SetClip(float x, float y, float w, float h) override;
     void EndFrame() override;
+    // With damage, clears and redraws only the box around those rectangles, scissored, over
+    // the pixels the canvas kept (its drawing buffer is preserved): one submission as a whole
+    // frame has, over a fraction of the pixels.
+    void DrawFrame(const FrameRecord& frame, const DamageRect* damage, int damageCount) override;
+    bool RepaintsDamage() const override { return keepsPixels; }
+    // Whether the canvas keeps its drawing buffer between frames (the backend's choice).
+    void SetKeepsPixels(bool on) { keepsPixels = on; }
 
     // The last finished frame: drawn again from what it handed to WebGL (the canvas keeps no
     // frame once the browser has shown it, and an unchanged frame is not drawn at all), then
