@@ -774,6 +774,7 @@ void Runtime::Draw() {
     lastFrameDrawn = !recorder.SameAsShown();
     if (lastFrameDrawn) recorder.Show();
     unchangedFrames = lastFrameDrawn ? 0 : unchangedFrames + 1;
+    if (unchangedFrames >= SETTLE_FRAMES) inputRepaintDue = true;
 }
 
 double Runtime::IdleWaitSeconds() const {
@@ -828,8 +829,12 @@ void Runtime::Tick() {
     inputEvents.clear();
     backend.PollEvents(inputEvents);
     for (std::size_t i = 0; i < inputEvents.size(); ++i) HandleEvent(inputEvents[i]);
-    // Input is when a stale picture would be noticed: draw it whatever the comparison says.
-    if (!inputEvents.empty()) forceRedraw = true;
+    // Input after a still stretch is when a stale picture would be noticed: draw it whole
+    // whatever the comparison says. Once, not at every motion of a drag that follows.
+    if (!inputEvents.empty() && inputRepaintDue) {
+        forceRedraw = true;
+        inputRepaintDue = false;
+    }
 
     // 3-4. Start, Update, LateUpdate.
     RunStarts();

@@ -203,6 +203,7 @@ private:
     FrameRecorder recorder;
     bool lastFrameDrawn = false;
     bool forceRedraw = true;
+    bool inputRepaintDue = true;  // the next input draws whole: the picture was still since
     int unchangedFrames = 0;
     int drawSequence = 0;
     bool inFrame = false;
