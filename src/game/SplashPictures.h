@@ -30,8 +30,9 @@ public:
     explicit SplashPictures(Brackle::Engine::IRenderer& renderer) : renderer(renderer) {}
 
     void Update() override;
-    // True once every picture is prepared (at once for a renderer that prepares none).
-    bool Done() const { return done; }
+    // True once every picture is prepared (at once for a renderer that prepares none), the
+    // ones a renderer rasterises on a worker included.
+    bool Done() const { return done && !renderer.PreparingPictures(); }
     std::size_t Prepared() const { return next; }
     std::size_t Count() const { return needs.size(); }
 

@@ -120,6 +120,56 @@ TEST(SdlBackend, SmallWindowRasterisesPicturesAtItsOwnFinenessAndAgainAfterAResi
     EXPECT_EQ(r.PictureRasterisations(), 2u);
 }
 
+TEST(SdlBackend, AWindowPreparesPicturesOnAWorkerAndADrawBeforeTheyArriveWaitsForThem) {
+    ScopedEnv video("SDL_VIDEODRIVER", "dummy");
+    ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
+    ScratchDir dir("worker");
+    SdlBackend::Options options;
+    options.dataDirectory = dir.File("data");
+    options.windowWidth = 540;
+    options.windowHeight = 960;
+    SdlBackend backend(options);
+    SdlRenderer& r = backend.Renderer();
+    const std::string badge = Testing::FIXTURES + "/badge.svg";
+    const auto drawBadge = [&](TextureHandle h) {
+        r.BeginFrame(Color{0, 0, 0, 1});
+        Quad(0, 0, 1080, 1920, Color{1, 1, 1, 1}).Draw(r, h);
+        r.EndFrame();
+    };
+
+    // Prepared, then frames until its texture is in.
+    r.PreparePicture(badge, 540, 960);
+    EXPECT_EQ(r.PictureRasterisations(), 1u);
+    for (int i = 0; i < 500 && r.PreparingPictures(); ++i) {
+        drawBadge(0);
+        SDL_Delay(2);
+    }
+    ASSERT_FALSE(r.PreparingPictures());
+    const TextureHandle h = r.LoadTexture(badge, 540, 960);
+    drawBadge(h);
+    EXPECT_EQ(r.PictureRasterisations(), 1u) << "served from the prepared pixels";
+    ASSERT_TRUE(r.SaveScreenshot(dir.File("prepared.png")));
+    const Picture prepared(dir.File("prepared.png"));
+
+    // A larger size, drawn in the very frame after it was handed to the worker.
+    r.PreparePicture(badge, 1080, 1920);
+    EXPECT_EQ(r.PictureRasterisations(), 2u);
+    const TextureHandle h2 = r.LoadTexture(badge, 1080, 1920);
+    r.BeginFrame(Color{0, 0, 0, 1});
+    Quad(0, 0, 1080, 1920, Color{1, 1, 1, 1}).Draw(r, h2);
+    r.EndFrame();
+    EXPECT_FALSE(r.PreparingPictures());
+    EXPECT_EQ(r.PictureRasterisations(), 2u);
+    ASSERT_TRUE(r.SaveScreenshot(dir.File("early.png")));
+    const Picture early(dir.File("early.png"));
+    const auto lit = [](const Picture& p) {
+        const auto c = p.At(540, 960);
+        return c.r + c.g + c.b > 0;
+    };
+    EXPECT_TRUE(lit(prepared));
+    EXPECT_TRUE(lit(early)) << "drawn with its pixels, not blank";
+}
+
 TEST(SdlBackend, GraphicsDeviceIsSeenByItsDeviceNodes) {
     struct Case {
         const char* name;

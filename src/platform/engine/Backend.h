@@ -68,6 +68,9 @@ public:
     }
     // Whether PreparePicture does anything, so a loading screen can skip finding the pictures.
     virtual bool PreparesPictures() const { return false; }
+    // True while pictures handed to PreparePicture are still being rasterised elsewhere (a
+    // worker thread); a loading screen waits for them.
+    virtual bool PreparingPictures() const { return false; }
 
     // White text on a transparent texture, cached by (style, text); tint it with vertex colours.
     virtual TextureHandle RenderText(const TextStyle& style, const std::string& utf8) = 0;

@@ -29,6 +29,7 @@ public:
         target.PreparePicture(path, width, height);
     }
     bool PreparesPictures() const override { return target.PreparesPictures(); }
+    bool PreparingPictures() const override { return target.PreparingPictures(); }
     TextureHandle RenderText(const TextStyle& style, const std::string& utf8) override {
         return target.RenderText(style, utf8);
     }

@@ -157,6 +157,14 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Target target, int logicalWidth
 }
 
 SdlRenderer::~SdlRenderer() {
+    // The worker's jobs finish first; what they made is freed with the rest.
+    rasterWorker.reset();
+    for (auto& [job, surface] : finishedRasters)
+        if (surface) SDL_FreeSurface(surface);
+    finishedRasters.clear();
+    // The rasters go while the bookkeeping they drop through is still here.
+    pictures.ForgetRasters();
+    pendingRasters.clear();
     for (auto& [handle, entry] : textures) {
         if (entry.texture) SDL_DestroyTexture(entry.texture);
     }
@@ -182,9 +190,13 @@ float SdlRenderer::OutputRasterScale() const {
 }
 
 SDL_Surface* SdlRenderer::LoadSurface(const std::string& path, int width, int height) const {
+    return LoadSurfaceAt(path, width, height, rasterScale);
+}
+
+SDL_Surface* SdlRenderer::LoadSurfaceAt(const std::string& path, int width, int height, float scale) {
     if (!IsSvgPath(path)) return ToArgb(IMG_Load(path.c_str()));
     auto scaled = [&](int side) {
-        return side > 0 ? std::max(1, static_cast<int>(std::ceil(static_cast<float>(side) * rasterScale))) : 0;
+        return side > 0 ? std::max(1, static_cast<int>(std::ceil(static_cast<float>(side) * scale))) : 0;
     };
     width = scaled(std::max(0, width));
     height = scaled(std::max(0, height));
@@ -221,10 +233,57 @@ TextureHandle SdlRenderer::LoadTexture(const std::string& path, int width, int h
 }
 
 void SdlRenderer::PreparePicture(const std::string& path, int width, int height) {
-    if (Rasterise()) pictures.Prepare(path, width, height);
+    if (!Rasterise()) return;
+    preparingAsync = target == Target::Window;
+    pictures.Prepare(path, width, height);
+    preparingAsync = false;
+}
+
+void SdlRenderer::InstallPrepared() {
+    if (pendingRasters.empty()) return;
+    {
+        std::lock_guard<std::mutex> lock(finishedMutex);
+        std::swap(installing, finishedRasters);
+    }
+    for (auto& [job, surface] : installing) {
+        auto it = pendingRasters.find(job);
+        if (it == pendingRasters.end()) {  // dropped meanwhile
+            if (surface) SDL_FreeSurface(surface);
+            continue;
+        }
+        PictureRaster& raster = *it->second;
+        pendingRasters.erase(it);
+        if (!surface) {
+            LogOnce("raster:" + raster.path, "SdlRenderer: cannot load picture " + raster.path);
+            continue;
+        }
+        raster.pixels = reinterpret_cast<std::uintptr_t>(MakeTexture(surface));
+        const std::size_t made = static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 4;
+        SDL_FreeSurface(surface);
+        if (made > raster.bytes) pictures.Grow(raster, made - raster.bytes);
+    }
+    installing.clear();
 }
 
 bool SdlRenderer::MakeRaster(const std::string& path, int width, int height, PictureRaster& raster) {
+    if (preparingAsync && IsSvgPath(path) && width > 0 && height > 0) {
+        // Counted as made at its size; the pixels follow from the worker.
+        const float scale = rasterScale;
+        const auto side = [scale](int v) { return std::max(1, static_cast<int>(std::ceil(static_cast<float>(v) * scale))); };
+        raster.width = scale < 1 ? width : side(width);
+        raster.height = scale < 1 ? height : side(height);
+        raster.bytes = static_cast<std::size_t>(side(width)) * static_cast<std::size_t>(side(height)) * 4;
+        raster.pixels = 0;
+        if (!rasterWorker) rasterWorker = std::make_unique<SerialWorker>();
+        const std::uint64_t job = ++nextRasterJob;
+        pendingRasters.emplace(job, &raster);
+        rasterWorker->Post([this, job, path, width, height, scale] {
+            SDL_Surface* surface = LoadSurfaceAt(path, width, height, scale);
+            std::lock_guard<std::mutex> lock(finishedMutex);
+            finishedRasters.emplace_back(job, surface);
+        });
+        return true;
+    }
     SDL_Surface* surface = LoadSurface(path, width, height);
     SDL_Texture* texture = surface ? MakeTexture(surface) : nullptr;
     if (surface) {
@@ -244,6 +303,11 @@ bool SdlRenderer::MakeRaster(const std::string& path, int width, int height, Pic
 }
 
 void SdlRenderer::DropRaster(PictureRaster& raster) {
+    for (auto it = pendingRasters.begin(); it != pendingRasters.end(); ++it)
+        if (it->second == &raster) {
+            pendingRasters.erase(it);  // its surface is freed when it arrives
+            break;
+        }
     if (raster.greyed) SDL_DestroyTexture(reinterpret_cast<SDL_Texture*>(raster.greyed));
     if (raster.pixels) SDL_DestroyTexture(reinterpret_cast<SDL_Texture*>(raster.pixels));
     raster.greyed = raster.pixels = 0;
@@ -424,6 +488,11 @@ SDL_Texture* SdlRenderer::Resolve(TextureHandle handle, bool greyed) {
         }
         return nullptr;
     }
+    if (!raster->pixels && !pendingRasters.empty() && rasterWorker) {
+        // Still on the worker: drawn with its pixels rather than blank.
+        rasterWorker->WaitIdle(std::chrono::seconds(10));
+        InstallPrepared();
+    }
     auto* texture = reinterpret_cast<SDL_Texture*>(raster->pixels);
     if (!greyed) return texture;
     if (!raster->greyTried) {
@@ -526,6 +595,7 @@ void SdlRenderer::DrawFrame(const FrameRecord& frame, const DamageRect* damage, 
     current = frame;  // the whole frame, for a screenshot; assigning keeps the storage
     frameOpen = true;
     pictures.BeginFrame();
+    InstallPrepared();
     // Everything on screen counts as drawn, so the caches keep it.
     for (const FrameRecord::Command& c : frame.Commands()) {
         if (c.clip || c.texture == 0) continue;
@@ -575,6 +645,7 @@ void SdlRenderer::BeginFrame(Color clear) {
         pictures.ForgetRasters();
     }
     pictures.BeginFrame();
+    InstallPrepared();
     if (Rasterise()) {
         BindLayer();
         Clear(clear);

@@ -13,6 +13,7 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "platform/engine/FrameRecord.h"
 #include "platform/engine/PictureBucket.h"
 #include "platform/engine/PictureCache.h"
+#include "platform/engine/Threads.h"
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -61,8 +63,12 @@ public:
     TextureInfo GetTextureInfo(TextureHandle texture) const override;
     // Rasterises now when the renderer makes pixels (a window, or a surface that rasterises);
     // a recording renderer makes a picture's pixels only for a screenshot, so it does nothing.
+    // A window's SVGs are rasterised on a worker thread, so a loading screen's frames stay
+    // short; their textures are made at the start of a later frame (PreparingPictures until
+    // then). A draw of a picture still on the worker waits for it.
     void PreparePicture(const std::string& path, int width, int height) override;
     bool PreparesPictures() const override { return Rasterise(); }
+    bool PreparingPictures() const override { return !pendingRasters.empty(); }
     TextureHandle RenderText(const TextStyle& style, const std::string& utf8) override;
     TextureInfo MeasureText(const TextStyle& style, const std::string& utf8) override;
 
@@ -116,6 +122,10 @@ private:
 
     // An SVG is rasterised at the asked size times rasterScale (a PNG at its own size).
     SDL_Surface* LoadSurface(const std::string& path, int width, int height) const;
+    // The same at a given scale; touches nothing of the renderer, so a worker may call it.
+    static SDL_Surface* LoadSurfaceAt(const std::string& path, int width, int height, float scale);
+    // Textures for the rasters the worker finished.
+    void InstallPrepared();
     // Window pixels per logical pixel, rounded up to sixteenths and at most 1: a window smaller
     // than the logical screen needs no pictures finer than it shows. 1 for other targets.
     float OutputRasterScale() const;
@@ -180,6 +190,14 @@ private:
     // up for the software rasteriser.
     std::vector<SDL_Vertex> sdlVertices;
     std::vector<SDL_Vertex> splitVertices;
+    // Prepared SVGs on the worker: the rasters waiting for their pixels, by job, and the
+    // surfaces it finished (null where it failed).
+    std::unique_ptr<SerialWorker> rasterWorker;
+    bool preparingAsync = false;
+    std::uint64_t nextRasterJob = 0;
+    std::unordered_map<std::uint64_t, PictureRaster*> pendingRasters;
+    std::mutex finishedMutex;
+    std::vector<std::pair<std::uint64_t, SDL_Surface*>> finishedRasters, installing;
 };
 
 // How many parts each side of the command's triangles is cut into so that SDL's software
