@@ -42,6 +42,22 @@ private:
     std::optional<std::string> previous;
 };
 
+// A window backend of the given size on SDL's dummy drivers, with a data directory of its own.
+struct DummyWindow {
+    ScopedEnv video{"SDL_VIDEODRIVER", "dummy"};
+    ScopedEnv audio{"SDL_AUDIODRIVER", "dummy"};
+    ScratchDir dir;
+    SdlBackend backend;
+    static SdlBackend::Options Sized(const ScratchDir& dir, int width, int height) {
+        SdlBackend::Options options;
+        options.dataDirectory = dir.File("data");
+        options.windowWidth = width;
+        options.windowHeight = height;
+        return options;
+    }
+    DummyWindow(const char* name, int width, int height) : dir(name), backend(Sized(dir, width, height)) {}
+};
+
 TEST(SdlBackend, LetterboxedWindowMapsInputAndScreenshotsAtLogicalSize) {
     ScopedEnv video("SDL_VIDEODRIVER", "dummy");
     ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
@@ -97,14 +113,8 @@ TEST(SdlBackend, LetterboxedWindowMapsInputAndScreenshotsAtLogicalSize) {
 }
 
 TEST(SdlBackend, SmallWindowRasterisesPicturesAtItsOwnFinenessAndAgainAfterAResize) {
-    ScopedEnv video("SDL_VIDEODRIVER", "dummy");
-    ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
-    ScratchDir dir("fineness");
-    SdlBackend::Options options;
-    options.dataDirectory = dir.File("data");
-    options.windowWidth = 540;  // half the logical screen each way
-    options.windowHeight = 960;
-    SdlBackend backend(options);
+    DummyWindow window("fineness", 540, 960);  // half the logical screen each way
+    SdlBackend& backend = window.backend;
     SdlRenderer& r = backend.Renderer();
     const std::string badge = Testing::FIXTURES + "/badge.svg";
     const TextureHandle h = r.LoadTexture(badge, 320, 320);
@@ -121,15 +131,9 @@ TEST(SdlBackend, SmallWindowRasterisesPicturesAtItsOwnFinenessAndAgainAfterAResi
 }
 
 TEST(SdlBackend, AWindowPreparesPicturesOnAWorkerAndADrawBeforeTheyArriveWaitsForThem) {
-    ScopedEnv video("SDL_VIDEODRIVER", "dummy");
-    ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
-    ScratchDir dir("worker");
-    SdlBackend::Options options;
-    options.dataDirectory = dir.File("data");
-    options.windowWidth = 540;
-    options.windowHeight = 960;
-    SdlBackend backend(options);
-    SdlRenderer& r = backend.Renderer();
+    DummyWindow window("worker", 540, 960);
+    ScratchDir& dir = window.dir;
+    SdlRenderer& r = window.backend.Renderer();
     const std::string badge = Testing::FIXTURES + "/badge.svg";
     const auto drawBadge = [&](TextureHandle h) {
         r.BeginFrame(Color{0, 0, 0, 1});
