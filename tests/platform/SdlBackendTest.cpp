@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <optional>
+#include <thread>
 
 #include "platform/engine/Log.h"
 #include "platform/sdl/SdlAudio.h"
@@ -172,6 +173,23 @@ TEST(SdlBackend, AWindowPreparesPicturesOnAWorkerAndADrawBeforeTheyArriveWaitsFo
     };
     EXPECT_TRUE(lit(prepared));
     EXPECT_TRUE(lit(early)) << "drawn with its pixels, not blank";
+}
+
+TEST(SdlBackend, AWakeFromAnotherThreadEndsTheWaitForInput) {
+    DummyWindow window("wake", 270, 480);
+    std::vector<InputEvent> drain;
+    window.backend.PollEvents(drain);
+    const auto start = std::chrono::steady_clock::now();
+    std::thread waker([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        window.backend.Wake();
+    });
+    window.backend.Wait(0, 5.0);
+    waker.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    std::vector<InputEvent> events;
+    window.backend.PollEvents(events);
+    EXPECT_TRUE(events.empty()) << "the wake is no input";
 }
 
 TEST(SdlBackend, GraphicsDeviceIsSeenByItsDeviceNodes) {

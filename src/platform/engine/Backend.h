@@ -149,6 +149,9 @@ public:
         (void)sleepSeconds;
         (void)eventWaitSeconds;
     }
+    // Ends a Wait early from any thread (work was posted for the loop). Backends that never
+    // wait ignore it.
+    virtual void Wake() {}
     // True once after the window's picture was lost (exposed, resized), so the next frame is
     // drawn even when unchanged.
     virtual bool TakeRepaintRequest() { return false; }

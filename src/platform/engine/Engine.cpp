@@ -868,6 +868,11 @@ void Runtime::Run() {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     auto seconds = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
+    // Work posted from another thread ends an idle wait at once.
+    MainLoopQueue::Shared().SetWaker([this] { backend.Wake(); });
+    struct StopWaking {
+        ~StopWaking() { MainLoopQueue::Shared().SetWaker(nullptr); }
+    } stopWaking;
     while (!QuitRequested()) {
         const double frameStart = seconds();
         Tick();

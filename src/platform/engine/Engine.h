@@ -66,9 +66,9 @@ public:
     // screen: 0 while anything animates or runs every frame, else the time to the earliest
     // delayed call or timed coroutine wait, at most MAX_IDLE_WAIT.
     double IdleWaitSeconds() const;
-    // Caps the idle wait: what changes the picture from an Update that polls the clock, or work
-    // posted from another thread, shows at most this late.
-    static constexpr double MAX_IDLE_WAIT = 0.05;
+    // Caps the idle wait: what changes the picture from an Update that polls the clock shows
+    // at most this late (work posted from another thread wakes the loop at once).
+    static constexpr double MAX_IDLE_WAIT = 0.1;
     // Unchanged frames in a row before the loop may idle (a change can take a frame to settle).
     static constexpr int SETTLE_FRAMES = 2;
     bool QuitRequested() const;
