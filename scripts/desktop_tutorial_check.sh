@@ -7,7 +7,9 @@
 #     at checkpoint 24 (the next launch waits for the first obstacle at step 25).
 # The two phases of ordinary play in between are not scripted (they depend on dealt pieces).
 # Needs Xvfb, xdotool and the release build. Screenshots go to OUT (default: a new temp folder).
-# The moves are timed by the lessons' own delays, so a loaded machine may need SLOW=2.
+# Every guided placement follows the path the tutorial's hand shows (read from the app's log),
+# as a player who does what the hand shows would. The clicks are timed by the lessons' own
+# delays, so a loaded machine may need SLOW=2.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 APP=build/release/app/quillory
@@ -32,25 +34,18 @@ trap cleanup EXIT
 export DISPLAY=$DISPLAY_NUM
 sleep 1
 
-# Layout of the 450 x 800 window: board cell centres, tray slots, buttons (window pixels).
+# Buttons of the 450 x 800 window, in window pixels.
+WIN_W=450 WIN_H=800
 WX=0 WY=0
-LIFT=125  # the dragged piece rides this far above the finger
 wait_s() { sleep "$(echo "$1 * $SLOW" | bc)"; }
-cell_x() { echo "$WX + 52 + 50 * $1" | bc; }
-cell_y() { echo "$WY + 197 + 50 * $1" | bc; }
 click() {
     xdotool mousemove "$((WX + $1))" "$((WY + $2))"
     sleep 0.1
     xdotool click 1
 }
-# drag SLOT ROW COL [ROWS COLS]: the piece in SLOT so that its top-left cell lands on (ROW, COL);
-# ROWS x COLS is the piece's size (the finger holds its centre).
-drag() {
-    local slot=$1 rows=${4:-1} cols=${5:-1}
-    local x0=$((WX + 83 + 142 * slot)) y0=$((WY + 655))
-    local x1 y1
-    x1=$(echo "$(cell_x "$3") + 25 * ($cols - 1)" | bc)
-    y1=$(echo "$(cell_y "$2") + 25 * ($rows - 1) + $LIFT" | bc)
+# mouse_drag X0 Y0 X1 Y1: pressed at one window point, moved to the other, let go.
+mouse_drag() {
+    local x0=$((WX + $1)) y0=$((WY + $2)) x1=$((WX + $3)) y1=$((WY + $4))
     # The press must follow a motion the app has seen, or it lands where the pointer was.
     xdotool mousemove "$x0" "$y0"
     sleep 0.1
@@ -63,18 +58,43 @@ drag() {
     sleep 0.15
     xdotool mouseup 1
 }
-# A guided step lets go of its piece only once the hand has shown the move, which a slow start
-# can delay: try again a little later. A second try after a placement finds an empty slot, or
-# an anchor the next step refuses, so it changes nothing.
-drag_again() {
-    drag "$@"
-    wait_s 3
-    drag "$@"
+# follow_hand WHAT: waits for the next drag that the tutorial's hand shows (the app logs its path
+# in screen pixels when it starts) and does literally that: pressed where the hand starts, let
+# go where it ends. No move is aimed from the board's layout, so a hand that shows the wrong
+# end point stalls the lesson and the checkpoint check below fails.
+HANDS_SEEN=0
+follow_hand() {
+    local line="" n
+    for _ in $(seq 1 $((200 * SLOW))); do
+        n=$(grep -c "Tutorial hand: drag from" "$OUT/app.log" || true)
+        if ((n > HANDS_SEEN)); then
+            HANDS_SEEN=$n
+            line=$(grep "Tutorial hand: drag from" "$OUT/app.log" | tail -1)
+            break
+        fi
+        sleep 0.1
+    done
+    if [[ -z $line ]]; then
+        echo "FAIL: $1: the hand showed no drag"
+        fail=1
+        return
+    fi
+    # "drag from X0,Y0 to X1,Y1 on WxH": screen pixels, scaled to the window's.
+    local path=${line##*drag from } screen=${line##* on }
+    local from=${path%% to *} to=${path#* to }
+    to=${to%% on *}
+    local sw=${screen%x*} sh=${screen#*x}
+    px() { echo "$1 * $WIN_W / $sw" | bc; }
+    py() { echo "$1 * $WIN_H / $sh" | bc; }
+    echo "  $1: the hand drags from $from to $to on $screen"
+    wait_s 0.5
+    mouse_drag "$(px "${from%,*}")" "$(py "${from#*,}")" "$(px "${to%,*}")" "$(py "${to#*,}")"
 }
 shot() { import -window root "$OUT/$1.png"; }
 launch() {
-    "$APP" --data-dir "$1" --window 450x800 "${@:2}" >"$OUT/app.log" 2>&1 &
+    "$APP" --data-dir "$1" --window "${WIN_W}x${WIN_H}" "${@:2}" >"$OUT/app.log" 2>&1 &
     APP_PID=$!
+    HANDS_SEEN=0
     sleep 2
     local win geo
     win=$(xdotool search --sync --onlyvisible --pid "$APP_PID" 2>/dev/null | head -1)
@@ -97,12 +117,13 @@ for line in sys.stdin:
     if "tutorial" in d: print(d["tutorial"]["step"])'
 }
 
-fail=0
 expect_step() {
     local got
     got=$(resumed_step "$1")
     if [[ $got == "$2" ]]; then echo "ok: $3 (resumes at step $got)"; else echo "FAIL: $3: resumes at step $got, not $2"; fail=1; fi
 }
+
+fail=0
 
 # ---- A new player: phase 0 and phase 10.
 NEW=$(mktemp -d)
@@ -115,25 +136,17 @@ for _ in 1 2 3; do
     click 225 572
     wait_s 1.5
 done
-wait_s 10
+follow_hand "step 2"         # [3] completes the column of threes
 shot 02-step2
-drag_again 1 3 2             # [3] completes the column of threes
-wait_s 8
-drag_again 2 4 6             # [4] joins the fours
-wait_s 8
-drag_again 0 2 3 2 2         # the 2x2 piece: its 1 on (2,4), its 5 on (3,3)
-wait_s 11
-shot 08-step8
-drag_again 0 3 3 2 2         # the fives become one group
+follow_hand "step 4"         # [4] joins the fours
+follow_hand "step 6"         # the 2x2 piece: its 1 on (2,4), its 5 on (3,3)
+follow_hand "step 8"         # the fives become one group
 wait_s 3.5
 shot 10-complete
 click 225 575          # the tutorial-complete popup
-wait_s 6.5
-drag 2 1 6             # the three free placements, in this order
-wait_s 1.5
-drag 0 1 0
-wait_s 1.5
-drag 1 5 4
+for slot in 0 1 2; do   # the three free placements, each shown by the idle hint
+    follow_hand "phase-10 hint $slot"
+done
 wait_s 2
 shot 15-free-play
 quit_app
@@ -149,7 +162,7 @@ for _ in 1 2 3; do
     wait_s 1
 done
 wait_s 2
-drag 1 2 3 2 2         # the turned piece completes four groups
+follow_hand "step 22"  # the turned piece completes four groups
 wait_s 5
 shot 23-high-score
 click 225 750          # the tap-to-continue button, 2 s after it shows

@@ -11,6 +11,7 @@ packages=("$@")
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   xvfb xauth xdotool
+  gnuplot-nox parallel
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -165,6 +165,12 @@
     return new Promise((r) => syncWaiters.push(r));
   }
 
+  // Hidden before it unloads: the pause path runs at once, since no frame may follow, and the
+  // records it writes are copied out.
+  window.addEventListener("pagehide", () => {
+    if (Module._quillory_page_hide) Module._quillory_page_hide();
+    persist();
+  });
   document.addEventListener("visibilitychange", () => {
     if (document.hidden) {
       events.push([EV.pause, 0, 0, 0]);
@@ -337,11 +343,12 @@
     return [w, h];
   }
 
-  // ?tutorial-step=N and ?remote-config=URL become the game's options.
+  // ?tutorial-step=N, ?remote-config=URL and ?memory=MB (a device of that memory, to try the
+  // weak-device flows) become the game's options.
   function gameArguments() {
     const query = new URLSearchParams(location.search);
     const args = [];
-    for (const name of ["tutorial-step", "remote-config"]) {
+    for (const name of ["tutorial-step", "remote-config", "memory"]) {
       if (query.has(name)) args.push("--" + name, query.get(name));
     }
     return args;

@@ -92,6 +92,13 @@ EMSCRIPTEN_KEEPALIVE const char* quillory_aim(int slot, int row, int col) {
 }
 
 // What a click can reach now: each object's path and its centre in canvas pixels, y down.
+// The page is going away (closed, reloaded, navigated from): no frame may follow, so the pause
+// path runs now, as a phone pauses an app before it ends it. A page kept for the back button
+// resumes through its visibility change as after any other hide.
+EMSCRIPTEN_KEEPALIVE void quillory_page_hide() {
+    if (app) app->Runtime().SendApplicationPause(true);
+}
+
 EMSCRIPTEN_KEEPALIVE const char* quillory_objects() {
     json list = json::array();
     if (app)
@@ -126,6 +133,7 @@ int main(int argc, char** argv) {
         int step = 0;
         if (key == "--tutorial-step" && ParseTutorialStep(value, step)) options.tutorialStep = step;
         else if (key == "--remote-config" && IsRemoteConfigUrl(value)) options.remoteConfig = value;
+        else if (int mb = 0; key == "--memory" && ParseMemoryMB(value, mb)) UseDeviceMemory(mb);
         else std::fprintf(stderr, "quillory: ignored option %s\n", key.c_str());
     }
     try {

@@ -18,4 +18,12 @@ void AdminLog::LogError(std::string_view message) {
     Brackle::Engine::Logger::Get().Log(Brackle::Engine::LogType::Error, Tag(), message);
 }
 
+void AdminLog::LogWarning(std::string_view message) {
+    Brackle::Engine::Logger::Get().Log(Brackle::Engine::LogType::Warning, Tag(), message);
+}
+
+void AdminLog::Log(std::string_view message) {
+    Brackle::Engine::Logger::Get().Log(Brackle::Engine::LogType::Log, Tag(), message);
+}
+
 }  // namespace Brackle::Log

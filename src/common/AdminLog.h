@@ -1,6 +1,7 @@
 #pragma once
-// The game's shared log sink: every line goes out at error level through the engine's logger,
-// tagged "<color=white>AD</color>", as the tag, ": " and the message.
+// The game's shared log sink: every line goes out through the engine's logger at the level it
+// is (a timing or a step is a plain line, a failure an error), tagged "<color=white>AD</color>",
+// as the tag, ": " and the message.
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,8 @@ public:
 class AdminLog {
 public:
     static void LogError(std::string_view message);
+    static void LogWarning(std::string_view message);
+    static void Log(std::string_view message);
     // "<color=white>AD</color>"
     static const std::string& Tag();
 };

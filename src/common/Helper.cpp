@@ -1,5 +1,7 @@
 #include "common/Helper.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 
@@ -14,16 +16,20 @@ namespace Brackle::Quillory::Main {
 namespace {
 std::int64_t NowUnix() { return Brackle::Engine::WallClock::Get().NowUnixSeconds(); }
 
-// Two's-complement truncation, as the 32-bit stored fields expect.
-int Truncate32(std::int64_t v) { return static_cast<int>(static_cast<std::uint32_t>(v)); }
+// At the nearer limit, as a 32-bit field holds a time beyond it.
+int Clamp32(std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); }
 }  // namespace
 
-int Helper::GetTimestampSecond() { return Truncate32(NowUnix()); }
+std::int64_t Helper::GetTimestampSecond() { return NowUnix(); }
 
-int Helper::GetDayCurrent() { return GetTimestampSecond() / SECONDS_PER_DAY; }
+int Helper::GetDayCurrent() {
+    std::int64_t day = NowUnix() / SECONDS_PER_DAY;
+    if (NowUnix() % SECONDS_PER_DAY < 0) --day;  // days before 1970 count down from -1
+    return Clamp32(day);
+}
 
 int Helper::GetTimeSecondEndDay(int day) {
-    return Truncate32((static_cast<std::int64_t>(day) + 1) * SECONDS_PER_DAY);
+    return Clamp32((static_cast<std::int64_t>(day) + 1) * SECONDS_PER_DAY);
 }
 
 int Helper::GetNextMondayTimestamp() {

@@ -1,6 +1,8 @@
 #pragma once
 // Clock, calendar, 2D angle and text helpers shared by the game. Time stamps are whole Unix
-// seconds (UTC) from the engine's wall clock, truncated to 32 bits as the stored records hold them.
+// seconds (UTC) from the engine's wall clock, in 64 bits: a clock past January 2038 neither wraps
+// nor overflows a difference of two of them.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,8 +19,8 @@ class Helper {
 public:
     static constexpr int SECONDS_PER_DAY = 86400;
 
-    static int GetTimestampSecond();
-    // The UTC day number.
+    static std::int64_t GetTimestampSecond();
+    // The UTC day number (held at the int limits for a clock beyond them).
     static int GetDayCurrent();
     // The first second of the day after `day`.
     static int GetTimeSecondEndDay(int day);

@@ -3,6 +3,7 @@
 // the tree (a component), the link reads as null once that object is gone, so a call during a
 // scene's teardown or at quit never reaches a destroyed component; any other implementation (a
 // test's fake, a plain service) is the caller's to keep alive.
+#include <stdexcept>
 #include <type_traits>
 
 #include "platform/engine/Object.h"
@@ -26,6 +27,11 @@ public:
     I* Get() const { return tracked && !(life && life->object) ? nullptr : iface; }
     I* operator->() const { return Get(); }
     explicit operator bool() const { return Get() != nullptr; }
+    // For a collaborator the caller cannot work without: fails (std::logic_error) when absent.
+    I& Required(const char* missing) const {
+        if (I* i = Get()) return *i;
+        throw std::logic_error(missing);
+    }
 
 private:
     Brackle::Engine::LifeRef life;

@@ -33,7 +33,7 @@ struct PiecesContent {
     std::vector<TileShapArr> tileShapes;  // entry k: shapes with k + 1 tiles
     int slots = 3;
     std::string slotPicture;
-    float slotSpacing = 340.0f;
+    float slotSpacing = 356.0f;
     float waitToShowRotateTut = 6.0f;
     // The badge a turned piece wears at its slot's top-right corner, spinning with `rotatedClip`.
     std::string rotatedBadge;

@@ -1,17 +1,18 @@
 #include "core/CoreLinks.h"
 
+#include "core/CreateGroupZone.h"
+#include "core/HolderBar.h"
+
 #include <stdexcept>
 
 namespace Brackle::Quillory::Main {
 
-IMatchFlow& CoreLinks::Match() const {
-    if (IMatchFlow* m = match.Get()) return *m;
-    throw std::logic_error("Board: no session controller linked");
-}
+IMatchFlow& CoreLinks::Match() const { return match.Required("Board: no session controller linked"); }
 
-IScoreFlow& CoreLinks::Score() const {
-    if (IScoreFlow* s = score.Get()) return *s;
-    throw std::logic_error("Board: no score manager linked");
-}
+HolderBar& CoreLinks::Board() const { return board.Required("Board: no board linked"); }
+
+CreateGroupZone& CoreLinks::Tray() const { return tray.Required("Board: no tray linked"); }
+
+IScoreFlow& CoreLinks::Score() const { return score.Required("Board: no score manager linked"); }
 
 }  // namespace Brackle::Quillory::Main

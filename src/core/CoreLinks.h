@@ -16,6 +16,8 @@
 
 namespace Brackle::Quillory::Main {
 
+class CreateGroupZone;
+class HolderBar;
 class PoolElem;
 class SingleTile;
 struct ObstacleConfig;
@@ -101,6 +103,9 @@ struct CoreLinks {
     Link<ILesson> lesson;
     Link<ITileLooks> looks;
     Link<ITileEffects> effects;
+    // The board and the tray of the same screen, which the pieces and the controller drive.
+    Link<HolderBar> board;
+    Link<CreateGroupZone> tray;
 
     // The neutral answers of an absent lesson: nothing is scripted, everything is unlocked.
     bool IsScriptedMatch() const { return lesson && lesson->IsScriptedMatch(); }
@@ -115,6 +120,8 @@ struct CoreLinks {
     // The controller; the board and the tray do not work without one.
     IMatchFlow& Match() const;
     IScoreFlow& Score() const;
+    HolderBar& Board() const;
+    CreateGroupZone& Tray() const;
 };
 
 using CoreLinksPtr = std::shared_ptr<CoreLinks>;

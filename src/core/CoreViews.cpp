@@ -116,6 +116,7 @@ HolderBar* BuildHolderBar(GameObject* parent, const BoardContent& content, Vecto
 
     auto* board = frame->AddComponent<HolderBar>();
     board->links = links ? links : std::make_shared<CoreLinks>();
+    board->links->board = board;
     board->tileData = content.tileData;
     board->settings = content.settings;
     board->parentGroup = frame;
@@ -135,11 +136,16 @@ CreateGroupZone* BuildCreateGroupZone(GameObject* parent, const BoardContent& bo
     root->SetActive(false);
     const float spacing = pieces.slotSpacing;
     const float slotHeight = 4.0f * board.settings.tileYSize * 0.7f + 60.0f;
+    // The cards stand CARD_GAP apart; at the default spacing a 1 x 4 piece lying down (four tiles
+    // at the tray's scale of 0.7) fits inside its card on a phone 1080 units wide.
+    constexpr float CARD_GAP = 12.0f;
+    const float cardWidth = spacing - CARD_GAP;
     root->transform()->anchoredPosition = localPos;
     root->transform()->SetSize({spacing * static_cast<float>(pieces.slots), slotHeight});
 
     auto* zone = root->AddComponent<CreateGroupZone>();
     zone->links = links ? links : std::make_shared<CoreLinks>();
+    zone->links->tray = zone;
     zone->tileShapes = pieces.tileShapes;
     zone->waitToShowRotateTut = pieces.waitToShowRotateTut;
     zone->ownedTemplates = std::shared_ptr<GameObject>(MakeSingleTileTemplate(board, zone->links));
@@ -148,10 +154,10 @@ CreateGroupZone* BuildCreateGroupZone(GameObject* parent, const BoardContent& bo
     for (int i = 0; i < pieces.slots; ++i) {
         const float x = (static_cast<float>(i) - 0.5f * static_cast<float>(pieces.slots - 1)) * spacing;
         GameObject* slot =
-            Picture(root, "Slot" + std::to_string(i), Art(pieces.slotPicture), {spacing - 20, slotHeight}, {x, 0})
+            Picture(root, "Slot" + std::to_string(i), Art(pieces.slotPicture), {cardWidth, slotHeight}, {x, 0})
                 ->gameObject();
 
-        GameObject* frame = Node(slot, "Group", {spacing - 20, slotHeight});
+        GameObject* frame = Node(slot, "Group", {cardWidth, slotHeight});
         // A transparent hit area over the whole slot makes small pieces easy to pick up.
         auto* hit = AddPicture(frame, "");
         hit->raycastTarget = true;
@@ -167,7 +173,7 @@ CreateGroupZone* BuildCreateGroupZone(GameObject* parent, const BoardContent& bo
         piece->canvasGroup = canvas;
         piece->tilePrefab = tileTemplate;
         if (!pieces.rotatedBadge.empty())
-            piece->rotateAnim = BuildRotatedBadge(frame, {spacing - 20, slotHeight}, pieces, piece->rotateAnimClip);
+            piece->rotateAnim = BuildRotatedBadge(frame, {cardWidth, slotHeight}, pieces, piece->rotateAnimClip);
         piece->isActive = false;
         canvas->alpha = 0;
         canvas->blocksRaycasts = false;

@@ -9,6 +9,7 @@
 #include "data/SaveGameManager.h"
 #include "data/UserDataManager.h"
 #include "data/remote/RemoteValues.h"
+#include "platform/engine/Clock.h"
 #include "platform/engine/tween/TweenManager.h"
 
 namespace Brackle::Quillory::Main {
@@ -18,6 +19,8 @@ using Brackle::Engine::TweenManager;
 void CreateGroupZone::Awake() {
     if (!AwakeSingleton()) return;
     if (!links) links = std::make_shared<CoreLinks>();
+    if (!links->tray) links->tray = this;
+    dealRandom.seed(Brackle::Engine::Random::GivenSeed().value_or(std::random_device{}()));
     countGroupCreate = static_cast<int>(groupTilesInfo.size());
     tileShapeToCreate.assign(groupTilesInfo.size(), 0);
     activePieces.reserve(groupTilesInfo.size());
@@ -86,8 +89,8 @@ void CreateGroupZone::CreateGroups() {
     const Difficulty& band = links->Score().GetDifficulty();
     const int health = band.obstacleHealth;
     const RemoteValues& remote = RemoteValues::Current();
-    const int total = DrawTilesTotal(remote.MinTilesTotal(), remote.MaxTilesTotal(), countGroupCreate);
-    SplitTileBudget(total, band.shapeRate, tileShapeToCreate);
+    const int total = DrawTilesTotal(remote.MinTilesTotal(), remote.MaxTilesTotal(), countGroupCreate, dealRandom);
+    SplitTileBudget(total, band.shapeRate, tileShapeToCreate, dealRandom);
 
     if (links->LessonWaitsFor(NextStepCondition::GENERATE_OBSTACLE) &&
         ObstacleComingInNextSet(totalGroupCreate, countGroupCreate, obstacleInterval, health))
@@ -97,7 +100,7 @@ void CreateGroupZone::CreateGroups() {
     for (std::size_t i = 0; i < groupTilesInfo.size(); ++i) {
         totalGroupCreate += 1;
         const int h = ObstacleHealthFor(totalGroupCreate, obstacleInterval, health);
-        groupTilesInfo[i]->CreateGroup(GetRandomShape(tileShapeToCreate[i]), band.types, band.duplicateItem, h);
+        groupTilesInfo[i]->CreateGroup(GetRandomShape(tileShapeToCreate[i]), band.types, band.duplicateItem, h, dealRandom);
     }
 }
 
@@ -121,7 +124,7 @@ void CreateGroupZone::RefreshGroups() {
 }
 
 void CreateGroupZone::CheckAllGroup() {
-    const HolderBar& board = HolderBar::Instance();
+    const HolderBar& board = links->Board();
     for (GroupTiles* slot : groupTilesInfo)
         if (slot->IsActive()) slot->PreCheckOnBoard(board.CheckCanPutGroupOnBoard(*slot));
 }
@@ -131,7 +134,7 @@ bool CreateGroupZone::CheckIsGameOver() {
     activePieces.clear();
     for (GroupTiles* slot : groupTilesInfo)
         if (slot->IsActive()) activePieces.push_back(&slot->tileArrDataInt);
-    const HolderBar& board = HolderBar::Instance();
+    const HolderBar& board = links->Board();
     if (!IsGameOver(board.HoldersDataInt(), board.HoldersBits(), activePieces, scripted)) {
         if (waitingTutRotateTween.IsActive()) waitingTutRotateTween.Play();
         return false;
@@ -140,10 +143,10 @@ bool CreateGroupZone::CheckIsGameOver() {
     return true;
 }
 
-const TilesShape& CreateGroupZone::GetRandomShape(int index) const {
+const TilesShape& CreateGroupZone::GetRandomShape(int index) {
     if (index < 0 || index >= static_cast<int>(tileShapes.size()))
         throw std::out_of_range("CreateGroupZone: no shapes of size index " + std::to_string(index));
-    return tileShapes[static_cast<std::size_t>(index)].GetRandom();
+    return tileShapes[static_cast<std::size_t>(index)].GetRandom(dealRandom);
 }
 
 Brackle::Engine::Vector3 CreateGroupZone::GroupPos(int id, bool isRotate) const {

@@ -8,6 +8,7 @@
 
 #include "common/MonoSingleton.h"
 #include "core/CoreLinks.h"
+#include "core/rules/DealRandom.h"
 #include "core/rules/Grid.h"
 #include "core/rules/TilesShape.h"
 #include "platform/engine/GameObject.h"
@@ -32,10 +33,13 @@ public:
     int totalGroupCreate = 0;
     int tutRotateBtnIndex = -1;
     Brackle::Engine::Tween waitingTutRotateTween;
+    // The deal's own random source: seeded with the run's seed when it has one, so a seed gives
+    // the same trays whatever the effects draw in between.
+    DealRandom dealRandom;
     // The session, score and tutorial, handed in by the composition root.
     CoreLinksPtr links;
     // A new match starts (its number): its first set of pieces is about to be made.
-    Brackle::Engine::Event<int> onMatchStart;
+    Brackle::Engine::Signal<CreateGroupZone, int> onMatchStart;
     // Keeps the tile template of the pieces alive for the tray's life.
     std::shared_ptr<Brackle::Engine::GameObject> ownedTemplates;
 
@@ -45,7 +49,7 @@ public:
     virtual bool CheckIsGameOver();
 
     void CheckAllGroup();
-    const TilesShape& GetRandomShape(int index) const;
+    const TilesShape& GetRandomShape(int index);
     Brackle::Engine::Vector3 GroupPos(int id, bool isRotate) const;
     const std::vector<GroupTiles*>& GroupTilesInfo() const { return groupTilesInfo; }
 

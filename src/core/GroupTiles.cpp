@@ -21,27 +21,14 @@ using Brackle::Engine::TweenManager;
 using Brackle::Engine::Vector3;
 namespace TS = Brackle::Engine::TweenShortcuts;
 
-namespace {
-
-PieceLayout SharedLayout() {
-    return {GroupTiles::tileXSize, GroupTiles::tileYSize, GroupTiles::tileXOffset, GroupTiles::tileYOffset};
-}
-
-}  // namespace
-
 void GroupTiles::Awake() {
-    if (tileXSize + tileYSize == 0) {
-        const HolderBar& board = HolderBar::Instance();
-        tileXSize = board.TileXSize();
-        tileYSize = board.TileYSize();
-        tileXOffset = board.TileXOffset();
-        tileYOffset = board.TileYOffset();
-    }
     if (!links) links = std::make_shared<CoreLinks>();
     if (!parentGroup) parentGroup = gameObject();
     if (!canvasGroup) canvasGroup = parentGroup->GetComponent<Brackle::Engine::CanvasGroup>();
     if (btnRotate) SetBtnRotate(btnRotate);
 }
+
+PieceLayout GroupTiles::Layout() const { return PieceLayoutFrom(links->Board().settings); }
 
 void GroupTiles::SetBtnRotate(IRotateButton* button) {
     btnRotate = button;
@@ -68,7 +55,7 @@ void GroupTiles::SetInput(bool on) {
 }
 
 void GroupTiles::LayoutContainer(int rows, int cols) {
-    const Vec2f size = PieceContainerSize(SharedLayout(), rows, cols);
+    const Vec2f size = PieceContainerSize(Layout(), rows, cols);
     contentGroup->transform()->SetSize({size.x, size.y});
 }
 
@@ -98,7 +85,7 @@ void GroupTiles::BuildFromValues() {
     tileArrDataCom.Resize(rows, cols, nullptr);
     contentGroup->transform()->localScale = {1, 1, 1};
     LayoutContainer(rows, cols);
-    const PieceLayout layout = SharedLayout();
+    const PieceLayout layout = Layout();
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c) {
             const int v = tileArrDataInt.Get(r, c);
@@ -128,14 +115,15 @@ void GroupTiles::FinishBuild() {
                       });
 }
 
-void GroupTiles::CreateGroup(const TilesShape& shapeToCreate, int typeNumber, int duplicateItem, int obstacleHealth) {
+void GroupTiles::CreateGroup(const TilesShape& shapeToCreate, int typeNumber, int duplicateItem, int obstacleHealth,
+                             DealRandom& random) {
     countRotate = 0;
     isActive = true;
     isAnimationEnd = false;
     ReleaseTiles();
     shapeToCreate.ParseInto(shapeWork);
     const BoolGrid& shape = shapeWork;
-    if (!BuildPieceValues(shape, typeNumber, duplicateItem, obstacleHealth, tileArrDataInt, listValue))
+    if (!BuildPieceValues(shape, typeNumber, duplicateItem, obstacleHealth, tileArrDataInt, listValue, random))
         Brackle::Log::AdminLog::LogError("GroupTiles: band has " + std::to_string(typeNumber) + " kinds x " +
                                          std::to_string(duplicateItem) + " for a piece of " +
                                          std::to_string(shape.Rows()) + " x " + std::to_string(shape.Cols()) +
@@ -184,7 +172,7 @@ void GroupTiles::RotateClockwise() {
     }
     Main::RotateClockwise(tileArrDataInt, rotateWork);
     rotateWorkCom.Resize(cols, rows, nullptr);
-    const PieceLayout layout = SharedLayout();
+    const PieceLayout layout = Layout();
     for (int i = 0; i < rows; ++i) {
         for (int j = 0; j < cols; ++j) {
             SingleTile* t = tileArrDataCom.Get(i, j);
@@ -204,14 +192,14 @@ void GroupTiles::RotateClockwise() {
 
     // Counted before the look is refreshed, so the turned badge shows this turn, not the last.
     const TurnCost cost = AfterQuarterTurn(countRotate);
-    PreCheckOnBoard(HolderBar::Instance().CheckCanPutGroupOnBoard(*this));
+    PreCheckOnBoard(links->Board().CheckCanPutGroupOnBoard(*this));
     switch (cost) {
         case TurnCost::Refund: state.IncreaseRotateOnRotate(); break;
         case TurnCost::Spend: state.DecreaseRotateOnRotate(); break;
         case TurnCost::None: break;
     }
     links->CompleteIfWaiting(NextStepCondition::ROTATE);
-    CreateGroupZone::Instance().CancelPlayAnimRotate();
+    links->Tray().CancelPlayAnimRotate();
 }
 
 void GroupTiles::PreCheckOnBoard(bool isOn) {
@@ -219,7 +207,7 @@ void GroupTiles::PreCheckOnBoard(bool isOn) {
     pendingCheck = true;
     pendingCheckIsOn = isOn;
     if (isAnimationEnd) SetCheckOnBoard(isOn);
-    if (tileArrDataInt.Count() > 1) CreateGroupZone::Instance().tutRotateBtnIndex = index;
+    if (tileArrDataInt.Count() > 1) links->Tray().tutRotateBtnIndex = index;
 }
 
 void GroupTiles::Update() {
@@ -293,6 +281,17 @@ Vector3 GroupTiles::TopLeftWorld() const {
     return parent ? parent->TransformPoint(local) : local;
 }
 
+Vector3 GroupTiles::LiftedTopLeftWorld() const {
+    const Vector3 atRest = TopLeftWorld();
+    auto* parent = parentGroup->transform()->parent();
+    const Vector3 lift = parent ? parent->TransformVector({0, liftOnDrag, 0}) : Vector3{0, liftOnDrag, 0};
+    // Measured from the resting frame, wherever a drag has taken it now.
+    const Vector3 frame = parentGroup->transform()->LocalPosition();
+    const Vector3 moved = parent ? parent->TransformVector({frame.x - localResetPos.x, frame.y - localResetPos.y, 0})
+                                 : Vector3{frame.x - localResetPos.x, frame.y - localResetPos.y, 0};
+    return {atRest.x - moved.x + lift.x, atRest.y - moved.y + lift.y, atRest.z};
+}
+
 void GroupTiles::OnPointerDown(PointerEventData& e) {
     IMatchFlow& state = links->Match();
     // One drag at a time; a scripted lesson lets pieces go only when it waits for a drop.
@@ -333,7 +332,7 @@ void GroupTiles::OnDrag(PointerEventData& e) {
     p.x += delta.x;
     p.y += delta.y;
     frame->SetLocalPosition(p);
-    HolderBar::Instance().CheckHoldersBoard(TopLeftWorld(), *this);
+    links->Board().CheckHoldersBoard(TopLeftWorld(), *this);
 }
 
 void GroupTiles::OnPointerUp(PointerEventData& e) {

@@ -10,6 +10,8 @@
 #include "core/CoreLinks.h"
 #include "core/IRotateButton.h"
 #include "core/SingleTile.h"
+#include "core/rules/BoardLayout.h"
+#include "core/rules/DealRandom.h"
 #include "core/rules/Grid.h"
 #include "core/rules/TilesShape.h"
 #include "platform/engine/Animation.h"
@@ -29,12 +31,6 @@ class GroupTiles : public Brackle::Engine::Component,
                    public Brackle::Engine::IPointerUpHandler,
                    public Brackle::Engine::IEndDragHandler {
 public:
-    // The layout every piece shares; equal to the board's fields of the same names.
-    static inline float tileXSize = 0.0f;
-    static inline float tileYSize = 0.0f;
-    static inline float tileXOffset = 0.0f;
-    static inline float tileYOffset = 0.0f;
-
     int index = 0;
     IntGrid tileArrDataInt;
     Grid<SingleTile*> tileArrDataCom;
@@ -62,7 +58,9 @@ public:
     SpawnPoolCustom<SingleTile> tilesPool;
 
     // Virtual operations in their slot order.
-    virtual void CreateGroup(const TilesShape& shapeToCreate, int typeNumber, int duplicateItem, int obstacleHealth);
+    // The piece's kinds are drawn from `random`, the tray's deal source.
+    virtual void CreateGroup(const TilesShape& shapeToCreate, int typeNumber, int duplicateItem, int obstacleHealth,
+                             DealRandom& random);
     virtual void RotateClockwise();
     virtual void SetActiveBtnRotate();
     virtual void ActiveRotate(bool isActive);
@@ -80,10 +78,16 @@ public:
     void ResetGroup();
     void ResetPos();
     Brackle::Engine::Vector3 GetStartPos(bool isRotate) const;
+    // The world position of the tiles' top-left corner once a finger lifts the piece from its
+    // slot: the lifted piece rides `liftOnDrag` above the finger, so a guide that shows the
+    // finger's path must aim the finger that much below where the piece goes.
+    Brackle::Engine::Vector3 LiftedTopLeftWorld() const;
     SingleTile* TileSpawn(Brackle::Engine::Vector3 local);
     // Wires the rotate button (also after creation).
     void SetBtnRotate(IRotateButton* button);
 
+    // The tile pitch and offsets every piece shares: the board's settings, their one home.
+    PieceLayout Layout() const;
     const Grid<SingleTile*>& TileArrDataCom() const { return tileArrDataCom; }
     const IntGrid& TileArrDataInt() const { return tileArrDataInt; }
     bool IsActive() const { return isActive; }

@@ -19,10 +19,7 @@ using Brackle::Engine::Vector3;
 void HolderBar::Awake() {
     if (!AwakeSingleton()) return;
     if (!links) links = std::make_shared<CoreLinks>();
-    GroupTiles::tileXSize = settings.tileXSize;
-    GroupTiles::tileYSize = settings.tileYSize;
-    GroupTiles::tileXOffset = settings.tileXOffset;
-    GroupTiles::tileYOffset = settings.tileYOffset;
+    if (!links->board) links->board = this;
     CreateBar();
 }
 
@@ -191,6 +188,13 @@ Vector3 HolderBar::HolderComPos(int row, int col) const {
     HolderTile* cell = holdersDataCom.At(row, col);
     if (!cell) throw std::out_of_range("HolderBar: no cell at that position");
     return cell->transform()->Position();
+}
+
+Vector3 HolderBar::CellTopLeftWorld(int row, int col) const {
+    const Vec2f centre = layout.CellCentre({curLocalPos.x, curLocalPos.y}, row, col);
+    const Vector3 local{centre.x - settings.tileXSize / 2.0f, centre.y + settings.tileYSize / 2.0f, 0};
+    auto* parent = transform()->parent();
+    return parent ? parent->TransformPoint(local) : local;
 }
 
 void HolderBar::PlayEffect(int row, int col, bool isPlay) {

@@ -85,6 +85,9 @@ public:
     void CreateTile(int row, int col, int value, float duration, float delay);
     void ResetTile(int inRow, int inCol);
     Brackle::Engine::Vector3 HolderComPos(int row, int col) const;
+    // The world point a piece's top-left corner must be at to be dropped with its top-left cell
+    // on (row, col): the middle of the range that the drop test maps to that anchor.
+    Brackle::Engine::Vector3 CellTopLeftWorld(int row, int col) const;
     void PlayEffect(int row, int col, bool isPlay);
     static bool IsIndexValid(int row, int col, int maxRow, int maxCol) {
         return row >= 0 && row < maxRow && col >= 0 && col < maxCol;

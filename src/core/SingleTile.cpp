@@ -1,5 +1,7 @@
 #include "core/SingleTile.h"
 
+#include "core/HolderBar.h"
+
 #include <stdexcept>
 
 #include "core/GroupTiles.h"
@@ -59,8 +61,10 @@ void SingleTile::SetCanPutOnBoardUI(bool canPutOnBoard) {
 void SingleTile::SetHolderTile(Vector3 pos) {
     transform()->SetPosition(pos);
     Vector3 local = transform()->LocalPosition();
-    local.x += GroupTiles::tileXOffset;
-    local.y += GroupTiles::tileYOffset;
+    if (const HolderBar* board = links ? links->board.Get() : nullptr) {
+        local.x += board->TileXOffset();
+        local.y += board->TileYOffset();
+    }
     transform()->SetLocalPosition(local);
 }
 

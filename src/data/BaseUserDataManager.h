@@ -4,13 +4,16 @@
 // Every write is crash-safe (temporary file, flush, rename, flush the directory), so a crash
 // in the middle of a save leaves the previous record or the new one; a temporary file left
 // by such a crash is removed at load, after a records journal left by a cut-off joint write
-// (RecordJournal) has been played forward.
+// (RecordJournal) has been played forward. A record file this run cannot open (no permission,
+// an I/O error, a directory in its place) is not damaged: it is left as it is, the store plays on
+// a fresh record in memory, and no store writes until the next run (Engine::KeptFiles).
 //
 // T is the concrete manager (the singleton's type argument); B the record type.
 #include <atomic>
 #include <cstdint>
 #include <exception>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -50,7 +53,7 @@ public:
     }
     virtual void OnCreateData() {}
     virtual void Save() {
-        if (!dataModel || linkData.empty()) return;
+        if (!dataModel || !MayWrite()) return;
         Commit(EncodeRecord(*dataModel));
     }
     virtual void Load();
@@ -79,6 +82,9 @@ public:
 protected:
     Engine::IFileOps& Ops() const { return fileOps ? *fileOps : Engine::FileOps::Get(); }
 
+    // False without a file name and while a kept file this run cannot open holds every write.
+    bool MayWrite() const { return !linkData.empty() && !Engine::KeptFiles::WritesHeld(); }
+
     // Writes encoded bytes and records the outcome; the saved-game store sends this through
     // its serial writer instead.
     virtual void Commit(std::vector<std::uint8_t> bytes) { FinishWrite(WriteFile(LinkData(), bytes), linkData); }
@@ -93,13 +99,21 @@ protected:
         isGetDataDone = true;
     }
 
-    // Reads and decodes a record file; throws on anything unreadable or of another class.
-    // Members a later release added are left out, and named in the log.
+    // A record file that is there but cannot be opened this run: not damaged, only out of reach.
+    struct OutOfReach : std::runtime_error {
+        OutOfReach(const std::string& what, Engine::FileRead read) : std::runtime_error(what), read(std::move(read)) {}
+        Engine::FileRead read;
+    };
+
+    // Reads and decodes a record file; throws OutOfReach when it cannot be opened, and an
+    // NrbfError on anything unreadable or of another class. Members a later release added are
+    // left out, and named in the log.
     B ReadRecordFile(const std::string& path) const {
-        auto bytes = Ops().ReadAll(path);
-        if (!bytes) throw Nrbf::NrbfError("cannot read " + path);
+        Engine::FileRead read = Ops().Read(path);
+        if (Engine::OutOfReach(read.status)) throw OutOfReach("cannot open " + path, std::move(read));
+        if (read.status != Engine::ReadStatus::Ok) throw Nrbf::NrbfError(Engine::ReadFailure(read) + ": " + path);
         std::vector<std::string> unknown;
-        B record = DecodeRecord<B>(*bytes, &unknown);
+        B record = DecodeRecord<B>(read.bytes, &unknown);
         if (!unknown.empty()) {
             std::string names;
             for (auto& name : unknown) names += (names.empty() ? "" : ", ") + name;
@@ -145,7 +159,7 @@ private:
 
 template <class T, class B>
 void BaseUserDataManager<T, B>::Load() {
-    Engine::Debug::LogError("Load Data starting: " + linkData);
+    Engine::Debug::Log("Load Data starting: " + linkData);
     OnInitData();
     try {
         RecordJournal::Replay(Engine::ParentDirectory(LinkData()), Ops());
@@ -153,13 +167,21 @@ void BaseUserDataManager<T, B>::Load() {
         if (Ops().Exists(LinkData())) {
             B loaded = ReadRecordFile(LinkData());
             dataModel = std::move(loaded);
-            Engine::Debug::LogError("Load Data complete: " + linkData);
+            Engine::Debug::Log("Load Data complete: " + linkData);
             isHaveData = true;
             isGetDataDone = true;
             return;
         }
         CreateFresh();
-        Engine::Debug::LogError("CreateData complete: " + linkData);
+        Engine::Debug::Log("CreateData complete: " + linkData);
+    } catch (const OutOfReach& e) {
+        // The file stays exactly as it is; this run plays on a fresh record in memory and saves
+        // none, so a later run that can open it finds everything.
+        OnInitData();
+        Engine::KeptFiles::CannotOpen(linkData, e.read);
+        dataModel->OnInit();
+        OnCreateData();
+        isGetDataDone = true;
     } catch (const std::exception& e) {
         isGetDataDone = true;
         KeepDamagedFile();

@@ -133,8 +133,13 @@ bool WriteTogether(const std::string& dir, const std::vector<Entry>& entries, En
 void Replay(const std::string& dir, Engine::IFileOps& ops) {
     const std::string journal = Engine::JoinPath(dir, FILE_NAME);
     if (!ops.Exists(journal)) return;
-    const auto bytes = ops.ReadAll(journal);
-    const auto entries = bytes ? Decode(*bytes) : std::nullopt;
+    const Engine::FileRead read = ops.Read(journal);
+    if (Engine::OutOfReach(read.status)) {
+        // Left for a run that can read it; the records are used as they stand.
+        Engine::Debug::LogError("Records journal can't be read right now (" + Engine::ReadFailure(read) + "): " + journal);
+        return;
+    }
+    const auto entries = read.status == Engine::ReadStatus::Ok ? Decode(read.bytes) : std::nullopt;
     if (!entries) {
         Engine::Debug::LogWarning("Records journal damaged, ignored: " + journal);
         ops.Remove(journal);

@@ -59,12 +59,12 @@ void SaveGameManager::Commit(std::vector<std::uint8_t> bytes) {
 }
 
 void SaveGameManager::SaveGame() {
-    if (!TakeSnapshot() || linkData.empty()) return;
+    if (!TakeSnapshot() || !MayWrite()) return;
     PostWrite(EncodeRecord(*dataModel));
 }
 
 void SaveGameManager::SaveMove(UserDataManager* profile) {
-    const bool snapshot = TakeSnapshot() && !linkData.empty();
+    const bool snapshot = TakeSnapshot() && MayWrite();
     std::optional<std::vector<std::uint8_t>> held = profile ? profile->TakeHeldSave() : std::nullopt;
     const std::string dir = Engine::ParentDirectory(LinkData());
     // Without a game to save, or with the profile elsewhere, there is no unit to make.

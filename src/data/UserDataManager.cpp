@@ -19,7 +19,7 @@ void UserDataManager::Save() {
 std::optional<std::vector<std::uint8_t>> UserDataManager::TakeHeldSave() {
     const bool changed = holding && held;
     holding = held = false;
-    if (!changed || !dataModel || linkData.empty()) return std::nullopt;
+    if (!changed || !dataModel || !MayWrite()) return std::nullopt;
     return EncodeRecord(*dataModel);
 }
 
@@ -70,6 +70,9 @@ void UserDataManager::MigrateData() {
         m.starCount = old.starCount;
         m.tutorialRotate = old.tutorialRotate;
         m.tutorialStep = old.tutorialStep == OLD_TUTORIAL_DONE_STEP ? TUTORIAL_DONE_STEP : 0;
+    } catch (const OutOfReach& e) {
+        // Not lost: the fresh profile is not written, so a run that can open it migrates it then.
+        Engine::KeptFiles::CannotOpen(linkOldData, e.read);
     } catch (const std::exception& e) {
         Engine::Debug::LogError(std::string("Can't migrate: ") + linkOldData + " __error: " + e.what());
     }
@@ -146,8 +149,8 @@ void UserDataManager::SetNewMatch(bool isNewMatch) {
     Save();
 }
 
-void UserDataManager::AddPlayTime(int playTime) {
-    dataModel->playTimeThisMatch += playTime;
+void UserDataManager::AddPlayTime(std::int64_t playTime) {
+    dataModel->playTimeThisMatch = Engine::Clamp32(std::int64_t{dataModel->playTimeThisMatch} + Engine::Clamp32(playTime));
     Save();
 }
 

@@ -66,7 +66,8 @@ public:
     void Rated();
     void FinishMatch();
     void SetNewMatch(bool isNewMatch);
-    void AddPlayTime(int playTime);
+    // Held at the 32-bit field's limits, whatever a far-off clock makes of the seconds.
+    void AddPlayTime(std::int64_t playTime);
     void ResetPlayTime();
     void ChangeRotateTut(int amount);
     void SetDPI(float dpi);

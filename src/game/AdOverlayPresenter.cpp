@@ -84,12 +84,13 @@ public:
     GameObject* earnedStar = nullptr;
     std::vector<GameObject*> dancers;
 
-    bool Open(Mode m, double seconds, std::function<void(bool)> onDone) {
+    bool Open(Mode m, double seconds, std::function<void(bool)> onDone, std::function<void()> onEarned = {}) {
         if (mode != Mode::None) return false;
         mode = m;
         duration = std::max(0.0, seconds);
         elapsed = 0;
         done = std::move(onDone);
+        earned = std::move(onEarned);
         house->SetActive(m == Mode::House);
         video->SetActive(m == Mode::Video);
         gameObject()->SetActive(true);
@@ -103,6 +104,7 @@ public:
         if (mode == Mode::None) return;
         const bool watched = mode == Mode::Video && elapsed >= duration;
         mode = Mode::None;
+        earned = {};
         if (Utils::IsTopPanel(gameObject())) Utils::PopUIPanel();
         gameObject()->SetActive(false);
         // Taken out first: the callback may open the next ad.
@@ -124,8 +126,12 @@ public:
 
     void Update() override {
         if (mode == Mode::None) return;
-        elapsed += Time::unscaledDeltaTime;
+        // A paused app shows nothing: the video is not being watched, the close delay not sat out.
+        if (!Application::isPaused) elapsed += Time::unscaledDeltaTime;
         Refresh();
+        // Earned the moment "Reward earned!" shows, not when the player gets round to closing.
+        if (mode == Mode::Video && elapsed >= duration)
+            if (auto callback = std::exchange(earned, {})) callback();
         // Back does what the close button does, once there is one.
         if (Utils::IsPressedBackButton(gameObject()) && btnClose->activeSelf()) Close();
     }
@@ -174,6 +180,7 @@ private:
     Mode mode = Mode::None;
     double duration = 0, elapsed = 0;
     std::function<void(bool)> done;
+    std::function<void()> earned;
 
 public:
     float baseY = 0;
@@ -277,8 +284,9 @@ bool AdOverlayPresenter::ShowFullScreen(double closeDelaySeconds, std::function<
                           [onClosed = std::move(onClosed)](bool) { onClosed(); });
 }
 
-bool AdOverlayPresenter::ShowRewarded(double lengthSeconds, std::function<void(bool)> onFinished) {
-    return Overlay().Open(AdOverlayView::Mode::Video, lengthSeconds, std::move(onFinished));
+bool AdOverlayPresenter::ShowRewarded(double lengthSeconds, std::function<void()> onEarned,
+                                      std::function<void(bool)> onFinished) {
+    return Overlay().Open(AdOverlayView::Mode::Video, lengthSeconds, std::move(onFinished), std::move(onEarned));
 }
 
 // ---- The banner.
@@ -288,7 +296,20 @@ public:
     Canvas* canvas = nullptr;
     RectTransform* bar = nullptr;
     Image* background = nullptr;
-    void Update() override { MatchScreen(canvas); }
+    bool atTop = false;
+    void Update() override {
+        MatchScreen(canvas);
+        KeepClearOfInsets();
+    }
+    // Inside the safe area: above the home bar at the bottom, below the notch at the top.
+    void KeepClearOfInsets() {
+        const Rect safe = Screen::SafeArea();
+        const float inset = atTop ? static_cast<float>(Screen::height) - (safe.y + safe.height) : safe.y;
+        const float scale = canvas->scaleFactor() > 0 ? canvas->scaleFactor() : 1.0f;
+        const float shift = std::max(0.0f, inset) / scale;
+        const Vector2 at{0, atTop ? -shift : shift};
+        if (bar->anchoredPosition.x != at.x || bar->anchoredPosition.y != at.y) bar->anchoredPosition = at;
+    }
 };
 
 namespace {
@@ -342,7 +363,8 @@ void AdOverlayPresenter::ShowBanner(const std::string& adUnitId, BannerPosition 
     v.bar->anchorMax = {1, edge};
     v.bar->pivot = {0.5f, edge};
     v.bar->sizeDelta = {0, AdOverlayPresenter::BANNER_HEIGHT};
-    v.bar->anchoredPosition = {0, 0};
+    v.atTop = position == BannerPosition::TopCenter;
+    v.KeepClearOfInsets();
     v.background->color = background;
     v.gameObject()->SetActive(true);
 }

@@ -43,7 +43,8 @@ public:
     explicit AdOverlayPresenter(Brackle::Engine::Runtime& runtime) : runtime(runtime) {}
 
     bool ShowFullScreen(double closeDelaySeconds, std::function<void()> onClosed) override;
-    bool ShowRewarded(double lengthSeconds, std::function<void(bool watchedToEnd)> onFinished) override;
+    bool ShowRewarded(double lengthSeconds, std::function<void()> onEarned,
+                      std::function<void(bool watchedToEnd)> onFinished) override;
     void ShowBanner(const std::string& adUnitId, Brackle::Engine::BannerPosition position,
                     Brackle::Engine::Color background) override;
     void HideBanner(const std::string& adUnitId) override;

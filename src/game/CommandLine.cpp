@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/engine/Device.h"
 #include "tutorial/TutorialInGame.h"
 
 namespace Brackle::Quillory::Main {
@@ -22,6 +23,18 @@ bool ParseTutorialStep(const std::string& text, int& step) {
     if (!ParseWholeNumber(text, 0, TutorialInGame::LAST_STEP, n)) return false;
     step = static_cast<int>(n);
     return true;
+}
+
+bool ParseMemoryMB(const std::string& text, int& megabytes) {
+    long long n = 0;
+    if (!ParseWholeNumber(text, 1, 1 << 24, n)) return false;
+    megabytes = static_cast<int>(n);
+    return true;
+}
+
+void UseDeviceMemory(int megabytes) {
+    Brackle::Engine::SystemInfo::systemMemorySize = megabytes;
+    Brackle::Engine::SystemInfo::memoryLeftMB = megabytes / 4;
 }
 
 bool ParseSize(const std::string& text, int& width, int& height) {

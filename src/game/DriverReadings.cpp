@@ -5,6 +5,7 @@
 #include "core/rules/BoardLayout.h"
 #include "data/SaveGameManager.h"
 #include "data/UserDataManager.h"
+#include "platform/engine/Device.h"
 #include "platform/engine/RectTransform.h"
 #include "session/InGameState.h"
 #include "session/ScoreManager.h"
@@ -40,7 +41,17 @@ json TutorialJson() {
     json accept = json::array();
     for (const GridPos& a : t->IndexAccept()) accept.push_back(json::array({a.x, a.y}));
     const TutorialOverlay* o = t->Overlay();
+    // The hand in screen pixels (y down), as a pointer would follow it.
+    json hand = nullptr;
+    if (o && o->IsHandShown()) {
+        const float h = static_cast<float>(Screen::height);
+        const Vector3 from = o->HandStart(), to = o->HandEnd();
+        const bool drag = o->ShownHandBehavior() == HandBehavior::Drag;
+        hand = json{{"gesture", drag ? "drag" : "tap"}, {"from", json::array({from.x, h - from.y})}};
+        if (drag) hand["to"] = json::array({to.x, h - to.y});
+    }
     return json{{"step", t->CurStep()},
+                {"hand", std::move(hand)},
                 {"active", t->IsShowTutorial()},
                 {"customMatch", t->IsCustomMatch()},
                 {"condition", NextStepConditionName(t->CurPassCondition())},
@@ -101,12 +112,7 @@ Vector3 PieceTopLeftWorld(const GroupTiles& piece) {
     return parent ? parent->TransformPoint(local) : local;
 }
 
-Vector3 CellTopLeftWorld(const HolderBar& board, int row, int col) {
-    const Vec2f centre = board.layout.CellCentre({board.curLocalPos.x, board.curLocalPos.y}, row, col);
-    const Vector3 local{centre.x - board.settings.tileXSize / 2.0f, centre.y + board.settings.tileYSize / 2.0f, 0};
-    RectTransform* parent = board.transform()->parent();
-    return parent ? parent->TransformPoint(local) : local;
-}
+Vector3 CellTopLeftWorld(const HolderBar& board, int row, int col) { return board.CellTopLeftWorld(row, col); }
 
 nlohmann::json GameStateJson(int activeScene) {
     json s;

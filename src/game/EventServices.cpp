@@ -10,7 +10,7 @@ using namespace Brackle::Engine;
 
 namespace {
 
-std::unique_ptr<EventCollector> MakeCollector(std::string url, bool network) {
+std::unique_ptr<EventCollector> MakeCollector(const std::string& dataDir, std::string url, bool network) {
     if (!network) return nullptr;
     if (url.empty()) url = PlayerPrefs::GetString(COLLECTOR_URL_SETTING);
     if (url.empty()) return nullptr;
@@ -24,8 +24,15 @@ std::unique_ptr<EventCollector> MakeCollector(std::string url, bool network) {
 #else
     EventCollectorOptions o;
     o.url = std::move(url);
+    o.files = {JoinPath(dataDir, ANALYTICS_FILE_NAME), JoinPath(dataDir, ATTRIBUTION_FILE_NAME)};
     return std::make_unique<EventCollector>(std::move(o));
 #endif
+}
+
+EventLogFileOptions FileOptions(const std::unique_ptr<EventCollector>& collector) {
+    EventLogFileOptions o;
+    if (collector) o.onWritten = collector->Waker();
+    return o;
 }
 
 }  // namespace
@@ -43,16 +50,16 @@ AdjustAnalytics::Setup AttributionSetupFromSettings() {
 }
 
 EventServices::EventServices(const std::string& dataDir, std::string collectorUrl, bool network, SerialWorker& worker)
-    : collector(MakeCollector(std::move(collectorUrl), network)),
-      analyticsFile(JoinPath(dataDir, ANALYTICS_FILE_NAME), worker),
-      attributionFile(JoinPath(dataDir, ATTRIBUTION_FILE_NAME), worker),
-      analyticsChannel(analyticsFile, collector.get()),
-      attributionChannel(attributionFile, collector.get()),
+    : collector(MakeCollector(dataDir, std::move(collectorUrl), network)),
+      analyticsFile(JoinPath(dataDir, ANALYTICS_FILE_NAME), worker, FileOptions(collector)),
+      attributionFile(JoinPath(dataDir, ATTRIBUTION_FILE_NAME), worker, FileOptions(collector)),
+      analyticsChannel(analyticsFile),
+      attributionChannel(attributionFile),
       analytics(analyticsChannel),
       attribution(attributionChannel),
       social(attributionChannel) {}
 
-// The files are flushed by their own destructors; the collector's last try comes first.
+// The files are flushed by their own destructors; the collector, which sends from them, goes last.
 EventServices::~EventServices() = default;
 
 bool EventServices::Flush(std::chrono::milliseconds timeout) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/engine/Threads.h"
+#include "platform/services/EventCollector.h"
 #include "platform/services/FileEventServices.h"
 #include "services/AnalyticManager.h"
 

@@ -24,11 +24,11 @@ CommonMaxMediationAdFactory::Settings FactorySettings(const AdServices& services
     CommonMaxMediationAdFactory::Settings settings;
     settings.sdkKey = services.sdkKey;
     bool haveEditorSet = false;
+    std::size_t unknown = 0;
     for (const AdUnitKeys& entry : services.adUnitKeys) {
         auto keys = CommonMaxMediationAdFactory::MaxMediationAdUnitKeys::From(entry);
         if (!keys) {
-            // The identifiers themselves stay out of the log.
-            Brackle::Ads::AdLog::Write("ad unit settings for an unknown platform \"" + entry.platform + "\" are ignored");
+            ++unknown;
             continue;
         }
         if (keys->AdPlatform() == Brackle::Ads::AdOperationSystem::Editor) {
@@ -38,6 +38,10 @@ CommonMaxMediationAdFactory::Settings FactorySettings(const AdServices& services
             settings.supportedPlatformAdUnitKeys.push_back(*keys);
         }
     }
+    // One line however many a hostile file names; the names and identifiers stay out of the log.
+    if (unknown > 0)
+        Brackle::Ads::AdLog::WriteFailure("ad unit settings for " + std::to_string(unknown) + " unknown platform" +
+                                   (unknown == 1 ? "" : "s") + " are ignored");
     return settings;
 }
 

@@ -71,7 +71,8 @@ GameApp::GameApp(IBackend& backend, GameOptions opts) : options(std::move(opts))
                                                     SerialWorker::Shared());
     ads = MakeLocalAdNetwork(*runtime, options.adNetworkSettings, options.dataDir);
     if (options.desktopReminders)
-        desktopReminders = std::make_unique<DesktopReminders>(commandRunner, AssetPath("art/reminders"));
+        desktopReminders =
+            std::make_unique<DesktopReminders>(commandRunner, AssetPath("art/reminders"), IsOnPath, options.dataDir);
     notifications = std::make_unique<FileNotificationService>(options.dataDir, desktopReminders.get());
 
     pendingTutorialStep = options.tutorialStep;

@@ -150,7 +150,7 @@ void GamePopupHost::ShowRewardedVideo(std::function<void(const Brackle::Ads::AdI
     absent.ShowRewardedVideo(std::move(onSuccess), source);
 }
 
-int GamePopupHost::LastAdTimeStamp() {
+std::int64_t GamePopupHost::LastAdTimeStamp() {
     return AdManager::IsAlive() ? AdManager::Instance().LastAdTimeStamp() : absent.LastAdTimeStamp();
 }
 

@@ -37,7 +37,7 @@ public:
     void ShowForceAd(int adToShow, const std::string& reason, std::function<void()> callback) override;
     void ShowRewardedVideo(std::function<void(const Brackle::Ads::AdInfo&)> onSuccess,
                            Brackle::Ads::AdSourceCalled source) override;
-    int LastAdTimeStamp() override;
+    std::int64_t LastAdTimeStamp() override;
     int TimeToShowRating() override;
     void LogOutOfRotateClick() override;
 

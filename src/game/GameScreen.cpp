@@ -114,6 +114,7 @@ GameScreen BuildGameScreen(GameObject* root, const BoardContent& board, const Pi
     screen.popups = BuildPopupManager(root, popupHost);
     screen.popups->puConfigs.SetPrefab(PUType::STAR_BOX, MakeStarBoxPUPrefab(session),
                                        PopupOrderFromAssets(PUType::STAR_BOX));
+    ShowUnreadableNotice(wiring);
 
     TutorialParts lessonParts;
     lessonParts.board = screen.board;

@@ -3,7 +3,9 @@
 #include "ads/policy/AdManager.h"
 #include "core/CreateGroupZone.h"
 #include "data/SaveGameManager.h"
+#include "platform/engine/FileOps.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Threads.h"
 #include "services/AnalyticManager.h"
 #include "session/InGameState.h"
 #include "session/ScoreManager.h"
@@ -28,7 +30,7 @@ void ConnectArrivals(GameWiring& wiring, EffectManager& effects, ScoreManager* s
         if (StarBoxManager* m = b.Get()) m->AddStar(stars);
     }));
     wiring.connections.push_back(effects.onRotateArrived.Connect([g = ObjectRef<InGameState>(state)](int amount) {
-        if (InGameState* m = g.Get()) m->onRotateEffectAdd.Invoke(amount);
+        if (InGameState* m = g.Get()) m->RotateEffectLanded(amount);
     }));
 }
 
@@ -72,6 +74,15 @@ void ConnectSaveNotice(GameWiring& wiring, SaveGameManager& store) {
         const SessionLinksPtr l = links.lock();
         if (ISessionScreens* screens = l ? l->screens.Get() : nullptr) screens->ShowToast(SAVE_FAILED_NOTICE);
     }));
+}
+
+void ShowUnreadableNotice(GameWiring& wiring) {
+    const std::weak_ptr<SessionLinks> links = wiring.links;
+    Brackle::Engine::MainLoopQueue::Shared().Post([links] {
+        const SessionLinksPtr l = links.lock();
+        ISessionScreens* screens = l ? l->screens.Get() : nullptr;
+        if (screens && Brackle::Engine::KeptFiles::TakeNotice()) screens->ShowToast(UNREADABLE_NOTICE);
+    });
 }
 
 void ConnectMatchEnd(GameWiring& wiring, InGameState& state) {

@@ -20,6 +20,9 @@ class SaveGameManager;
 
 // The toast shown when the saved game stops being written.
 inline constexpr const char* SAVE_FAILED_NOTICE = "Progress can't be saved right now";
+// The toast shown once a run when a record or the settings could not be opened, and were left as
+// they are.
+inline constexpr const char* UNREADABLE_NOTICE = "Your progress can't be read right now; nothing was changed";
 
 // Lives on the game screen's root and holds what its parts share: the links and the
 // connections made between them, which end with the screen.
@@ -50,5 +53,8 @@ void ConnectMatchEnd(GameWiring& wiring, InGameState& state);
 void ConnectMatchFacts(InGameState& state, ScoreManager* score);
 // The player is told, by a toast, when the saved game's writes begin to fail.
 void ConnectSaveNotice(GameWiring& wiring, SaveGameManager& store);
+// On the next frame, once the popups are there: tells the player, once a run, that a kept file
+// could not be opened.
+void ShowUnreadableNotice(GameWiring& wiring);
 
 }  // namespace Brackle::Quillory::Main

@@ -9,6 +9,7 @@
 #include "common/Helper.h"
 #include "data/SettingKeys.h"
 #include "data/UserDataManager.h"
+#include "platform/engine/NumberText.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Settings.h"
@@ -49,36 +50,6 @@ std::string Joined(const std::array<std::int32_t, 3>& n) { return Joined({n[0], 
 
 std::string ButtonClickText(const std::string& buttonClick) { return buttonClick.empty() ? "NULL" : buttonClick; }
 
-// The general format of a 32-bit float: its shortest round-trip digits, in fixed notation
-// unless the exponent is below -4 or reaches the larger of the digit count and 9.
-std::string FloatText(float v) {
-    if (std::isnan(v)) return "NaN";
-    if (std::isinf(v)) return v < 0 ? "-Infinity" : "Infinity";
-    std::string out = std::signbit(v) ? "-" : "";
-    if (v == 0) return out + "0";
-    char buf[48];
-    const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific);
-    const std::string_view text(buf, static_cast<std::size_t>(r.ptr - buf));
-    const std::size_t e = text.find('e');
-    std::string digits;
-    for (char c : text.substr(0, e))
-        if (c != '.') digits += c;
-    int exp = 0;
-    std::from_chars(text.data() + e + 1 + (text[e + 1] == '+'), text.data() + text.size(), exp);
-    const int count = static_cast<int>(digits.size());
-    if (exp < -4 || exp >= std::max(count, 9)) {
-        out += digits[0];
-        if (count > 1) out += "." + digits.substr(1);
-        out += exp < 0 ? "E-" : "E+";
-        const std::string e10 = std::to_string(exp < 0 ? -exp : exp);
-        return out + (e10.size() < 2 ? "0" : "") + e10;
-    }
-    if (exp < 0) return out + "0." + std::string(static_cast<std::size_t>(-exp - 1), '0') + digits;
-    const auto whole = static_cast<std::size_t>(exp + 1);
-    if (digits.size() <= whole) return out + digits + std::string(whole - digits.size(), '0');
-    return out + digits.substr(0, whole) + "." + digits.substr(whole);
-}
-
 }  // namespace
 
 std::string AnalyticText(const AnalyticValue& value) {
@@ -87,7 +58,7 @@ std::string AnalyticText(const AnalyticValue& value) {
             using V = std::decay_t<decltype(v)>;
             if constexpr (std::is_same_v<V, std::monostate>) return {};
             else if constexpr (std::is_same_v<V, std::string>) return v;
-            else if constexpr (std::is_same_v<V, float>) return FloatText(v);
+            else if constexpr (std::is_same_v<V, float>) return Brackle::Engine::GeneralNumberText(v);
             else if constexpr (std::is_same_v<V, bool>) return v ? "True" : "False";
             else return std::to_string(v);
         },
@@ -196,7 +167,7 @@ void AnalyticManager::LogTutorial(int step) {
 void AnalyticManager::LogTutorialPerSecs() {
     const MatchFacts f = Facts();
     const UserDataModel& p = Profile();
-    const long long seconds = static_cast<long long>(Helper::GetTimestampSecond()) + p.playTimeThisMatch - f.startPlayTime;
+    const long long seconds = Helper::GetTimestampSecond() + p.playTimeThisMatch - f.startPlayTime;
     objEvent = {{"Matchnumber_Score_Move_Match_Time", Joined({p.matchCount, f.score, f.drops, f.scoringMatches, seconds})}};
     LogEventFirebase("LogTutorialPerSecs", objEvent);
 }

@@ -49,7 +49,7 @@ struct MatchFacts {
     int drops = 0;
     int rotationsUsed = 0;
     int liftCount = 0;
-    int startPlayTime = 0;   // Unix seconds the controller's game (re)started
+    std::int64_t startPlayTime = 0;  // Unix seconds the controller's game (re)started
 };
 
 class AnalyticManager : public Brackle::Singleton::MonoSingleton<AnalyticManager>, public IAnalyticsSink {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <stdexcept>
 
 #include "common/AdminLog.h"
 #include "common/Helper.h"
@@ -79,8 +80,9 @@ RotationBalance BalanceOf(const InGameState& s) {
 
 void InGameState::Awake() {
     if (!AwakeSingleton()) return;
-    MAX_ROTATE_PER_MATCH = RemoteValues::Current().FreeRotatePerMatch();
-    SetRotateAmountFree(MAX_ROTATE_PER_MATCH);
+    if (links && !links->controller) links->controller = this;
+    maxRotatePerMatch = RemoteValues::Current().FreeRotatePerMatch();
+    SetRotateAmountFree(maxRotatePerMatch);
     if (SaveGameManager::IsAlive()) {
         SaveGameManager& store = SaveGameManager::Instance();
         store.SetSnapshotProvider(&InGameState::FillSaveGame);
@@ -166,7 +168,7 @@ void InGameState::PlayRotateEffect() {
 
 void InGameState::SetIsDrag(bool value) {
     isDrag = value;
-    if (CreateGroupZone::IsAlive()) CreateGroupZone::Instance().CancelPlayAnimRotate();
+    if (CreateGroupZone* tray = links ? links->tray.Get() : nullptr) tray->CancelPlayAnimRotate();
 }
 
 void InGameState::SetIsEndDrag(bool value) {
@@ -175,7 +177,7 @@ void InGameState::SetIsEndDrag(bool value) {
         // The move's profile changes (a borrowed rotation charged, a finished match counted)
         // reach the disk with the move's saved game, as one unit.
         const HeldProfileSaves move(isDropSuccess && UserDataManager::IsAlive() ? &UserDataManager::Instance() : nullptr);
-        HolderBar::Instance().TurnOffHolders();
+        Links().Board().TurnOffHolders();
         if (links && links->lesson) links->lesson->OnEndDragGroup();
         if (isDropSuccess) CarryOutMove();
         onEndDrag.Run();
@@ -190,7 +192,7 @@ void InGameState::SetIsEndDrag(bool value) {
                 case Settle::Forgiven: SetRotateAmountFree(b.rotateAmountFree); break;
                 case Settle::None: break;
             }
-            CreateGroupZone& tray = CreateGroupZone::Instance();
+            CreateGroupZone& tray = Links().Tray();
             tray.RefreshGroups();
             tray.CheckIsGameOver();
             moveCount += 1;
@@ -207,11 +209,11 @@ void InGameState::SetIsEndDrag(bool value) {
 // The accepted drop, one way: the score counts the placed tiles, the ad policy the move, the
 // board places the piece and reports what it released, and the score takes that outcome.
 void InGameState::CarryOutMove() {
-    ScoreManager& score = ScoreManager::Instance();
+    ScoreManager& score = Links().ScoreKeeper();
     score.PutOnBoardScore();
     if (IAdPolicy* ads = links ? links->ads.Get() : nullptr) ads->CountMove();
     PlaySound(SoundInfoType::TILE);
-    const DropOutcome outcome = HolderBar::Instance().SetTilesAndScore();
+    const DropOutcome outcome = Links().Board().SetTilesAndScore();
     score.CalculateScore(outcome.releasedCount, 0, outcome.posTxtScore);
 }
 
@@ -238,11 +240,11 @@ void InGameState::WaitToRestartGame(bool inIsReset) {
     if (inIsReset) SetupNewMatch(true);
     SaveGameManager::Instance().RestartGame();
     ThemeManager::Instance().RestartGame();
-    ScoreManager::Instance().RestartGame();
-    HolderBar::Instance().RestartGame();
-    rotateAmountFree = MAX_ROTATE_PER_MATCH;
+    Links().ScoreKeeper().RestartGame();
+    Links().Board().RestartGame();
+    rotateAmountFree = maxRotatePerMatch;
     onRotate.Invoke(SaturatingAdd(RotateAmountTotal(), -std::max(UserDataManager::Instance().tempRotateClaimed, -INT_MAX)));
-    CreateGroupZone::Instance().RestartGame();
+    Links().Tray().RestartGame();
     rotateUsed = 0;
     startPlayTime = Helper::GetTimestampSecond();
     moveCount = 0;
@@ -275,7 +277,7 @@ void InGameState::OnApplicationPause(bool paused) {
         UserDataManager::Instance().AddPlayTime(startPauseTime - startPlayTime);
         return;
     }
-    const int now = Helper::GetTimestampSecond();
+    const std::int64_t now = Helper::GetTimestampSecond();
     startPlayTime = now;
     // A drag cut by the pause ends as a failed drop: the piece goes back to its slot.
     isDropSuccess = false;
@@ -288,6 +290,11 @@ void InGameState::OnApplicationPause(bool paused) {
 
 // ---- Saved game.
 
+const SessionLinks& InGameState::Links() const {
+    if (!links) throw std::logic_error("InGameState: no links handed in");
+    return *links;
+}
+
 bool InGameState::FillSaveGame(SaveGameModel& model) {
     if (!InGameState::IsAlive()) return false;
     const InGameState& game = InGameState::Instance();
@@ -296,12 +303,13 @@ bool InGameState::FillSaveGame(SaveGameModel& model) {
         return true;
     }
     model.isSave = true;
-    model.holderArr = RowInt::Serialize(HolderBar::Instance().holdersDataInt);
-    const ScoreManager& score = ScoreManager::Instance();
+    const SessionLinks& parts = game.Links();
+    model.holderArr = RowInt::Serialize(parts.Board().holdersDataInt);
+    const ScoreManager& score = parts.ScoreKeeper();
     model.score = score.Score();
     model.freeRotate = game.rotateAmountFree;
     std::vector<GroupSerialize> slots(3);
-    const auto& groups = CreateGroupZone::Instance().GroupTilesInfo();
+    const auto& groups = parts.Tray().GroupTilesInfo();
     for (std::size_t i = 0; i < slots.size() && i < groups.size(); ++i) {
         const GroupTiles* piece = groups[i];
         if (!piece || !piece->IsActive()) continue;

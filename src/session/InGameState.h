@@ -21,21 +21,25 @@ public:
     InGameState() = default;
     explicit InGameState(SessionLinksPtr links) : links(std::move(links)) {}
 
-    // Free rotations granted per game (remote freeRotatePerMatch), set at creation.
-    static inline int MAX_ROTATE_PER_MATCH = RemoteValues::BuiltIn().FreeRotatePerMatch();
+    // Free rotations granted per game: the remote freeRotatePerMatch as it stood when this
+    // controller woke.
+    int MaxRotatePerMatch() const { return maxRotatePerMatch; }
     // The ad-loading cover never stays longer than this.
     static constexpr float LOADING_AD_MAX_SECONDS = 4.0f;
 
     int rotateAmountFree = 0;  // may go below 0 while rotations are borrowed from the items
     int rotateUsed = 0;
     int moveCount = 0;
-    int startPlayTime = 0;
-    int startPauseTime = 0;
+    // Unix seconds, in 64 bits: a device clock set past 2038 neither wraps nor overflows.
+    std::int64_t startPlayTime = 0;
+    std::int64_t startPauseTime = 0;
     bool isReset = false;
     bool isShowAdOnPause = true;
     Brackle::Engine::Vector2 factorScreenDif{1, 1};
-    Brackle::Engine::Event<int> onRotate;           // new total when the free balance is set
-    Brackle::Engine::Event<int> onRotateEffectAdd;  // amount of a landed rotation-reward effect
+    // New total when the free balance is set; only the controller fires it.
+    Brackle::Engine::Signal<InGameState, int> onRotate;
+    // Amount of a landed rotation-reward effect (see RotateEffectLanded).
+    Brackle::Engine::Signal<InGameState, int> onRotateEffectAdd;
     // A match ended (its number), after its play time was added and before it was reset;
     // analytics and attribution, which stand above the session, connect to it.
     Brackle::Engine::Signal<InGameState, int> onMatchEnd;
@@ -53,6 +57,8 @@ public:
     void IncreaseRotateOnRotate() override;
     void DecreaseRotateOnRotate() override;
     void PlayRotateEffect();
+    // A flying rotation reward reached the counters: tells the listeners of onRotateEffectAdd.
+    void RotateEffectLanded(int amount) { onRotateEffectAdd.Invoke(amount); }
 
     // ---- Drag flags.
     bool IsDrag() const override { return isDrag; }
@@ -64,7 +70,7 @@ public:
     bool IsGameOver() const override { return isGameOver; }
     void SetIsGameOver(bool value) override;
     Brackle::Engine::Vector2 FactorScreenDif() const { return factorScreenDif; }
-    int StartPauseTime() const { return startPauseTime; }
+    std::int64_t StartPauseTime() const { return startPauseTime; }
     Brackle::Engine::ActionList& OnEndDrag() override { return onEndDrag; }
     Brackle::Engine::ActionList& OnApplicationPauseEvent() override { return onApplicationPauseEvent; }
 
@@ -85,6 +91,8 @@ public:
 private:
     void ResumeSavedGame(SaveGameModel& saved);
     void CarryOutMove();
+    // The board, tray and score of this screen; fails when none were handed in.
+    const SessionLinks& Links() const;
     bool IsScriptedMatch() const { return links && links->IsScriptedMatch(); }
     void CompleteIfWaiting(NextStepCondition c) const {
         if (links) links->CompleteIfWaiting(c);
@@ -94,6 +102,7 @@ private:
     bool isDropSuccess = false;
     bool isEndDrag = false;
     bool isGameOver = false;
+    int maxRotatePerMatch = RemoteValues::BuiltIn().FreeRotatePerMatch();
     Brackle::Engine::ScopedConnection closeAllConnection;
     Brackle::Engine::Tween loadingAdTimeout;
 };

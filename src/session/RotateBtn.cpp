@@ -31,8 +31,9 @@ void RotateBtn::OnCloned(const Brackle::Engine::CloneMap& map) {
 }
 
 void RotateBtn::Start() {
-    if (InGameState::IsAlive() && !onRotate.Connected()) {
-        InGameState& game = InGameState::Instance();
+    InGameState* controller = links ? links->controller.Get() : nullptr;
+    if (controller && !onRotate.Connected()) {
+        InGameState& game = *controller;
         onRotate = game.onRotate.Connect([this](int total) { RotateUpdate(total); });
         onEffect = game.onRotateEffectAdd.Connect([this](int amount) { PlayFXRotate(amount); });
         onImmediate = UserDataManager::Instance().OnChangeRotateImmediate.Connect([this] { OnChangeRotateImmediate(); });
@@ -88,7 +89,7 @@ void RotateBtn::RotateUpdate(int amount) {
 }
 
 void RotateBtn::OnChangeRotateImmediate() {
-    if (InGameState::IsAlive()) RotateUpdate(InGameState::Instance().RotateAmountTotal());
+    if (InGameState* game = links ? links->controller.Get() : nullptr) RotateUpdate(game->RotateAmountTotal());
 }
 
 void RotateBtn::SetActive(bool value) {

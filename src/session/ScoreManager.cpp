@@ -24,6 +24,7 @@ namespace TS = Brackle::Engine::TweenShortcuts;
 
 void ScoreManager::Awake() {
     if (!AwakeSingleton()) return;
+    if (links && !links->scoreKeeper) links->scoreKeeper = this;
     if (auto* lab = objTestLab.Get()) lab->SetActive(false);
     LoadDifficultyData();
 }
@@ -54,8 +55,11 @@ void ScoreManager::Start() {
     SetDiffIndex();
     if (!difficulties.empty()) curDifficultyIndex = FirstHoldingBandFrom(difficulties, curDifficultyIndex, state.score);
     // A game at its best is celebrated, but a score of 0 is no best: a profile without one would
-    // otherwise open the first-best lesson's popup before any move.
-    if (state.score == state.highScore && state.score > 0) SetIsShowNewBest(true);
+    // otherwise open the first-best lesson's popup before any move. The first-best lesson's best
+    // was set by the tutorial, not made by this game: it must be beaten, as in play.
+    const bool lessonBest = links && links->LessonWaitsFor(NextStepCondition::OPEN_NEWBEST);
+    const bool atBest = lessonBest ? state.score > (stored ? storedBest : 0) : state.score == state.highScore;
+    if (atBest && state.score > 0) SetIsShowNewBest(true);
 }
 
 void ScoreManager::OnDestroy() {
@@ -76,6 +80,13 @@ void ScoreManager::OnApplicationQuit() {
 void ScoreManager::StoreHighScore() {
     PlayerPrefs::SetInt(HIGH_SCORE_KEY, state.highScore);
     PlayerPrefs::Save();
+}
+
+void ScoreManager::RestoreHighScore(int best) {
+    if (best <= state.highScore) return;
+    state.highScore = best;
+    SetHighScoreUI(best);
+    StoreHighScore();
 }
 
 StreakTiming ScoreManager::Timing() const {
@@ -110,9 +121,10 @@ void ScoreManager::CalculateScore(int inScore, int /*combo*/, Brackle::Engine::V
     if (r.newBest) OnNewBest();
     IAdPolicy* ads = links ? links->ads.Get() : nullptr;
     if (ads && ads->CheckShowForceAd(true)) {
-        InGameState::Instance().StopPlayGame(true);
-        ads->ShowForceAd(1, "Score", [] {
-            if (InGameState::IsAlive()) InGameState::Instance().StopPlayGame(false);
+        InGameState* game = links->controller.Get();
+        if (game) game->StopPlayGame(true);
+        ads->ShowForceAd(1, "Score", [controller = links->controller] {
+            if (InGameState* g = controller.Get()) g->StopPlayGame(false);
         });
     }
 }

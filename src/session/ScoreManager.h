@@ -93,6 +93,9 @@ public:
     void SetHighScoreUI(int value);
     int Score() const { return state.score; }
     int HighScore() const { return state.highScore; }
+    // A best held elsewhere comes back (the one the tutorial set aside): the higher one stays,
+    // written at once.
+    void RestoreHighScore(int best);
     int StreakBonus() const { return state.streakBonus; }
     int MatchCount() const { return state.matchCount; }
     int LiftCount() const { return liftCount; }

@@ -58,10 +58,19 @@ public:
     virtual bool IsShowForceAdPauseApp() const = 0;
 };
 
+class InGameState;
+class ScoreManager;
+
 struct SessionLinks : CoreLinks {
     Link<ISessionScreens> screens;
     Link<ISessionEffects> sessionEffects;
     Link<IAdPolicy> ads;
+    // The session's own parts of the same screen; each joins the links it is handed.
+    Link<InGameState> controller;
+    Link<ScoreManager> scoreKeeper;
+
+    InGameState& Controller() const;
+    ScoreManager& ScoreKeeper() const;
 };
 
 using SessionLinksPtr = std::shared_ptr<SessionLinks>;

@@ -49,23 +49,32 @@ const char* const SIM_HELP =
     "  --remote-config FILE  remote values from a JSON file\n"
     "  --no-network          no network: built-in values only\n"
     "  --analytics-collector URL  also post analytics and attribution events to this http(s)\n"
-    "                        address (they always go to analytics.jsonl and attribution.jsonl);\n"
+    "                        address (they always go to analytics.jsonl and attribution.jsonl,\n"
+    "                        which are the outbox: sent from, and kept across quits until the\n"
+    "                        collector takes them; see the README for the protocol);\n"
     "                        not with --no-network\n"
     "  --time UNIX           the wall clock starts here and moves with the virtual clock\n"
     "  --assets DIR          authored assets directory\n"
     "  --ad-network FILE     the test ad network's settings (default: ad_network.json of the data\n"
     "                        directory, else the built-in one)\n"
     "  --tutorial-step N     start with the profile at tutorial step N (0-31; 31: finished)\n"
-    "  --memory MB           the device's memory that the ad checks read (default: this machine's)\n"
+    "  --memory MB           the device's memory, which the ad checks read; its memory probe\n"
+    "                        reports a quarter of it as left (below about 1000: a weak device;\n"
+    "                        default: this machine's, without a probe)\n"
     "  --os TEXT             the device's system description that the ad checks read, e.g.\n"
     "                        \"Android OS 9 / API-28\" (default: this machine's)\n"
     "  --tz ZONE             local time zone of the reminders (e.g. Europe/Berlin, UTC)\n"
     "  --devtools            the developer tools: F12 opens the admin panel\n"
     "  --help                show this text\n"
-    "Commands: advance, until, state, drop, rotate, click, objects, back, pause\n"
+    "Commands: advance, until, state, drop, drag ({\"cmd\":\"drag\",\"from\":[X,Y],\"to\":[X,Y]}: a\n"
+    "finger pressed at one screen point, moved to the other and lifted, as a player drags), rotate,\n"
+    "click, objects, back, pause\n"
     "({\"cmd\":\"pause\",\"seconds\":S,\"resume\":false}: the game stays in the background, the wall\n"
     "clock S seconds on, and nothing plays until {\"cmd\":\"resume\"}), resume, screenshot, log,\n"
-    "events (the analytics and attribution events since the last call), quit, setup, notifications,\n"
+    "events (the analytics and attribution events since the last call, in order, each\n"
+    "{\"service\",\"name\",\"params\":[[name,value],...],\"id\",\"time\"} as in its line of the event\n"
+    "files: id 32 hex digits naming the event alone, time the client's Unix milliseconds), quit,\n"
+    "setup, notifications,\n"
     "key, ads ({\"cmd\":\"ads\",\"fill\":F,\"loadDelay\":S,\"error\":TEXT}: the test ad network's\n"
     "fill rate 0..1, load delay in seconds and no-fill error text from now on; each is optional).\n"
     "Every other line gets {\"ok\":false,\"error\":...} and the simulator goes on;\n"
@@ -139,11 +148,12 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& o, bool& 
             o.time = n;
         } else if (a == "--memory") {
             if (!value(v)) return false;
-            if (!ParseWholeNumber(v, 1, 1 << 24, n)) {
+            int mb = 0;
+            if (!ParseMemoryMB(v, mb)) {
                 error = "--memory needs a whole number of megabytes from 1 to 16777216";
                 return false;
             }
-            o.memoryMB = static_cast<int>(n);
+            o.memoryMB = mb;
         } else if (a == "--os") {
             if (!value(v)) return false;
             if (v.empty() || v.size() > 200) {
@@ -262,7 +272,8 @@ SimServer::UnflushedFiles::~UnflushedFiles() {
 
 SimServer::SimServer(SimOptions opts) : options(std::move(opts)), logBuffer(std::make_shared<LogBuffer>()) {
     if (options.seed) Random::Seed(*options.seed);
-    if (options.memoryMB) SystemInfo::systemMemorySize = *options.memoryMB;
+    if (options.memoryMB) UseDeviceMemory(*options.memoryMB);
+    else SystemInfo::memoryLeftMB.reset();
     if (options.operatingSystem) SystemInfo::operatingSystem = *options.operatingSystem;
     // The device facts may have changed: the API level is read afresh.
     Brackle::Ads::AdDevice::Set(nullptr);
@@ -306,7 +317,11 @@ SimServer::SimServer(SimOptions opts) : options(std::move(opts)), logBuffer(std:
         if (j.is_discarded()) return;
         // Bounded, so a long run nobody asks cannot grow without end.
         if (recentEvents.size() >= 10000) recentEvents.erase(recentEvents.begin());
-        recentEvents.push_back(json{{"service", j.at("service")}, {"name", j.at("name")}, {"params", j.at("params")}});
+        recentEvents.push_back(json{{"service", j.at("service")},
+                                    {"name", j.at("name")},
+                                    {"params", j.at("params")},
+                                    {"id", j.value("id", "")},
+                                    {"time", j.value("time", std::int64_t{0})}});
     };
     app->Events().AnalyticsChannel().onRecord = record;
     app->Events().AttributionChannel().onRecord = record;
@@ -353,7 +368,7 @@ json SimServer::HandleJson(const json& c) {
         if (it == c.end() || !it->is_string()) return Fail("missing cmd");
         const std::string cmd = it->get<std::string>();
         // A game in the background is not running: nothing plays or takes input until it returns.
-        if (inBackground && (cmd == "advance" || cmd == "until" || cmd == "drop" || cmd == "rotate" || cmd == "click" ||
+        if (inBackground && (cmd == "advance" || cmd == "until" || cmd == "drop" || cmd == "drag" || cmd == "rotate" || cmd == "click" ||
                              cmd == "back" || cmd == "key" || cmd == "setup"))
             return Fail("the game is in the background: resume first");
         if (cmd == "advance") return Advance(c);
@@ -365,6 +380,7 @@ json SimServer::HandleJson(const json& c) {
         }
         if (cmd == "drop") return Drop(c);
         if (cmd == "rotate") return Rotate(c);
+        if (cmd == "drag") return Drag(c);
         if (cmd == "click") return Click(c);
         if (cmd == "objects") return Objects();
         if (cmd == "back") return Back();
@@ -541,6 +557,34 @@ json SimServer::Drop(const json& c) {
     if (SaveGameManager* save = Alive<SaveGameManager>()) save->FlushPendingWrites();
     if (accepted && game->moveCount > movesBefore) return json{{"ok", true}, {"accepted", true}};
     return json{{"ok", true}, {"accepted", false}, {"reason", "the piece does not fit there; it went back to its slot"}};
+}
+
+json SimServer::Drag(const json& c) {
+    auto point = [&](const char* key, Vector2& out) {
+        auto it = c.find(key);
+        if (it == c.end() || !it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
+            return false;
+        out = {(*it)[0].get<float>(), (*it)[1].get<float>()};
+        return std::isfinite(out.x) && std::isfinite(out.y);
+    };
+    Vector2 from, to;
+    if (!point("from", from) || !point("to", to)) return Fail("drag needs from and to, each [x, y] in screen pixels");
+    InGameState* game = Alive<InGameState>();
+    const int movesBefore = game ? game->moveCount : 0;
+    backend->InjectPointerDown(from.x, from.y);
+    Step();
+    constexpr int STEPS = 15;
+    for (int i = 1; i <= STEPS; ++i) {
+        const float t = static_cast<float>(i) / STEPS;
+        backend->InjectPointerMove(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
+        Step();
+    }
+    backend->InjectPointerUp(to.x, to.y);
+    Step();
+    for (int i = 0; i < 600 && game && (game->IsEndDrag() || game->IsDrag()); ++i) Step();
+    Step();
+    if (SaveGameManager* save = Alive<SaveGameManager>()) save->FlushPendingWrites();
+    return json{{"ok", true}, {"placed", game && game->moveCount > movesBefore}};
 }
 
 json SimServer::Rotate(const json& c) {

@@ -77,6 +77,7 @@ private:
     nlohmann::json Until(const nlohmann::json& c);
     nlohmann::json Drop(const nlohmann::json& c);
     nlohmann::json Rotate(const nlohmann::json& c);
+    nlohmann::json Drag(const nlohmann::json& c);
     nlohmann::json Click(const nlohmann::json& c);
     nlohmann::json Objects();
     nlohmann::json Back();

@@ -114,11 +114,34 @@ void TutorialInGame::ApplyLocks() {
     }
     if (isShowTutorial && !BoardFitsScript())
         RunAsFinished("the board lacks cells the lessons use (they need 7 rows and 7 columns)");
-    // A new player's first games are measured against a reachable best.
-    if (curStep < 10) PlayerPrefs::SetInt(ScoreManager::HIGH_SCORE_KEY, settings.startHighscore);
+    if (curStep < 10) HoldStartBest();
+    else if (curStep >= LAST_STEP) GiveBackKeptBest();  // a quit between the end and its write
     for (auto& cover : lockRotates)
         if (GameObject* g = cover.Get()) g->SetActive(curStep < 17);
     if (GameObject* g = lockStarBox.Get()) g->SetActive(curStep < 19);
+}
+
+void TutorialInGame::HoldStartBest() {
+    const int best = PlayerPrefs::GetInt(ScoreManager::HIGH_SCORE_KEY, 0);
+    // Set aside once: a relaunch inside the lessons finds the forced best, not the player's.
+    if (PlayerPrefs::HasKey(ScoreManager::HIGH_SCORE_KEY) && !PlayerPrefs::HasKey(KEPT_BEST_KEY) &&
+        best > settings.startHighscore)
+        PlayerPrefs::SetInt(KEPT_BEST_KEY, best);
+    PlayerPrefs::SetInt(ScoreManager::HIGH_SCORE_KEY, settings.startHighscore);
+    // Written now: a crash before the next save must not relaunch with another best.
+    PlayerPrefs::Save();
+}
+
+void TutorialInGame::GiveBackKeptBest() {
+    if (!PlayerPrefs::HasKey(KEPT_BEST_KEY)) return;
+    const int kept = PlayerPrefs::GetInt(KEPT_BEST_KEY, 0);
+    const int best = std::max(kept, PlayerPrefs::GetInt(ScoreManager::HIGH_SCORE_KEY, 0));
+    PlayerPrefs::SetInt(ScoreManager::HIGH_SCORE_KEY, best);
+    if (parts.score) parts.score->RestoreHighScore(best);
+    // The best is written before the kept one goes, so a crash in between loses neither.
+    PlayerPrefs::Save();
+    PlayerPrefs::DeleteKey(KEPT_BEST_KEY);
+    PlayerPrefs::Save();
 }
 
 void TutorialInGame::Start() {
@@ -128,6 +151,10 @@ void TutorialInGame::Start() {
 }
 
 void TutorialInGame::Update() {
+    if (waitingForGameOverRestart && !(parts.state && parts.state->IsGameOver())) {
+        waitingForGameOverRestart = false;
+        NextStep();
+    }
     if (!isShowTutorial || !isLogAnalyticPerSecs) return;
     if (PopupManager::IsAlive() && PopupManager::Instance().IsHasPopupOpen()) return;
     countDownTimeToLogEvent -= Time::deltaTime;
@@ -243,6 +270,16 @@ Vector3 TutorialInGame::SlotPos(int slot, bool isRotate) const {
     return parts.tray ? parts.tray->GroupPos(slot, isRotate) : Vector3{};
 }
 
+Vector3 TutorialInGame::FingerEnd(int slot, GridPos anchor) const {
+    if (!parts.tray || !parts.board || slot < 0 || slot >= static_cast<int>(parts.tray->GroupTilesInfo().size()))
+        return CellPos(anchor.x, anchor.y);
+    const GroupTiles& piece = *parts.tray->GroupTilesInfo()[static_cast<std::size_t>(slot)];
+    const Vector3 start = SlotPos(slot, false);
+    const Vector3 goal = parts.board->CellTopLeftWorld(anchor.x, anchor.y);
+    const Vector3 lifted = piece.LiftedTopLeftWorld();
+    return {start.x + goal.x - lifted.x, start.y + goal.y - lifted.y, start.z};
+}
+
 GameObject* TutorialInGame::PieceObject(int slot) const {
     if (!parts.tray || slot < 0 || slot >= static_cast<int>(parts.tray->GroupTilesInfo().size())) return nullptr;
     return parts.tray->GroupTilesInfo()[static_cast<std::size_t>(slot)]->gameObject();
@@ -291,14 +328,14 @@ void TutorialInGame::RemoveFromNotOnBoard(int slot) {
 }
 
 // Raise the board and the piece, overlay on, aim the hand; then the targets and the drag.
-void TutorialInGame::GuidedSetUp(int slot, Vector3 handEnd, std::vector<GridPos> targets, float firstWait) {
+void TutorialInGame::GuidedSetUp(int slot, GridPos anchor, std::vector<GridPos> targets, float firstWait) {
     TutorialOverlay* o = parts.overlay;
     Raise(parts.board ? parts.board->gameObject() : nullptr, true, 2);
     Raise(PieceObject(slot), true, 3);
     if (o) {
         o->SetupCanvas(true, false);
         o->SetHandStart(SlotPos(slot, false));
-        o->SetHandEnd(handEnd);
+        o->SetHandEnd(FingerEnd(slot, anchor));
     }
     HighlightThenDrag(std::move(targets), firstWait);
 }
@@ -381,7 +418,7 @@ void TutorialInGame::RunStep(int step) {
             SetCondition(C::PUT_ON_BOARD);
             After(s.waitForNextStep, [this, u] {
                 LayTiles({{2, 2, 3, 1}, {4, 2, 3, 2}, {3, 4, 1, 3}, {4, 4, 5, 4}, {2, 5, 1, 5}, {3, 5, 4, 6}, {4, 5, 4, 7}});
-                GuidedSetUp(1, CellPos(3, 2), {{3, 2}}, settings.delayEachAnim + settings.createTileDur + 7 * u);
+                GuidedSetUp(1, {3, 2}, {{3, 2}}, settings.delayEachAnim + settings.createTileDur + 7 * u);
             });
             break;
         case 3: GuidedWrapUp(1, {{3, 2}}); break;
@@ -391,7 +428,7 @@ void TutorialInGame::RunStep(int step) {
             if (o) o->SetBlocker(true);
             SetCondition(C::PUT_ON_BOARD);
             LogTutorial(2);
-            After(s.waitForNextStep, [this] { GuidedSetUp(2, CellPos(4, 6), {{4, 6}}, settings.delayEachAnim); });
+            After(s.waitForNextStep, [this] { GuidedSetUp(2, {4, 6}, {{4, 6}}, settings.delayEachAnim); });
             break;
         case 5: GuidedWrapUp(2, {{4, 6}}); break;
         case 6:
@@ -401,7 +438,7 @@ void TutorialInGame::RunStep(int step) {
             SetCondition(C::PUT_ON_BOARD);
             LogTutorial(3);
             After(s.waitForNextStep, [this] {
-                GuidedSetUp(0, Midpoint({2, 4}, {3, 3}), {{2, 4}, {3, 3}}, settings.delayEachAnim);
+                GuidedSetUp(0, {2, 3}, {{2, 4}, {3, 3}}, settings.delayEachAnim);
             });
             break;
         case 7: GuidedWrapUp(0, {{2, 4}, {3, 3}}); break;
@@ -414,7 +451,7 @@ void TutorialInGame::RunStep(int step) {
             LogTutorial(4);
             After(s.waitForNextStep, [this, u] {
                 LayTiles({{5, 4, 5, 1}, {3, 2, 5, 2}, {2, 4, 5, 3}, {1, 4, 5, 4}, {3, 5, 5, 5}, {3, 6, 5, 6}});
-                GuidedSetUp(0, Midpoint({4, 3}, {3, 4}), {{4, 3}, {3, 4}},
+                GuidedSetUp(0, {3, 3}, {{4, 3}, {3, 4}},
                             settings.delayEachAnim + settings.createTileDur + 6 * u);
             });
             break;
@@ -436,12 +473,9 @@ void TutorialInGame::RunStep(int step) {
             SetCondition(C::PUT_ON_BOARD);
             LogTutorial(6);
             After(s.waitForNextStep, [this, u] {
-                LayTiles({{1, 1, 1, 1}, {2, 0, 1, 2}});
-                listEndHandPos.push_back(Midpoint({1, 1}, {2, 0}));
-                LayTiles({{4, 3, 2, 3}, {5, 3, 2, 4}});
-                listEndHandPos.push_back(Midpoint({4, 3}, {5, 3}));
-                LayTiles({{1, 5, 3, 5}, {2, 6, 3, 6}});
-                listEndHandPos.push_back(Midpoint({1, 5}, {2, 6}));
+                LayTiles({{1, 1, 1, 1}, {2, 0, 1, 2}, {4, 3, 2, 3}, {5, 3, 2, 4}, {1, 5, 3, 5}, {2, 6, 3, 6}});
+                // Each hint ends where the finger drops its piece on the piece's first anchor.
+                for (int slot = 0; slot < 3; ++slot) listEndHandPos.push_back(FingerEnd(slot, Phase10Anchors(slot)[0]));
                 After(settings.delayEachAnim + settings.createTileDur + 6 * u, [this] {
                     if (parts.overlay) parts.overlay->SetPanelCatchTouch(false);
                     handAnimAfterSecTween.Kill();
@@ -482,6 +516,15 @@ void TutorialInGame::RunStep(int step) {
             break;
         case 17:
             isCustomMatch = true;
+            // A new best made by the move that ended the game: the game-over popup's close
+            // will start the next game and would empty the lesson's board and tray, so the
+            // lesson waits for that restart instead of making its own.
+            if (parts.state && parts.state->IsGameOver()) {
+                // The game-over popup's own new-best popup closes on the way: not this step.
+                SetCondition(C::NONE);
+                waitingForGameOverRestart = true;
+                break;
+            }
             if (parts.state) parts.state->WaitToRestartGame(true);
             NextStep();
             break;
@@ -534,7 +577,11 @@ void TutorialInGame::RunStep(int step) {
             SetCondition(C::PUT_ON_BOARD);
             LogTutorial(11);
             After(s.delayEachAnim, [this] {
-                if (parts.overlay) parts.overlay->SetHandStart(SlotPos(1, false));
+                // Aimed now: the turns have changed the piece's shape since step 18.
+                if (parts.overlay) {
+                    parts.overlay->SetHandStart(SlotPos(1, false));
+                    parts.overlay->SetHandEnd(FingerEnd(1, {2, 3}));
+                }
                 Highlight({{2, 3}, {3, 3}, {2, 4}, {3, 4}}, true);
                 After(settings.delayEachAnim, [this] {
                     if (!parts.overlay) return;
@@ -623,7 +670,7 @@ void TutorialInGame::RunStep(int step) {
                 const Vector3 end = Midpoint({0, 0}, {1, 0});
                 if (parts.overlay) {
                     parts.overlay->SetHandStart(SlotPos(0, false));
-                    parts.overlay->SetHandEnd(end);
+                    parts.overlay->SetHandEnd(FingerEnd(0, {0, 0}));
                 }
                 Text(end, settings.offsetStep28Board, true, "Put the group here", P::TOP);
                 HighlightThenDrag({{0, 0}, {1, 0}}, settings.delayEachAnim);
@@ -643,7 +690,7 @@ void TutorialInGame::RunStep(int step) {
                 const Vector3 end = Midpoint({0, 1}, {1, 1});
                 if (parts.overlay) {
                     parts.overlay->SetHandStart(SlotPos(1, false));
-                    parts.overlay->SetHandEnd(end);
+                    parts.overlay->SetHandEnd(FingerEnd(1, {0, 1}));
                 }
                 Text(end, settings.offsetStep28Board, true, "Match to destroy the obstacle", P::TOP);
                 HighlightThenDrag({{0, 1}, {1, 1}}, settings.delayEachAnim);
@@ -680,6 +727,7 @@ void TutorialInGame::RunStep(int step) {
             isCustomMatch = false;
             SetCondition(C::NONE);
             Checkpoint(31);
+            GiveBackKeptBest();
             if (SaveGameManager::IsAlive()) SaveGameManager::Instance().SaveGame();
             isShowTutorial = false;
             break;

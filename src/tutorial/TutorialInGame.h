@@ -82,6 +82,9 @@ class TutorialInGame : public Brackle::Singleton::MonoSingleton<TutorialInGame>,
 public:
     // The last checkpoint of the script; a finished tutorial sits here.
     static constexpr int LAST_STEP = 31;
+    // Where a player's own best waits while the tutorial's first lessons hold the best at
+    // `startHighscore` (a player who takes the tutorial again).
+    static constexpr const char* KEPT_BEST_KEY = "TutorialKeptHighScore";
     // The board the script is written for has at least this many rows and columns.
     static constexpr int MIN_BOARD_SIZE = 7;
 
@@ -146,11 +149,14 @@ private:
     // The profile's checkpoint and the phase it starts.
     void ReadCheckpoint();
     void ApplyLocks();
+    // The first lessons measure against a reachable best; the player's own comes back at the end.
+    void HoldStartBest();
+    void GiveBackKeptBest();
     void RunStep(int step);
     std::function<void()> NextStepWhileAlive();
     // Runs `action` after `seconds` of real time; the script's beats are chained this way.
     void After(float seconds, std::function<void()> action);
-    void GuidedSetUp(int slot, Brackle::Engine::Vector3 handEnd, std::vector<GridPos> targets, float firstWait);
+    void GuidedSetUp(int slot, GridPos anchor, std::vector<GridPos> targets, float firstWait);
     void GuidedWrapUp(int slot, const std::vector<GridPos>& targets);
     void HighlightThenDrag(std::vector<GridPos> targets, float wait);
     void LayTiles(const std::vector<std::array<int, 4>>& tiles);  // row, col, value, delay units
@@ -161,6 +167,9 @@ private:
     Brackle::Engine::Vector3 CellPos(int row, int col) const;
     Brackle::Engine::Vector3 Midpoint(GridPos a, GridPos b) const;
     Brackle::Engine::Vector3 SlotPos(int slot, bool isRotate) const;
+    // Where a finger that pressed the piece of `slot` at its resting place must let go for the
+    // piece to land with its top-left cell on `anchor` (the piece rides above the finger).
+    Brackle::Engine::Vector3 FingerEnd(int slot, GridPos anchor) const;
     void SetTray(const std::vector<IntGrid>& pieces);
     void SetCondition(NextStepCondition condition) { curPassCondition = condition; }
     void Checkpoint(int step);
@@ -187,6 +196,8 @@ private:
     bool isLogAnalyticPerSecs = false;
     float countDownTimeToLogEvent = 0;
     int indexCurGroup = -1;
+    // Step 17 met a game already over: the rotation lesson starts once the next game has.
+    bool waitingForGameOverRestart = false;
 
     TutorialParts parts;
     bool bound = false;

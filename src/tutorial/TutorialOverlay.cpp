@@ -1,13 +1,17 @@
 #include "tutorial/TutorialOverlay.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "platform/engine/Animation.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/CanvasGroup.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Device.h"
 #include "platform/engine/Image.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/tween/TweenManager.h"
 #include "platform/engine/tween/TweenShortcuts.h"
@@ -240,6 +244,13 @@ void TutorialOverlay::PlayHandAnim(HandBehavior handBehavior) {
     if (handBehavior == HandBehavior::Drag) {
         clip = &views.dragAnim;
         const Vector3 end = endHandPos;
+        // The path in screen pixels (y down) with the screen's size, so a check that drives the
+        // real window can follow it at the window's own scale.
+        const float h = static_cast<float>(Screen::height);
+        Debug::Log("Tutorial hand: drag from " + std::to_string(std::lround(startHandPos.x)) + "," +
+                   std::to_string(std::lround(h - startHandPos.y)) + " to " + std::to_string(std::lround(end.x)) + "," +
+                   std::to_string(std::lround(h - end.y)) + " on " + std::to_string(Screen::width) + "x" +
+                   std::to_string(Screen::height));
         handTween = TweenManager::Shared()
                         .To([t] { return t->Position(); }, [t](Vector3 p) { t->SetPosition(p); }, end,
                             durationHandDrag)
@@ -252,6 +263,7 @@ void TutorialOverlay::PlayHandAnim(HandBehavior handBehavior) {
     hand->SetActive(true);
     if (views.handAnim) views.handAnim->Play(*clip);
     handShown = true;
+    shownHandBehavior = handBehavior;
 }
 
 void TutorialOverlay::StopHandAnim() {

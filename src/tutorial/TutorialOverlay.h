@@ -110,6 +110,8 @@ public:
     bool IsBlockerOn() const { return blockerOn; }
     bool IsPanelCatchingTouch() const { return panelCatchTouch; }
     bool IsHandShown() const { return handShown; }
+    // What the shown hand does: a drag from HandStart to HandEnd, or a tap at HandStart.
+    HandBehavior ShownHandBehavior() const { return shownHandBehavior; }
     // Limits of the text box's local position, from the canvas and box sizes.
     Brackle::Engine::Vector2 BorderPosContext() const { return borderPosContext; }
     // Seconds of one hand travel: the drag clip's length.
@@ -148,6 +150,7 @@ private:
     bool blockerOn = false;
     bool panelCatchTouch = false;
     bool handShown = false;
+    HandBehavior shownHandBehavior = HandBehavior::Click;
     std::unordered_map<const Brackle::Engine::GameObject*, OrderTransform> parentDic;
     Brackle::Engine::Tween layerTween, panelTween, contextTween, btnTween, tapPulseTween, handTween;
 };

@@ -134,6 +134,48 @@ TEST_F(Ads, RewardAndCloseBeforeTheSameFrameRunCloseThenRewardWithTheLoadRecord)
     EXPECT_EQ(sdk.CountOf("LoadRewardedAd"), 2);
 }
 
+// Networks report the reward when it is earned, before the close, or (some) after it: each
+// pays its own video once, a repeated report pays nothing more, and a late one never pays the
+// viewer of the next video.
+TEST_F(Ads, AReportedRewardPaysItsVideoOnceWhetherItComesBeforeOrAfterTheClose) {
+    Build();
+    LoadFullScreenAds();
+    for (const bool late : {false, true}) {
+        SCOPED_TRACE(late);
+        int paid = 0, next = 0;
+        reward
+            ->RegisterCloseRewardAdCallback([&](const A::AdInfo&) {
+                reward->RegisterSuccessWatchAdAdCallback([&](const A::AdInfo&) { ++next; });
+            })
+            .RegisterSuccessWatchAdAdCallback([&](const A::AdInfo&) { ++paid; });
+        ASSERT_TRUE(reward->StartShowAd());
+        sdk.Displayed(REWARD);
+        if (!late) {
+            sdk.Rewarded(REWARD);
+            Frames(1);
+            EXPECT_EQ(paid, 1) << "paid while the video is still open";
+        }
+        sdk.Hidden(REWARD);
+        Frames(1);
+        sdk.Rewarded(REWARD);
+        Frames(1);
+        sdk.Rewarded(REWARD);
+        Frames(1);
+        EXPECT_EQ(paid, 1);
+        EXPECT_EQ(next, 0) << "the next video's viewer is not paid by this one";
+        // The next video, started by whoever registered for it, drops nothing of it.
+        sdk.Loaded(REWARD);
+        Frames(1);
+        ASSERT_TRUE(reward->StartShowAd());
+        sdk.Rewarded(REWARD);
+        sdk.Hidden(REWARD);
+        Frames(1);
+        EXPECT_EQ(next, 1);
+        sdk.Loaded(REWARD);
+        Frames(1);
+    }
+}
+
 TEST_F(Ads, NothingLoadedRefusesTheShowAndItsCallbacksNeverFire) {
     Build();
     int fired = 0;

@@ -38,22 +38,26 @@ protected:
     bool hadTz = false;
 };
 
-TEST_F(TimeHelpers, TimestampIsTruncatedTo32Bits) {
+// Past January 2038 a time stamp goes on counting: neither wrapped nor cut to 32 bits.
+TEST_F(TimeHelpers, TimestampsAre64BitAndDaysHeldAtTheirLimits) {
     const struct {
         std::int64_t now;
-        int expected;
+        std::int64_t expected;
+        int day;
     } cases[] = {
-        {1798027200, 1798027200},
-        {(std::int64_t{1} << 32) + 5, 5},
-        {std::int64_t{1} << 31, std::numeric_limits<int>::min()},
+        {1798027200, 1798027200, 20810},
+        {std::int64_t{1} << 31, std::int64_t{1} << 31, 24855},
+        {(std::int64_t{1} << 32) + 5, (std::int64_t{1} << 32) + 5, 49710},
+        {-1, -1, -1},
+        {std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::max(), std::numeric_limits<int>::max()},
     };
     for (auto& c : cases) {
         clock.Set(c.now);
         EXPECT_EQ(Helper::GetTimestampSecond(), c.expected) << c.now;
+        EXPECT_EQ(Helper::GetDayCurrent(), c.day) << c.now;
     }
-    clock.Set(1798027200);  // 2026-12-23 12:00 UTC
-    EXPECT_EQ(Helper::GetDayCurrent(), 20810);
     EXPECT_EQ(Helper::GetTimeSecondEndDay(20810), 20811 * 86400);
+    EXPECT_EQ(Helper::GetTimeSecondEndDay(30000), std::numeric_limits<int>::max()) << "held, not wrapped";
 }
 
 TEST_F(TimeHelpers, NextMondayIsLocalMidnightPickedByTheUtcDate) {

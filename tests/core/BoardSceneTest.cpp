@@ -22,7 +22,7 @@ TEST_F(BoardScene, BuildsEveryCellWhereTheLayoutPutsIt) {
             EXPECT_FALSE(TileShown(r, c));
         }
     // The pieces share the board's pitch and offsets.
-    EXPECT_EQ(GroupTiles::tileYOffset, 29.0f);
+    EXPECT_EQ(tray->GroupTilesInfo()[0]->Layout().tileYOffset, 29.0f);
 }
 
 // What the tutorial uses on the board: the highlight pulse and tiles that grow in.

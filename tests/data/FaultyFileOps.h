@@ -23,9 +23,9 @@ public:
     std::function<void(const std::string&, const std::uint8_t*, std::size_t)> onWrite;
 
     bool Exists(const std::string& path) override { return !crashed && PosixFileOps::Exists(path); }
-    std::optional<std::vector<std::uint8_t>> ReadAll(const std::string& path) override {
-        if (crashed) return std::nullopt;
-        return PosixFileOps::ReadAll(path);
+    Engine::FileRead Read(const std::string& path) override {
+        if (crashed) return {Engine::ReadStatus::NotRegular};  // as a dead process: nothing more happens
+        return PosixFileOps::Read(path);
     }
     bool WriteNew(const std::string& path, const std::uint8_t* data, std::size_t size) override {
         if (onWrite) onWrite(path, data, size);

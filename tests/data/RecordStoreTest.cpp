@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <thread>
@@ -33,7 +35,10 @@ public:
 class RecordStoreTest : public ::testing::Test {
 protected:
     RecordStoreTest() { Engine::Logger::Get().SetHandler(&quiet); }
-    ~RecordStoreTest() override { Engine::Logger::Get().SetHandler(nullptr); }
+    ~RecordStoreTest() override {
+        Engine::Logger::Get().SetHandler(nullptr);
+        Engine::KeptFiles::Reset();
+    }
 
     std::unique_ptr<TestUserDataManager> StartManager(Engine::IFileOps* ops = nullptr) {
         auto m = std::make_unique<TestUserDataManager>();
@@ -96,6 +101,64 @@ TEST_F(RecordStoreTest, DamagedFilesLoadAsDefaultsAndAreKeptAside) {
         EXPECT_TRUE(log.Contains("userDataVer56.dat: the unreadable file is kept as userDataVer56.dat.damaged"));
         EXPECT_TRUE(std::filesystem::exists(ProfilePath() + ".damaged"));
         EXPECT_EQ(ReadBytes(ProfilePath() + ".damaged"), c.bytes);
+    }
+}
+
+// A record this run cannot open (no permission, an I/O error) is not damaged: it stays byte for
+// byte, the run plays on a fresh record in memory, no store writes anything, and the player is
+// told once. Through the file operations' seam, since root reads any file.
+TEST_F(RecordStoreTest, ARecordThisRunCannotOpenIsLeftAsItIsAndNothingIsWritten) {
+    class OutOfReach : public Engine::PosixFileOps {
+    public:
+        std::string barred;
+        int error = 0;
+        Engine::FileRead Read(const std::string& path) override {
+            if (path == barred) return {Engine::ReadStatus::CannotOpen, {}, error};
+            return PosixFileOps::Read(path);
+        }
+    };
+    const auto profile = ReadBytes(GoldenPath("profile_full.dat")), game = ReadBytes(GoldenPath("savegame.dat"));
+    const struct {
+        const char* name;
+        std::string barred;
+        int error;
+    } cases[] = {
+        {"the profile, no permission", ProfilePath(), EACCES},
+        {"the profile, an I/O error", ProfilePath(), EIO},
+        {"the saved game, no permission", dir.File(SaveGameManager::FILE_NAME), EACCES},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::KeptFiles::Reset();
+        WriteBytes(ProfilePath(), profile);
+        WriteBytes(dir.File(SaveGameManager::FILE_NAME), game);
+        OutOfReach ops;
+        ops.barred = c.barred;
+        ops.error = c.error;
+        log.Clear();
+        auto m = StartManager(&ops);
+        SaveGameManager saved;
+        saved.SetPersistentDataPath(dir.Dir());
+        saved.SetFileOps(&ops);
+        saved.Awake();
+        saved.Start();
+        if (c.barred == ProfilePath()) {
+            EXPECT_EQ(m->DataModel(), UserDataModel{}) << "a fresh record in memory";
+        }
+        // A game on: neither store writes.
+        m->DataModel().rotateItem = 99;
+        m->Save();
+        saved.DataModel().score = 1234;
+        saved.Save();
+        saved.SaveMove(m.get());
+        saved.FlushPendingWrites();
+        EXPECT_EQ(ReadBytes(ProfilePath()), profile);
+        EXPECT_EQ(ReadBytes(dir.File(SaveGameManager::FILE_NAME)), game);
+        EXPECT_FALSE(std::filesystem::exists(c.barred + ".damaged"));
+        EXPECT_FALSE(log.Contains("Load Data failed"));
+        EXPECT_TRUE(log.Contains(RecordJournal::FileNameOf(c.barred) + " can't be read right now (" + std::strerror(c.error) + ")"));
+        EXPECT_TRUE(Engine::KeptFiles::TakeNotice());
+        EXPECT_FALSE(Engine::KeptFiles::TakeNotice()) << "told once";
     }
 }
 

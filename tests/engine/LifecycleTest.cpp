@@ -166,15 +166,29 @@ TEST_F(LifecycleTest, DisabledComponentGetsNoUpdateAndParentDeactivationReachesC
     EXPECT_TRUE(child->activeSelf());
 }
 
-TEST_F(LifecycleTest, QuitReachesEveryComponentAndStopsTheLoop) {
-    GameObject::Create("g")->AddComponent<Probe>();
-    Take();
-    backend.Event(InputEventType::Quit);
-    runtime.Tick();
-    const auto lines = Take();
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.front(), "p.Quit");
-    EXPECT_TRUE(runtime.QuitRequested());
+// As on a phone, a quit comes after the pause; a quit from the background is not paused twice.
+TEST_F(LifecycleTest, QuitPassesThroughThePauseReachesEveryComponentAndStopsTheLoop) {
+    struct Case {
+        bool pausedFirst;
+        Lines expected;
+    };
+    for (const Case& c : {Case{false, {"p.Focus(false)", "p.Pause(true)", "p.Quit"}}, Case{true, {"p.Quit"}}}) {
+        SCOPED_TRACE(c.pausedFirst);
+        runtime.SendApplicationPause(false);
+        GameObject* g = GameObject::Create("g");
+        g->AddComponent<Probe>();
+        runtime.Tick();
+        if (c.pausedFirst) runtime.SendApplicationPause(true);
+        Take();
+        backend.Event(InputEventType::Quit);
+        runtime.Tick();
+        auto lines = Take();
+        lines.resize(std::min(lines.size(), c.expected.size()));
+        EXPECT_EQ(lines, c.expected);
+        EXPECT_TRUE(runtime.QuitRequested());
+        Destroy(g);
+        runtime.Tick();
+    }
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -40,6 +42,7 @@ protected:
     void TearDown() override {
         FileOps::Set(nullptr);
         PlayerPrefs::Unload();
+        KeptFiles::Reset();
         std::filesystem::remove_all(dir);
     }
     static std::string ReadText(const std::string& path) {
@@ -77,6 +80,43 @@ TEST_F(PlayerPrefsTest, FailedWriteKeepsThePreviousFile) {
     PlayerPrefs::Unload();
     EXPECT_EQ(PlayerPrefs::GetInt("HighScore"), 10);
     EXPECT_FALSE(std::filesystem::exists(TempPathFor(PlayerPrefs::FilePath())));
+}
+
+// A settings file this run cannot open (a directory in its place, an I/O error) is no damaged
+// one: the run goes on with none of its values and never writes over it.
+TEST_F(PlayerPrefsTest, AFileThisRunCannotOpenIsLeftAsItIs) {
+    class FailingReads : public PosixFileOps {
+    public:
+        FileRead Read(const std::string&) override { return {ReadStatus::ReadError, {}, EIO}; }
+    };
+    const std::string path = PlayerPrefs::FilePath();
+    const struct {
+        const char* name;
+        std::function<void()> plant;
+        IFileOps* ops;
+    } cases[] = {
+        {"a directory in its place", [&] { std::filesystem::create_directory(path); }, nullptr},
+        {"an I/O error", [&] { std::ofstream(path) << R"({"kept": 7})"; }, new FailingReads},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(path);
+        c.plant();
+        const auto before = std::filesystem::is_directory(path) ? std::string("dir") : ReadText(path);
+        FileOps::Set(c.ops);
+        PlayerPrefs::Unload();
+        KeptFiles::Reset();
+        LogCapture log;
+        EXPECT_EQ(PlayerPrefs::GetInt("kept", -1), -1);
+        PlayerPrefs::SetInt("kept", 8);
+        EXPECT_TRUE(PlayerPrefs::Save());
+        FileOps::Set(nullptr);
+        EXPECT_EQ(std::filesystem::is_directory(path) ? std::string("dir") : ReadText(path), before);
+        EXPECT_FALSE(std::filesystem::exists(TempPathFor(path)));
+        EXPECT_TRUE(log.Contains("PlayerPrefs.json can't be read right now"));
+        EXPECT_TRUE(KeptFiles::TakeNotice());
+        delete c.ops;
+    }
 }
 
 TEST_F(PlayerPrefsTest, DamagedFileReadsAsEmptyWithAWarning) {

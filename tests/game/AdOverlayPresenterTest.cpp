@@ -99,7 +99,8 @@ TEST_F(AdOverlayTest, RewardedVideoCountsDownAndRewardsOnlyWhenWatchedToTheEnd) 
     for (const Case c : {Case{2, false}, Case{5.1, true}}) {
         SCOPED_TRACE(c.closeAfter);
         std::optional<bool> finished;
-        ASSERT_TRUE(presenter.ShowRewarded(5, [&](bool w) { finished = w; }));
+        int earned = 0;
+        ASSERT_TRUE(presenter.ShowRewarded(5, [&] { ++earned; }, [&](bool w) { finished = w; }));
         Frames(1);
         EXPECT_EQ(presenter.State().text, "Reward in 5");
         EXPECT_TRUE(Reachable("AdOverlay/BtnClose")) << "a video can be left at any time";
@@ -107,11 +108,36 @@ TEST_F(AdOverlayTest, RewardedVideoCountsDownAndRewardsOnlyWhenWatchedToTheEnd) 
         EXPECT_EQ(presenter.State().text, "Reward in 4");
         Seconds(c.closeAfter - 1);
         EXPECT_EQ(presenter.State().text, c.watched ? "Reward earned!" : "Reward in 3");
+        EXPECT_EQ(earned, c.watched ? 1 : 0) << "earned while the video is still open";
         EXPECT_FALSE(finished.has_value());
         Click("AdOverlay/BtnClose");
         EXPECT_EQ(finished, c.watched);
+        EXPECT_EQ(earned, c.watched ? 1 : 0) << "and never again at the close";
         EXPECT_EQ(presenter.State().kind, nullptr);
     }
+}
+
+TEST_F(AdOverlayTest, APausedAppNeitherWatchesTheVideoNorSitsOutTheCloseDelay) {
+    int earned = 0;
+    ASSERT_TRUE(presenter.ShowRewarded(5, [&] { ++earned; }, [](bool) {}));
+    Seconds(1);
+    runtime.SendApplicationPause(true);
+    Seconds(30);
+    EXPECT_EQ(presenter.State().text, "Reward in 4");
+    EXPECT_EQ(earned, 0);
+    runtime.SendApplicationPause(false);
+    Seconds(4.1);
+    EXPECT_EQ(earned, 1);
+    Click("AdOverlay/BtnClose");
+
+    ASSERT_TRUE(presenter.ShowFullScreen(5, [] {}));
+    Seconds(1);
+    runtime.SendApplicationPause(true);
+    Seconds(30);
+    EXPECT_FALSE(presenter.State().closable);
+    runtime.SendApplicationPause(false);
+    Seconds(4.1);
+    EXPECT_TRUE(presenter.State().closable);
 }
 
 TEST_F(AdOverlayTest, BannerSitsAtTheEdgeAndLeavesTheRestOfTheScreenToTheGame) {

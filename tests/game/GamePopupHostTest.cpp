@@ -36,7 +36,7 @@ TEST(GamePopupHost, WithNoManagersLoadedQueriesAreNeutralAndLostCommandsLogged) 
         {"IsStreakUnlock: nothing locked", host.IsStreakUnlock(), true},
         {"CurPassCondition", static_cast<int>(host.CurPassCondition()), static_cast<int>(NextStepCondition::NONE)},
         {"CheckShowForceAd", host.CheckShowForceAd(false), false},
-        {"LastAdTimeStamp", host.LastAdTimeStamp(), 0},
+        {"LastAdTimeStamp", static_cast<int>(host.LastAdTimeStamp()), 0},
         {"TimeToShowRating", host.TimeToShowRating(), 0},
     };
     for (const Answer& a : answers) EXPECT_EQ(a.got, a.want) << a.query;

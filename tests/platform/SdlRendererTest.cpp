@@ -501,30 +501,35 @@ TEST(SdlRendererText, EmptyTextIsAnInvisibleTextureAndAMissingFontFails) {
     EXPECT_EQ(r.MeasureText(missing, "x").width, 0);
 }
 
-TEST(SdlRendererText, CacheStaysBoundedAndKeepsWhatIsDrawn) {
+TEST(SdlRendererText, CacheStaysInItsBytesAndAnEvictedTextDrawsAgain) {
     ScratchDir dir("lru");
-    HeadlessBackend::Options options = SmallScreen(false);
-    options.textCacheCapacity = 8;
+    HeadlessBackend::Options options = SmallScreen(true);
+    options.textCacheBytes = 48 * 1024;  // a handful of short texts at this size
     HeadlessBackend backend(dir.Str(), options);
     SdlRenderer& r = backend.Renderer();
 
     const TextureHandle title = r.RenderText(Style(), "Quillory");
-    const TextureHandle firstScore = r.RenderText(Style(), "0");
-    Quad q(0, 0, 10, 10, WHITE);
+    const TextureHandle best = r.RenderText(Style(), "Best");  // shown once, then not for long
+    Quad q(0, 0, 120, 40, WHITE);
     for (int score = 1; score <= 200; ++score) {
         r.BeginFrame(BLACK);
         q.Draw(r, title);  // on screen every frame
         q.Draw(r, r.RenderText(Style(), std::to_string(score)));
         r.EndFrame();
-        ASSERT_LE(r.CachedTextCount(), 8u);
-        ASSERT_LE(r.TextureCount(), 8u);
+        ASSERT_LE(r.CachedTextBytes(), 48u * 1024);
+        ASSERT_LT(r.CachedTextCount(), 20u);
     }
-    EXPECT_NE(r.GetTextureInfo(title).width, 0) << "drawn every frame, never evicted";
-    EXPECT_EQ(r.GetTextureInfo(firstScore).width, 0) << "evicted long ago";
-    const TextureHandle again = r.RenderText(Style(), "0");
-    EXPECT_NE(again, 0u);
-    EXPECT_NE(again, firstScore) << "handles are not reused, a stale one cannot show another text";
+    EXPECT_NE(r.GetTextureInfo(best).width, 0) << "its size stays known while its pixels are gone";
+    EXPECT_EQ(r.RenderText(Style(), "Best"), best) << "one handle per text";
     EXPECT_EQ(r.RenderText(Style(), "200"), r.RenderText(Style(), "200"));
+    // The old handle draws its text again: made anew on this draw.
+    const std::size_t renders = r.TextRenders();
+    r.BeginFrame(BLACK);
+    q.Draw(r, best);
+    r.EndFrame();
+    EXPECT_EQ(r.TextRenders(), renders + 1);
+    ASSERT_TRUE(r.SaveScreenshot(dir.File("best.png")));
+    EXPECT_FALSE(Picture(dir.File("best.png")).Uniform()) << "the evicted text is drawn, not blank";
 }
 
 }  // namespace

@@ -153,3 +153,23 @@ TEST(GameOver, PiecesThatFitOnlyAfterTurningDoNotSaveTheGame) {
 
 }  // namespace
 }  // namespace Brackle::Quillory::Main
+
+namespace Brackle::Quillory::Main {
+namespace {
+
+// A deal from a match's own source and one from the process-wide source, started from the same
+// seed, draw the same numbers: the tray a seed gives does not depend on which one deals it.
+TEST(DealRandomTest, DrawsAsTheProcessWideSourceDoesFromTheSameSeed) {
+    DealRandom own(17);
+    Brackle::Engine::Random::Seed(17);
+    ASSERT_EQ(Brackle::Engine::Random::GivenSeed(), std::optional<std::uint64_t>(17));
+    for (int i = 0; i < 500; ++i) {
+        const int hi = i % 13;
+        ASSERT_EQ(DrawRange(own, 0, hi), Brackle::Engine::Random::Range(0, hi)) << "draw " << i;
+    }
+    Brackle::Engine::Random::Reseed();
+    EXPECT_FALSE(Brackle::Engine::Random::GivenSeed().has_value());
+}
+
+}  // namespace
+}  // namespace Brackle::Quillory::Main

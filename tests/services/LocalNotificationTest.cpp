@@ -231,14 +231,18 @@ TEST(LocalNotificationManager, WithoutAServiceNothingIsScheduledButTheRecordIsKe
     EXPECT_FALSE(std::filesystem::exists(f.dir.path / FileNotificationService::FILE_NAME));
 }
 
-TEST(FileNotificationService, ADamagedScheduleFileReadsAsEmptyAndIsReplaced) {
+TEST(FileNotificationService, ADamagedScheduleFileReadsAsEmptyAndIsReplacedWithACopyKept) {
     LogCapture log;
     ScratchDir dir("damaged");
     const auto file = dir.path / FileNotificationService::FILE_NAME;
-    std::ofstream(file) << "{\"notifications\":[{\"title\":1";
+    const std::string damaged = "{\"notifications\":[{\"title\":1";
+    std::ofstream(file) << damaged;
     FileNotificationService service(dir.Str());
     EXPECT_TRUE(service.Pending().empty());
     EXPECT_TRUE(log.Contains("notifications.json is unreadable"));
+    // Its bytes stay beside it, as a damaged record's do.
+    EXPECT_EQ(ReadText(file.string() + ".damaged"), damaged);
+    EXPECT_TRUE(log.Contains("notifications.json: the unreadable file is kept as notifications.json.damaged"));
 
     ScheduledNotification n;
     n.id = 2;

@@ -71,13 +71,13 @@ TEST_P(NextGame, EndsTheGameOnceAndStartsAFreshOne) {
     EXPECT_FALSE(StoredGame().isSave);
     EXPECT_EQ(FilledCells(), 0);
     EXPECT_EQ(score->Score(), 0);
-    EXPECT_EQ(state->rotateAmountFree, InGameState::MAX_ROTATE_PER_MATCH);
+    EXPECT_EQ(state->rotateAmountFree, state->MaxRotatePerMatch());
     EXPECT_EQ(state->rotateUsed, 0);
     EXPECT_EQ(state->moveCount, 0);
     EXPECT_FALSE(state->IsGameOver());
     for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(Slot(i).IsActive()) << "slot " << i;
-        EXPECT_EQ(RotateButtonOf(i).ShownAmount(), InGameState::MAX_ROTATE_PER_MATCH + 10 - 4)
+        EXPECT_EQ(RotateButtonOf(i).ShownAmount(), state->MaxRotatePerMatch() + 10 - 4)
             << "rotations still to arrive are not shown yet";
     }
 }
@@ -91,7 +91,7 @@ TEST_F(Controller, RotationsReceivedUnderAPopupArriveWhenTheLastPopupCloses) {
     Build();
     const int shown = RotateButtonOf(0).ShownAmount();
     std::vector<int> landed;
-    state->onRotateEffectAdd.Subscribe([&](int amount) { landed.push_back(amount); });
+    const auto connection = state->onRotateEffectAdd.Connect([&](int amount) { landed.push_back(amount); });
 
     popups->ShowPopup(PUType::STAR_BOX);
     Seconds(0.5f);
@@ -118,7 +118,7 @@ TEST_F(Controller, ATurnDuringTheCounterCountUpLeavesItOnTheTotal) {
     SetTray({MakeIntGrid({{1, 2}}), MakeIntGrid({{3}}), MakeIntGrid({{4}})});
     ASSERT_EQ(rotateCounter->ShownAmount(), state->RotateAmountTotal());
     bool landed = false;
-    state->onRotateEffectAdd.Subscribe([&](int) { landed = true; });
+    const auto connection = state->onRotateEffectAdd.Connect([&](int) { landed = true; });
     popups->ShowPopup(PUType::STAR_BOX);
     Seconds(0.5f);
     profile->RotateChangeAmount(3, true);

@@ -28,7 +28,7 @@ TEST_F(SaveResume, AKilledAppResumesBoardTrayScoreRotationsAndMoves) {
     ASSERT_FALSE(Slot(0).IsActive()) << "the drop was accepted";
     ASSERT_EQ(state->moveCount, 1);
     ASSERT_EQ(score->Score(), 1);
-    ASSERT_EQ(state->rotateAmountFree, InGameState::MAX_ROTATE_PER_MATCH - 1);
+    ASSERT_EQ(state->rotateAmountFree, state->MaxRotatePerMatch() - 1);
 
     Relaunch();
 
@@ -45,7 +45,7 @@ TEST_F(SaveResume, AKilledAppResumesBoardTrayScoreRotationsAndMoves) {
     EXPECT_EQ(score->Score(), 1);
     EXPECT_EQ(score->ScoreUI(), 1);
     EXPECT_EQ(score->StreakBonus(), 0);
-    EXPECT_EQ(state->rotateAmountFree, InGameState::MAX_ROTATE_PER_MATCH - 1);
+    EXPECT_EQ(state->rotateAmountFree, state->MaxRotatePerMatch() - 1);
     EXPECT_EQ(state->moveCount, 1);
     EXPECT_EQ(state->rotateUsed, 1);
 }
@@ -308,7 +308,7 @@ TEST_P(DamagedSave, StartsANewGameWithALogLine) {
     EXPECT_EQ(FilledCells(), 0);
     EXPECT_EQ(score->Score(), 0);
     EXPECT_EQ(state->moveCount, 0);
-    EXPECT_EQ(state->rotateAmountFree, InGameState::MAX_ROTATE_PER_MATCH);
+    EXPECT_EQ(state->rotateAmountFree, state->MaxRotatePerMatch());
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(Slot(i).IsActive()) << "a fresh tray, slot " << i;
 }
 

@@ -5,6 +5,7 @@
 
 #include "ads/framework/AdChecker.h"
 #include "ads/policy/AdManager.h"
+#include "platform/engine/Threads.h"
 #include "sim/SimFixture.h"
 
 namespace SimTests {
@@ -32,7 +33,7 @@ std::string TunedRemote(const std::string& dir) {
 class AdFlow : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::string dir = ScratchDir();
+        dir = ScratchDir();
         sim = std::make_unique<InProcessSim>(dir, 1, FINISHED_TUTORIAL, TunedRemote(dir));
         sim->StartGame();
         WaitForAds();
@@ -97,6 +98,7 @@ protected:
     static constexpr const char* DOUBLE_CLAIM = "NewbestPU/Content/BtnClaimDouble";
     static constexpr int NEW_BEST_REWARD = 100;
 
+    std::string dir;
     std::unique_ptr<InProcessSim> sim;
 };
 
@@ -178,6 +180,58 @@ TEST_F(AdFlow, TheNewBestDoubleClaimPaysOnlyForAVideoWatchedToTheEnd) {
     EXPECT_FALSE(HasPopup(sim->State(), "NEW_BEST")) << "the claimed popup closes";
 }
 
+// The game-over popup's retry button: listed as a button a player can press, it asks for the
+// "Reset" forced ad and then starts the next game, once: the ended game is not ended again.
+TEST_F(AdFlow, TheGameOverRetryButtonShowsItsForcedAdThenStartsTheNextGame) {
+    Drops(FIRST_AD_MOVES);
+    Advance(NEXT_AD_SECONDS);
+    ReachNewBest();
+    sim->Ok({{"cmd", "back"}});  // the claim popup over the game over
+    Advance(1.5);
+    ASSERT_EQ(sim->State().at("popups"), json::array({"GAME_OVER"}));
+    std::string retry;
+    const json objects = sim->Ok({{"cmd", "objects"}}).at("objects");
+    for (const json& p : objects) {
+        const std::string path = p.get<std::string>();
+        if (path.find("GameOverPopup/") != std::string::npos && path.ends_with("/RetryButton")) retry = path;
+    }
+    ASSERT_FALSE(retry.empty()) << objects.dump();
+    const int matches = sim->State().at("profile").at("matchCount").get<int>();
+
+    EXPECT_EQ(Click(retry).at("hit"), retry);
+    Advance(AdManager::FORCE_AD_COVER_WAIT + 0.1);
+    json s = sim->State();
+    EXPECT_EQ(s.at("ad").at("kind"), "interstitial");
+    EXPECT_EQ(s.at("ads").at("adShowing"), "Force");
+    EXPECT_TRUE(HasPopup(s, "GAME_OVER")) << "the next game waits for the ad";
+    CloseHouseAd();
+    Advance(1.5);
+    s = sim->State();
+    EXPECT_TRUE(s.at("popups").empty()) << s.at("popups").dump();
+    EXPECT_EQ(s.at("score"), 0);
+    EXPECT_FALSE(s.at("isGameOver").get<bool>());
+    EXPECT_EQ(s.at("profile").at("matchCount"), matches) << "the ended game is counted once";
+    EXPECT_TRUE(Ad().at("kind").is_null()) << "no game-over ad after the retry's own";
+}
+
+// "Reward earned!" is a promise: the reward is granted and on disk while the video is still
+// open, so a quit or a kill before the close keeps it, and the close pays nothing more.
+TEST_F(AdFlow, ARewardShownAsEarnedIsKeptBeforeTheVideoCloses) {
+    ReachNewBest();
+    const int items = RotateItems();
+    Click(DOUBLE_CLAIM);
+    Advance(VideoSeconds() + 0.3);
+    ASSERT_EQ(Ad().at("text"), "Reward earned!");
+    EXPECT_EQ(RotateItems(), items + NEW_BEST_REWARD);
+    Brackle::Engine::SerialWorker::Shared().WaitIdle(std::chrono::seconds(5));
+    const auto stored = StoredProfile(dir);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->rotateItem, items + NEW_BEST_REWARD) << "written before the close";
+    Click("AdOverlay/BtnClose");
+    Advance(2);
+    EXPECT_EQ(RotateItems(), items + NEW_BEST_REWARD) << "and not paid again at it";
+}
+
 TEST_F(AdFlow, AVideoClosedEarlyGrantsNothingNowOrWithALaterVideo) {
     Drops(FIRST_AD_MOVES);  // so that the long pause at the end may have its ad
     ReachNewBest();
@@ -249,6 +303,28 @@ TEST(AdDeviceSim, TheDeviceOptionsChooseTheFlagSetOfTheRemoteValues) {
     EXPECT_TRUE(ads.at("initCompleted").get<bool>());
     EXPECT_TRUE(ads.at("rewardedLoaded").get<bool>());
     EXPECT_FALSE(ads.at("interstitialLoaded").get<bool>());
+}
+
+// `--memory` is the device's memory and what its memory probe reports as left: a small one is a
+// weak device, whose ad requests are dropped and whose rewarded video is refused with the notice.
+TEST(AdDeviceSim, ASmallDeviceMemoryPlaysTheWeakDeviceFlows) {
+    for (const auto& [mb, weak] : {std::pair{512, true}, std::pair{4096, false}}) {
+        SCOPED_TRACE(mb);
+        const std::string dir = ScratchDir("_" + std::to_string(mb));
+        const std::string remote = dir + "/remote.json";
+        std::ofstream(remote) << "{}";
+        InProcessSim sim(dir, 1, FINISHED_TUTORIAL, remote, {}, [mb = mb](SimOptions& o) { o.memoryMB = mb; });
+        sim.StartGame();
+        sim.Ok({{"cmd", "advance"}, {"seconds", 20}});
+        EXPECT_EQ(sim.State().at("ads").at("rewardedLoaded").get<bool>(), !weak);
+        int paid = 0;
+        AdManager::Instance().ShowRewardedVideo([&](const Brackle::Ads::AdInfo&) { ++paid; },
+                                                Brackle::Ads::AdSourceCalled::StarBoxPU);
+        sim.Ok({{"cmd", "advance"}, {"seconds", 0.5}});
+        const json s = sim.State();
+        EXPECT_EQ(HasPopup(s, "AD_ERROR"), weak);
+        EXPECT_EQ(s.at("ad").at("kind").is_null(), weak);
+    }
 }
 
 }  // namespace

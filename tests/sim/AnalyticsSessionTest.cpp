@@ -191,6 +191,8 @@ TEST(SimAnalytics, ANewPlayersFirstSessionReportsItsEventsInOrderAndLeavesItsRem
     run.Advance(6);
     PlayPhase14(run);
     PlayPhase17(run, false);
+    // The same before the moves that wait for an obstacle, however few of them its trays need.
+    run.Advance(6);
     PlayPhase24(run);
     PlayOneGame(sim, true);
     PlayOneGame(sim);
@@ -268,7 +270,12 @@ TEST(SimAnalytics, ANewPlayersFirstSessionReportsItsEventsInOrderAndLeavesItsRem
     };
     std::vector<Line> sentAnalytics, sentAttribution;
     for (const Line& l : received) (l.service == "analytics" ? sentAnalytics : sentAttribution).push_back(l);
-    EXPECT_TRUE(same(ReadLines(data + "/analytics.jsonl"), sentAnalytics));
+    // And after them the quit's own pause: the session's last ad counts.
+    std::vector<Line> filed = ReadLines(data + "/analytics.jsonl");
+    ASSERT_FALSE(filed.empty());
+    EXPECT_EQ(filed.back().name, "AdsCheck");
+    filed.pop_back();
+    EXPECT_TRUE(same(filed, sentAnalytics));
     EXPECT_TRUE(same(ReadLines(data + "/attribution.jsonl"), sentAttribution));
 
     // The order of everything but the banner, which loads on its own clock; the periodic

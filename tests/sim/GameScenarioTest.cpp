@@ -1,4 +1,6 @@
 // Whole games and screens played through the simulator's command protocol, in-process.
+#include <fstream>
+
 #include "SimFixture.h"
 
 namespace SimTests {
@@ -156,6 +158,30 @@ TEST(SimGame, PauseCountsThePlayTimeButNotThePause) {
     const std::optional<Drop> drop = ChooseDrop(s);
     ASSERT_TRUE(drop.has_value());
     EXPECT_TRUE(sim.Ok(DropCommand(*drop)).at("accepted").get<bool>());
+}
+
+// On a phone a quit comes after the pause, so what the pause writes is not lost to a quit: the
+// last stretch's play time and the session's ad counts.
+TEST(SimGame, AQuitPassesThroughThePauseSoThePlayTimeAndTheAdCountsAreKept) {
+    const std::string dir = ScratchDir();
+    const auto adChecks = [&] {
+        std::ifstream in(dir + "/analytics.jsonl");
+        int n = 0;
+        for (std::string line; std::getline(in, line);) n += line.find("\"AdsCheck\"") != std::string::npos;
+        return n;
+    };
+    {
+        InProcessSim sim(dir);
+        sim.StartGame();
+        sim.Ok({{"cmd", "advance"}, {"seconds", 21}});
+        sim.Ok({{"cmd", "quit"}});
+    }
+    EXPECT_EQ(adChecks(), 1) << "the session's AdsCheck";
+    InProcessSim again(dir);
+    again.StartGame();
+    const int played = again.State().at("profile").at("playTimeThisMatch").get<int>();
+    EXPECT_GE(played, 21);
+    EXPECT_LE(played, 24);
 }
 
 TEST(SimGame, SettingsOpenFromThePauseButtonAndTheBackKeyClosesTheTopPopup) {

@@ -45,7 +45,12 @@ TEST(SimTutorial, EachStoredCheckpointResumesItsPhase) {
 }
 
 TEST(SimTutorial, ANewPlayerPlaysTheWholeTutorialAndResumesInsideEachPhase) {
-    TutorialRun run(ScratchDir());
+    // A player who had played before takes the tutorial again: the lessons measure against 50
+    // and their own best comes back at the end.
+    const std::string dir = ScratchDir();
+    std::ofstream(dir + "/" + Brackle::Engine::PlayerPrefs::FILE_NAME) << R"({"HighScore": 500})";
+    TutorialRun run(dir, 0);
+    EXPECT_EQ(run.sim->State().at("highScore"), 50);
     EXPECT_EQ(run.StoredStep(), 0);
     PlayPhase0(run, true);
     EXPECT_EQ(run.StoredStep(), 0);
@@ -53,7 +58,60 @@ TEST(SimTutorial, ANewPlayerPlaysTheWholeTutorialAndResumesInsideEachPhase) {
     PlayPhase14(run);
     PlayPhase17(run, true);
     PlayPhase24(run);
+    EXPECT_EQ(run.sim->State().at("highScore"), 500);
     EXPECT_TRUE(run.Drop(2, 0, 0)) << "the piece left in the tray is ordinary play";
+}
+
+// The first new best made by the move that ends the game: the game-over chain restarts the game
+// after the new-best popup, and the rotation lesson is laid on that next game, not wiped by it.
+TEST(SimTutorial, AFirstBestThatEndsTheGameStillStartsTheRotationLessonOnItsPieces) {
+    TutorialRun run(ScratchDir(), 14);
+    ASSERT_EQ(run.Step(), 15);
+    // Only the single tile fits; once it is down the game is over, one point past the best.
+    run.sim->Ok({{"cmd", "setup"}, {"board", NoMatchBoard({{7, 7}})},
+                 {"tray", {Grid{{(7 + 14) % 4 + 1}}, Grid{{1}, {2}}, Grid{{3, 4}}}}, {"score", 50}});
+    ASSERT_TRUE(run.Drop(0, 7, 7));
+    run.sim->Ok({{"cmd", "until"}, {"popup", "NEW_BEST"}, {"timeout", 10}});
+    for (int i = 0; i < 20 && run.Step() == 16; ++i) {
+        run.Advance(0.5);
+        run.sim->Send({{"cmd", "click"}, {"object", "NewbestPU/BtnTut"}});
+    }
+    ASSERT_EQ(run.Step(), 17);
+    // Then the game-over chain: its popup (with its own new-best popup), closed by the back key.
+    run.sim->Ok({{"cmd", "until"}, {"popup", "GAME_OVER"}, {"timeout", 10}});
+    for (int i = 0; i < 8 && !run.sim->State().at("popups").empty(); ++i) {
+        run.Advance(1.5);
+        run.sim->Ok({{"cmd", "back"}});
+    }
+    ASSERT_TRUE(run.sim->State().at("popups").empty());
+    run.WaitStep(18, 5);
+    run.Advance(6);
+    const json s = run.sim->State();
+    EXPECT_EQ(s.at("tutorial").at("text"), "Tap here to rotate the block");
+    for (int slot = 0; slot < 3; ++slot) EXPECT_TRUE(s.at("tray")[slot].at("active").get<bool>()) << slot;
+    EXPECT_EQ(s.at("tray")[1].at("cells"), json::parse("[[4,1],[5,2]]"));
+    EXPECT_EQ(s.at("board")[4][4], 5) << "the lesson's board is laid";
+    EXPECT_TRUE(run.sim->Ok({{"cmd", "rotate"}, {"slot", 1}}).at("rotated").get<bool>());
+    EXPECT_EQ(run.Step(), 19);
+}
+
+// The first-best lesson measures against the tutorial's 50: a relaunch on a saved game of exactly
+// 50 has not beaten it, one of 51 has.
+TEST(SimTutorial, ARelaunchOnASavedGameAtTheForcedBestIsNoNewBest) {
+    for (const auto& [score, newBest] : {std::pair{50, false}, std::pair{51, true}}) {
+        SCOPED_TRACE(score);
+        const std::string dir = ScratchDir("_" + std::to_string(score));
+        std::ofstream(dir + "/" + Brackle::Engine::PlayerPrefs::FILE_NAME) << R"({"HighScore": 50})";
+        TutorialRun run(dir, 14);
+        ASSERT_EQ(run.Step(), 15);
+        run.sim->Ok({{"cmd", "setup"}, {"score", score}});
+        run.Relaunch();
+        run.Advance(2);
+        const json s = run.sim->State();
+        EXPECT_EQ(HasPopup(s, "NEW_BEST"), newBest) << s.at("popups").dump();
+        EXPECT_EQ(s.at("tutorial").at("step"), newBest ? 16 : 15);
+        EXPECT_EQ(s.at("score"), score);
+    }
 }
 
 TEST(SimTutorial, AFirstSetHoldingTheObstacleStartsTheObstacleLessonAtOnce) {

@@ -52,7 +52,7 @@ public:
             if (memory <= AD_MID_MEMORY_MB && AndroidSDKChecker::IsBelowAndroid10())
                 _chosenConfig = _flagsForRamBelow1_5GBAndroidBelow10;
         } catch (const std::exception& e) {
-            AdLog::Write(std::string("device check ended early, keeping the set chosen so far: ") + e.what());
+            AdLog::WriteFailure(std::string("device check ended early, keeping the set chosen so far: ") + e.what());
         }
     }
     bool IsCanLoadCommonForceAd() override {

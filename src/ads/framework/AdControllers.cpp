@@ -46,7 +46,7 @@ void BannerAdControllerBase::SetCallbackToAdModel(BannerAdModelBase* bannerAdMod
 void BannerAdControllerBase::HandleAdLoadSuccess(const AdInfo&) { AdLog::Write("banner ad load success"); }
 
 void BannerAdControllerBase::HandleAdLoadFail(const std::string&) {
-    AdLog::Write("banner ad load failed");
+    AdLog::WriteFailure("banner ad load failed");
     _isFailedLoadBannerAd = true;
 }
 
@@ -132,7 +132,7 @@ void InterstitialAdControllerBase::HandleForceInterstialAdClosed(const AdInfo&) 
 void InterstitialAdControllerBase::HandleAdDisplayFailed(const std::string& error) {
     _onOpenInterstial.Clear();
     _isOnDisplayFailed = true;
-    AdLog::Write("interstitial ad display failed: " + error);
+    AdLog::WriteFailure("interstitial ad display failed: " + error);
 }
 
 void InterstitialAdControllerBase::Update() {
@@ -235,10 +235,11 @@ void RewardedAdControllerBase::Update() {
         _isOnClosedRewardedVideo = false;
         closedThisFrame = true;
         isShowing = false;
-        // A video closed without its reward pays nothing later: its success callbacks go now,
-        // before anyone registers for the next video.
+        // Some networks report the reward after the close: a video closed before its reward
+        // keeps its success callbacks aside until the next video starts, so a late reward
+        // still pays once and an early close never does.
         if (_isOnWatchedRewarededSuccessed) earned = _onSuccessWatchVideo.Take();
-        else _onSuccessWatchVideo.Clear();
+        else _awaitingLateReward = _onSuccessWatchVideo.Take();
         auto closed = _onCloseRewardedVideo.Take();
         _onOpenRewardedVideo.Clear();
         closed.InvokeOnce(adInfo);
@@ -247,7 +248,10 @@ void RewardedAdControllerBase::Update() {
     }
     if (_isOnWatchedRewarededSuccessed) {
         _isOnWatchedRewarededSuccessed = false;
-        if (!closedThisFrame) earned = _onSuccessWatchVideo.Take();
+        // Once per video, however often or late the network reports it: during the show it
+        // pays that show's callbacks, after the close those kept aside for it, never the next
+        // video's (a close callback may already have registered them).
+        if (!closedThisFrame) earned = isShowing ? _onSuccessWatchVideo.Take() : _awaitingLateReward.Take();
         earned.InvokeOnce(adInfo);
     }
     if (_isOnAdPaid) {
@@ -258,6 +262,8 @@ void RewardedAdControllerBase::Update() {
 
 bool RewardedAdControllerBase::StartShowAd() {
     AdLog::Write("reward ad start show ad");
+    // A reward still owed to the last video is not this one's.
+    _awaitingLateReward.Clear();
     if (IsLoadedAd()) {
         isShowing = true;
         ShowAd();

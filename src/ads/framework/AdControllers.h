@@ -150,6 +150,8 @@ protected:
     bool _isOnClosedRewardedVideo = false;
     bool _isOnAdPaid = false;
     AdCallbackList<const AdInfo&> _onSuccessWatchVideo;
+    // The success callbacks of a video closed before its reward was reported.
+    AdCallbackList<const AdInfo&> _awaitingLateReward;
     AdCallbackList<const AdInfo&> _onCloseRewardedVideo;
     AdCallbackList<const AdInfo&> _onOpenRewardedVideo;
 

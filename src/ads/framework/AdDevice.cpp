@@ -24,6 +24,8 @@ AdOperationSystem EngineAdDeviceFacts::Platform() const {
     }
 }
 
+std::optional<int> EngineAdDeviceFacts::RemainingMemory() const { return E::SystemInfo::memoryLeftMB; }
+
 bool EngineAdDeviceFacts::IsNetworkReachable() const {
     return E::Application::internetReachability != E::NetworkReachability::NotReachable;
 }

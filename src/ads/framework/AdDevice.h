@@ -34,7 +34,7 @@ public:
     std::string OperatingSystem() const override;
     AdOperationSystem Platform() const override;
     bool IsNetworkReachable() const override;
-    std::optional<int> RemainingMemory() const override { return std::nullopt; }
+    std::optional<int> RemainingMemory() const override;
 
 private:
     std::optional<AdOperationSystem> platformSetting;

@@ -28,7 +28,7 @@ Brackle::Engine::Task AdInitiator::InitSDK() {
     co_await _adFactory->InitSDK(started);
     // An SDK that never came up gets no requests: the run goes on without ads.
     if (!started) {
-        AdLog::Write("the SDK did not start; no ads in this run");
+        AdLog::WriteFailure("the SDK did not start; no ads in this run");
         co_return;
     }
     if (_adChecker) _adChecker->InitChecker();

@@ -11,6 +11,8 @@ std::string AdLog::GetLogString(std::string_view log) {
     return out;
 }
 
-void AdLog::Write(std::string_view text) { Brackle::Log::AdminLog::LogError(GetLogString(text)); }
+void AdLog::Write(std::string_view text) { Brackle::Log::AdminLog::Log(GetLogString(text)); }
+
+void AdLog::WriteFailure(std::string_view text) { Brackle::Log::AdminLog::LogWarning(GetLogString(text)); }
 
 }  // namespace Brackle::Ads

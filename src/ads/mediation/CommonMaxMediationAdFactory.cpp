@@ -64,7 +64,7 @@ E::Task CommonMaxMediationAdFactory::InitSDK(bool& result) {
     const E::WaitUntil startedOrGivenUp{[done, giveUpAt] { return *done || E::Time::realtimeSinceStartup >= giveUpAt; }};
     co_await startedOrGivenUp;
     if (!*done) {
-        AdLog::Write("the mediation SDK did not report its start within 30 s; running without ads");
+        AdLog::WriteFailure("the mediation SDK did not report its start within 30 s; running without ads");
         result = false;
         co_return;
     }

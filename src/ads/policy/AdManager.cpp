@@ -6,6 +6,7 @@
 #include "ads/framework/AdInitiator.h"
 #include "ads/framework/AdRequestController.h"
 #include "ads/policy/GlimmetAds.h"
+#include "ads/rules/ForceAdRules.h"
 #include "common/Helper.h"
 #include "data/remote/RemoteConfigManager.h"
 #include "data/remote/RemoteValues.h"
@@ -101,18 +102,20 @@ void AdManager::SetMoveCountSinceFirstPlay(int value) {
     // Only the exact hit asks, so the banner is requested once per run.
     if (value == minMoveShowBanner)
         if (Brackle::Ads::AdRequestController* q = adRequestController.Get()) q->RequestAd(bannerAdController.Get());
-    moveCountSinceFirstPlay = std::min(value, MAX);
+    ForceAdCounters counters{moveCountSinceFirstPlay, moveCountSinceLastAd, lastAdTimeStamp};
+    CountForceAdMove(counters, value);
+    moveCountSinceFirstPlay = counters.moveCountSinceFirstPlay;
+    moveCountSinceLastAd = counters.moveCountSinceLastAd;
     if (game.storeMoveCountTotal) game.storeMoveCountTotal(moveCountSinceFirstPlay);
-    moveCountSinceLastAd += 1;
 }
 
 // ---- Forced ads.
 
 bool AdManager::CheckShowForceAd(bool isMatch) {
-    if (moveCountSinceFirstPlay < minMoveToShowForce1stPlay) return false;
-    const std::int64_t sinceLastAd = std::int64_t{Helper::GetTimestampSecond()} - lastAdTimeStamp;
-    if (isMatch) return isShowForceAdMatch && sinceLastAd >= minTimeShowMatchedForceAd;
-    return timeToShowAd <= static_cast<float>(sinceLastAd) && moveCountSinceLastAd >= minMoveToShowForce2Ads;
+    const ForceAdTuning tuning{timeToShowAd, minMoveToShowForce1stPlay, minMoveToShowForce2Ads,
+                               minTimeShowMatchedForceAd, isShowForceAdMatch};
+    return ForceAdTimingAllows(tuning, {moveCountSinceFirstPlay, moveCountSinceLastAd, lastAdTimeStamp},
+                               Helper::GetTimestampSecond(), isMatch);
 }
 
 void AdManager::ShowForceAd(int adToShow, const std::string& reason, std::function<void()> callback) {

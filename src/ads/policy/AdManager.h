@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ads/framework/AdTypes.h"
+#include "ads/rules/ForceAdRules.h"
 #include "common/MonoSingleton.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Task.h"
@@ -37,7 +38,7 @@ public:
     using AdCallback = std::function<void(const Brackle::Ads::AdInfo&)>;
 
     // The ceiling of MoveCountSinceFirstPlay.
-    static constexpr int MAX = 10000;
+    static constexpr int MAX = FORCE_AD_MOVE_COUNT_MAX;
     // Seconds the loading cover shows before a forced ad.
     static constexpr float FORCE_AD_COVER_WAIT = 0.5f;
 
@@ -71,7 +72,7 @@ public:
     // The session writes the old value plus one after every successful drop.
     void SetMoveCountSinceFirstPlay(int value);
     int MoveCountSinceLastAd() const { return moveCountSinceLastAd; }
-    std::int32_t LastAdTimeStamp() const { return lastAdTimeStamp; }
+    std::int64_t LastAdTimeStamp() const { return lastAdTimeStamp; }
     int TimeToShowRating() const { return timeToShowRating; }
     int TimePauseApp() const override { return timePauseApp; }
     bool IsShowForceAdPauseApp() const override { return isShowForceAdPauseApp; }
@@ -127,7 +128,7 @@ private:
     bool isShowForceAdMatch = true;
     bool isShowForceAdPauseApp = true;
 
-    std::int32_t lastAdTimeStamp = 0;
+    std::int64_t lastAdTimeStamp = 0;
     std::int32_t moveCountSinceFirstPlay = 0;
     std::int32_t moveCountSinceLastAd = 0;
     std::vector<std::pair<std::string, Brackle::Ads::AdCounts>> loadAdFailedDic;

@@ -17,6 +17,12 @@ void FillKinds(std::vector<int>& listValue, int typeNumber, int duplicateItem) {
 
 bool BuildPieceValues(const BoolGrid& shape, int typeNumber, int duplicateItem, int obstacleHealth,
                       IntGrid& out, std::vector<int>& listValue) {
+    return BuildPieceValues(shape, typeNumber, duplicateItem, obstacleHealth, out, listValue,
+                            Brackle::Engine::Random::Generator());
+}
+
+bool BuildPieceValues(const BoolGrid& shape, int typeNumber, int duplicateItem, int obstacleHealth,
+                      IntGrid& out, std::vector<int>& listValue, DealRandom& random) {
     out.Resize(shape.Rows(), shape.Cols(), 0);
     FillKinds(listValue, typeNumber, duplicateItem);
     bool enough = true;
@@ -33,7 +39,7 @@ bool BuildPieceValues(const BoolGrid& shape, int typeNumber, int duplicateItem, 
                 enough = false;
                 FillKinds(listValue, std::max(typeNumber, 1), std::max(duplicateItem, 1));
             }
-            const int k = Brackle::Engine::Random::Range(0, static_cast<int>(listValue.size()));
+            const int k = DrawRange(random, 0, static_cast<int>(listValue.size()));
             out.Set(i, j, listValue[static_cast<std::size_t>(k)]);
             listValue.erase(listValue.begin() + k);
         }

@@ -4,6 +4,7 @@
 // what a tap on the rotate button does with the rotation balance.
 #include <vector>
 
+#include "core/rules/DealRandom.h"
 #include "core/rules/Grid.h"
 
 namespace Brackle::Quillory::Main {
@@ -14,8 +15,11 @@ namespace Brackle::Quillory::Main {
 // the reusable work list. A band with fewer kinds to hand out than the shape has creature cells
 // (a malformed remote band) would leave the piece unfillable: the kinds are then handed out
 // again (at least one kind, once each) and the result is false so the caller can report it.
+// The first draws from the process-wide random source, the second from a match's own.
 bool BuildPieceValues(const BoolGrid& shape, int typeNumber, int duplicateItem, int obstacleHealth,
                       IntGrid& out, std::vector<int>& listValue);
+bool BuildPieceValues(const BoolGrid& shape, int typeNumber, int duplicateItem, int obstacleHealth,
+                      IntGrid& out, std::vector<int>& listValue, DealRandom& random);
 
 // Clockwise quarter turn: old (i, j) goes to new (j, R - 1 - i); `out` becomes C x R.
 // `out` must not be `in`.

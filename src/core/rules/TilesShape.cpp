@@ -42,9 +42,11 @@ TilesShape MakeTilesShape(const std::vector<std::vector<int>>& rowsOfFlags) {
     return shape;
 }
 
-const TilesShape& TileShapArr::GetRandom() const {
+const TilesShape& TileShapArr::GetRandom() const { return GetRandom(Brackle::Engine::Random::Generator()); }
+
+const TilesShape& TileShapArr::GetRandom(DealRandom& random) const {
     if (tilesShapes.empty()) throw std::out_of_range("TileShapArr: no shapes");
-    const int i = Brackle::Engine::Random::Range(0, static_cast<int>(tilesShapes.size()));
+    const int i = DrawRange(random, 0, static_cast<int>(tilesShapes.size()));
     return tilesShapes[static_cast<std::size_t>(i)];
 }
 

@@ -3,6 +3,7 @@
 // grid (every row is read at the width of the first) and how a random shape of a size is drawn.
 #include <vector>
 
+#include "core/rules/DealRandom.h"
 #include "core/rules/Grid.h"
 
 namespace Brackle::Quillory::Main {
@@ -31,6 +32,8 @@ struct TileShapArr {
 
     // Uniformly random entry; fails when there is none.
     const TilesShape& GetRandom() const;
+    // The same from a match's own random source.
+    const TilesShape& GetRandom(DealRandom& random) const;
 };
 
 }  // namespace Brackle::Quillory::Main

@@ -19,8 +19,12 @@ TilesTotalRange ClampTilesTotal(int minTilesTotal, int maxTilesTotal, int slotCo
 }
 
 int DrawTilesTotal(int minTilesTotal, int maxTilesTotal, int slotCount) {
+    return DrawTilesTotal(minTilesTotal, maxTilesTotal, slotCount, Brackle::Engine::Random::Generator());
+}
+
+int DrawTilesTotal(int minTilesTotal, int maxTilesTotal, int slotCount, DealRandom& random) {
     const TilesTotalRange r = ClampTilesTotal(minTilesTotal, maxTilesTotal, slotCount);
-    return Brackle::Engine::Random::Range(r.minTotal, r.maxTotal + 1);
+    return DrawRange(random, r.minTotal, r.maxTotal + 1);
 }
 
 SizeRange AllowedSizes(int total, int slotsAfter) {
@@ -53,6 +57,10 @@ int PickSize(SizeRange range, std::span<const int> weights, int d) {
 }
 
 void SplitTileBudget(int total, std::span<const int> shapeRate, std::span<int> sizeIndexOut) {
+    SplitTileBudget(total, shapeRate, sizeIndexOut, Brackle::Engine::Random::Generator());
+}
+
+void SplitTileBudget(int total, std::span<const int> shapeRate, std::span<int> sizeIndexOut, DealRandom& random) {
     const int n = static_cast<int>(sizeIndexOut.size());
     total = std::clamp(total, n, MAX_PIECE_TILES * n);
     for (int i = 0; i < n; ++i) {
@@ -60,7 +68,7 @@ void SplitTileBudget(int total, std::span<const int> shapeRate, std::span<int> s
         int s = range.lo;
         if (range.lo < range.hi) {
             const int w = WeightSum(range, shapeRate);
-            s = w <= 0 ? range.lo : PickSize(range, shapeRate, Brackle::Engine::Random::Range(0, w));
+            s = w <= 0 ? range.lo : PickSize(range, shapeRate, DrawRange(random, 0, w));
         }
         sizeIndexOut[static_cast<std::size_t>(i)] = s - 1;
         total -= s;

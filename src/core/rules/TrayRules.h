@@ -5,6 +5,7 @@
 #include <span>
 
 #include "core/rules/BoardBits.h"
+#include "core/rules/DealRandom.h"
 #include "core/rules/Grid.h"
 
 namespace Brackle::Quillory::Main {
@@ -20,7 +21,9 @@ struct TilesTotalRange {
 // ends are kept within [n, 4n] so every slot can get between 1 and 4 tiles.
 TilesTotalRange ClampTilesTotal(int minTilesTotal, int maxTilesTotal, int slotCount);
 // Uniform draw from the clamped range, both ends included.
+// The first draws from the process-wide random source, the second from a match's own.
 int DrawTilesTotal(int minTilesTotal, int maxTilesTotal, int slotCount);
+int DrawTilesTotal(int minTilesTotal, int maxTilesTotal, int slotCount, DealRandom& random);
 
 struct SizeRange {
     int lo = 1;
@@ -38,6 +41,7 @@ int WeightSum(SizeRange range, std::span<const int> weights);
 // Splits `total` over the slots (out.size() of them); out[i] gets the size index s - 1 of slot
 // i. The total is first kept within [n, 4n].
 void SplitTileBudget(int total, std::span<const int> shapeRate, std::span<int> sizeIndexOut);
+void SplitTileBudget(int total, std::span<const int> shapeRate, std::span<int> sizeIndexOut, DealRandom& random);
 
 // Health of the c-th piece of the game (1-based): every obstacleInterval-th piece carries an
 // obstacle whose health cycles 1, 2, ..., H. 0 when it carries none (no interval, no health).

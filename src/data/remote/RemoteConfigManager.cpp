@@ -22,14 +22,16 @@ const RemoteValues& RemoteValues::Current() {
 
 using Brackle::Engine::Debug::Log;
 using Brackle::Engine::Debug::LogError;
+using Brackle::Engine::Debug::LogWarning;
 using Brackle::Engine::FetchFailureReason;
 using Brackle::Engine::LastFetchStatus;
 using RCM = RemoteConfigManager;
 
 namespace {
 
-using FieldPtr = std::variant<bool RCM::*, std::int32_t RCM::*, std::vector<Difficulty> RCM::*,
-                              AvailableVersionsData RCM::*, AdsFlagsConfig RCM::*>;
+using RV = RemoteValues;
+using FieldPtr = std::variant<bool RV::*, std::int32_t RV::*, std::vector<Difficulty> RV::*,
+                              AvailableVersionsData RV::*, AdsFlagsConfig RV::*>;
 
 struct FieldRef {
     std::string_view key;
@@ -241,11 +243,13 @@ void RCM::OnFetchCompleted() {
             isDoneFetch = true;
             break;
         case LastFetchStatus::Failure:
-            LogError(std::string("Failure") + Brackle::Engine::FetchFailureReasonName(info.lastFetchFailureReason));
+            // No fetch (offline, throttled) is no fault: the built-in values serve.
+            LogWarning(std::string("Failure") + Brackle::Engine::FetchFailureReasonName(info.lastFetchFailureReason));
             if (info.lastFetchFailureReason == FetchFailureReason::Throttled)
-                LogError("Fetch throttled until " + FetchTimeText(info.throttledEndTimeUnixMs));
-            else if (info.lastFetchFailureReason == FetchFailureReason::Error)
-                LogError("Fetch failed for unknown reason");
+                LogWarning("Fetch throttled until " + FetchTimeText(info.throttledEndTimeUnixMs));
+            // The service has named a specific error already; this says the reason only when none was.
+            else if (info.lastFetchFailureReason == FetchFailureReason::Error && info.lastFetchError.empty())
+                LogWarning("Fetch failed for unknown reason");
             isDoneFetch = true;
             return;  // the built-in values stay and the queued actions do not run
         case LastFetchStatus::Success:
@@ -261,34 +265,40 @@ void RCM::OnFetchCompleted() {
 
 void RCM::ReadValues() {
     const auto& service = *services.remoteConfig;
+    ReadInto(
+        *this, [&](std::string_view key) { return service.GetValue(std::string(key)); }, LogRejected);
+}
+
+void RCM::ReadInto(RemoteValues& values, const std::function<Brackle::Engine::ConfigValue(std::string_view)>& lookup,
+                   const std::function<void(std::string_view, const char*)>& onRefused) {
     for (const auto& f : Fields()) {
-        const Brackle::Engine::ConfigValue value = service.GetValue(std::string(f.key));
+        const Brackle::Engine::ConfigValue value = lookup(f.key);
         if (!value.HasValue()) continue;
         std::visit(
             [&](auto member) {
-                using T = std::decay_t<decltype(this->*member)>;
+                using T = std::decay_t<decltype(values.*member)>;
                 if constexpr (std::is_same_v<T, bool>) {
-                    if (auto b = value.BooleanValue()) this->*member = *b;
-                    else LogRejected(f.key, "not a boolean");
+                    if (auto b = value.BooleanValue()) values.*member = *b;
+                    else onRefused(f.key, "not a boolean");
                 } else if constexpr (std::is_same_v<T, std::int32_t>) {
                     // Read as 64 bits, so a value outside 32 bits is refused rather than cut down.
                     auto v = value.LongValue();
-                    if (!v) LogRejected(f.key, "not a whole number");
+                    if (!v) onRefused(f.key, "not a whole number");
                     else if (*v < f.minimum || *v > f.maximum)
-                        LogRejected(f.key, "out of range");
-                    else this->*member = static_cast<std::int32_t>(*v);
+                        onRefused(f.key, "out of range");
+                    else values.*member = static_cast<std::int32_t>(*v);
                 } else {
                     const std::string& text = value.StringValue();
                     if (text.empty()) return;
                     if constexpr (std::is_same_v<T, std::vector<Difficulty>>) {
-                        if (auto d = DifficultiesJSon::FromJson(text)) this->*member = std::move(d->difficultiesData);
-                        else LogRejected(f.key, "not a band list");
+                        if (auto d = DifficultiesJSon::FromJson(text)) values.*member = std::move(d->difficultiesData);
+                        else onRefused(f.key, "not a band list");
                     } else if constexpr (std::is_same_v<T, AvailableVersionsData>) {
-                        if (auto d = AvailableVersionsData::FromJson(text)) this->*member = std::move(*d);
-                        else LogRejected(f.key, "not a version list");
+                        if (auto d = AvailableVersionsData::FromJson(text)) values.*member = std::move(*d);
+                        else onRefused(f.key, "not a version list");
                     } else {
-                        if (auto d = AdsFlagsConfig::FromJson(text)) this->*member = *d;
-                        else LogRejected(f.key, "not an ad flag set");
+                        if (auto d = AdsFlagsConfig::FromJson(text)) values.*member = *d;
+                        else onRefused(f.key, "not an ad flag set");
                     }
                 }
             },

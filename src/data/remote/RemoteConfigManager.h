@@ -75,6 +75,12 @@ public:
         int maximum = INT_MAX;
     };
     static const std::vector<KeyInfo>& KeyTable();
+    // Reads every key `lookup` has a value for into `values`, by the rules above; a refused value
+    // is told to `onRefused` with the key and why, and the value already there stays. The
+    // manager reads its fetch with it; tools read a file of remote values with it.
+    static void ReadInto(RemoteValues& values,
+                         const std::function<Brackle::Engine::ConfigValue(std::string_view)>& lookup,
+                         const std::function<void(std::string_view key, const char* why)>& onRefused);
 
     // The outside services it talks to; none is owned. Without a reachability probe the
     // engine's Application::internetReachability is asked.

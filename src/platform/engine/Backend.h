@@ -116,7 +116,7 @@ enum class InputEventType {
     Back,        // Escape on the desktop, the back key on a phone
     Key,         // another key the game reads (InputEvent::key)
     Text,        // text typed on a keyboard (InputEvent::text)
-    Pause,       // app goes to the background (minimised, focus lost)
+    Pause,       // app goes to the background (minimised, hidden); a lost focus alone is none
     Resume,
     Quit,
 };

@@ -9,6 +9,11 @@ std::int64_t SystemWallClock::NowUnixSeconds() const {
     return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
 }
 
+std::int64_t SystemWallClock::NowUnixMillis() const {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
 namespace {
 SystemWallClock systemClock;
 const IWallClock* current = nullptr;
@@ -16,6 +21,7 @@ std::mt19937_64& Gen() {
     static std::mt19937_64 gen{std::random_device{}()};
     return gen;
 }
+std::optional<std::uint64_t> givenSeed;
 }  // namespace
 
 namespace WallClock {
@@ -24,8 +30,15 @@ void Set(const IWallClock* clock) { current = clock; }
 }  // namespace WallClock
 
 namespace Random {
-void Seed(std::uint64_t seed) { Gen().seed(seed); }
-void Reseed() { Gen().seed(std::random_device{}()); }
+void Seed(std::uint64_t seed) {
+    Gen().seed(seed);
+    givenSeed = seed;
+}
+void Reseed() {
+    Gen().seed(std::random_device{}());
+    givenSeed.reset();
+}
+std::optional<std::uint64_t> GivenSeed() { return givenSeed; }
 int Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
     std::uniform_int_distribution<int> d(minInclusive, maxExclusive - 1);

@@ -33,9 +33,11 @@ void Application::Reset() {
     urlHandler = nullptr;
     quitRequested = false;
     isFocused = true;
+    isPaused = false;
 }
 
 void SystemInfo::DetectHost() {
+    memoryLeftMB.reset();  // this machine has no such probe
     std::ifstream meminfo("/proc/meminfo");
     std::string key;
     long kb = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // Unity's Application, Screen and SystemInfo: plain values the backend (or a test) sets and the
 // game reads.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,10 @@ public:
     static inline std::string identifier = "com.brackle.quillory";
     static inline RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
     static inline bool isFocused = true;
+    // Paused as a phone pauses an app: sent to the background, minimised or hidden (a window
+    // that only lost the focus is not paused). Nothing that counts the player's watching time
+    // (an ad's countdown) moves while it is set.
+    static inline bool isPaused = false;
     static inline bool isPlaying = true;
     static inline int targetFrameRate = 60;
     static inline NetworkReachability internetReachability = NetworkReachability::ReachableViaLocalAreaNetwork;
@@ -52,6 +57,9 @@ public:
 class SystemInfo {
 public:
     static inline int systemMemorySize = 4096;  // MB
+    // What the device's native memory probe reports as left, in MB; unset where there is no
+    // probe (this machine). A device tried out with a given memory sets it.
+    static inline std::optional<int> memoryLeftMB;
     static inline std::string operatingSystem = "Linux";
     static inline std::string deviceModel = "Desktop";
     // Reads the memory size and OS description of this machine (Linux: /proc/meminfo, uname).

@@ -65,6 +65,7 @@ Runtime::Runtime(IBackend& b) : backend(b), previous(current), scenes(std::make_
     Input::Reset();
     Application::quitRequested = false;
     Application::isFocused = true;
+    Application::isPaused = false;
     const std::string dir = backend.DataDirectory();
     if (!dir.empty()) Application::persistentDataPath = dir;
     PlayerPrefs::Unload();
@@ -589,6 +590,9 @@ void Runtime::HandleEvent(const InputEvent& e) {
 }
 
 void Runtime::SendApplicationPause(bool paused) {
+    // A second pause (or resume) in a row is no new departure (or return).
+    if (paused == Application::isPaused) return;
+    Application::isPaused = paused;
     Application::isFocused = !paused;
     if (paused) events.CancelAll();
     const std::size_t n = registry.size();
@@ -606,6 +610,10 @@ void Runtime::SendApplicationPause(bool paused) {
 }
 
 void Runtime::SendApplicationQuit() {
+    // A phone pauses an app before it ends it, so the pause path keeps what a quit alone would
+    // lose: the last stretch's play time, the session's ad counts, the departure. No resume
+    // follows, so none of the ads a return may bring shows.
+    SendApplicationPause(true);
     const std::size_t n = registry.size();
     for (std::size_t i = 0; i < n && i < registry.size(); ++i)
         if (Component* c = registry[i]) SafeCall(c, [&] { c->OnApplicationQuit(); });

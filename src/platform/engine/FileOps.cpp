@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/engine/Log.h"
@@ -18,7 +20,7 @@ PosixFileOps posixOps;
 IFileOps* currentOps = nullptr;
 
 bool FsyncPath(const std::string& path, int flags) {
-    int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return false;
     bool ok = ::fsync(fd) == 0;
     ::close(fd);
@@ -31,14 +33,21 @@ bool PosixFileOps::Exists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0;
 }
 
-FileRead ReadRegularFile(const std::string& path, std::size_t maxBytes) {
+FileRead ReadRegularFile(const std::string& path, std::size_t maxBytes, bool refuseLinks) {
     FileRead result;
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return result;
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (refuseLinks ? O_NOFOLLOW : 0));
+    if (fd < 0) {
+        result.error = errno;
+        if (refuseLinks && errno == ELOOP) result.status = ReadStatus::Link;
+        return result;
+    }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        // A directory cannot be opened as the file, but the file is not lost: whoever put it
+        // there may take it away.
+        result.status = S_ISDIR(st.st_mode) ? ReadStatus::CannotOpen : ReadStatus::NotRegular;
+        result.error = S_ISDIR(st.st_mode) ? EISDIR : 0;
         ::close(fd);
-        result.status = ReadStatus::NotRegular;
         return result;
     }
     std::vector<std::uint8_t> out;
@@ -49,6 +58,7 @@ FileRead ReadRegularFile(const std::string& path, std::size_t maxBytes) {
         ssize_t n = ::read(fd, buf, room < sizeof buf ? room : sizeof buf);
         if (n < 0) {
             if (errno == EINTR) continue;
+            result.error = errno;
             ::close(fd);
             result.status = ReadStatus::ReadError;
             return result;
@@ -67,24 +77,61 @@ FileRead ReadRegularFile(const std::string& path, std::size_t maxBytes) {
     return result;
 }
 
-std::optional<std::vector<std::uint8_t>> PosixFileOps::ReadAll(const std::string& path) {
-    FileRead read = ReadRegularFile(path, MAX_READ_BYTES);
+std::string ReadFailure(const FileRead& read) {
     switch (read.status) {
-        case ReadStatus::Ok: return std::move(read.bytes);
-        case ReadStatus::NotRegular: Debug::LogWarning("not a regular file: " + path); break;
-        case ReadStatus::TooLarge:
-            Debug::LogWarning("larger than " + std::to_string(MAX_READ_BYTES) + " bytes: " + path);
-            break;
+        case ReadStatus::Ok: return "read";
+        case ReadStatus::NotRegular: return "not a regular file";
+        case ReadStatus::TooLarge: return "larger than " + std::to_string(MAX_READ_BYTES) + " bytes";
+        case ReadStatus::Link: return "a link, not a file";
         case ReadStatus::CannotOpen:
         case ReadStatus::ReadError: break;
     }
-    return std::nullopt;
+    return read.error == EISDIR ? std::string("a directory is in its place")
+                                : std::string(read.error ? std::strerror(read.error) : "cannot open");
+}
+
+std::optional<std::vector<std::uint8_t>> IFileOps::ReadAll(const std::string& path) {
+    FileRead read = Read(path);
+    if (read.status != ReadStatus::Ok) return std::nullopt;
+    return std::move(read.bytes);
+}
+
+FileRead PosixFileOps::Read(const std::string& path) {
+    FileRead read = ReadRegularFile(path, MAX_READ_BYTES, /*refuseLinks=*/true);
+    switch (read.status) {
+        case ReadStatus::Ok: break;
+        case ReadStatus::NotRegular:
+        case ReadStatus::TooLarge:
+        case ReadStatus::Link: Debug::LogWarning(ReadFailure(read) + ": " + path); break;
+        case ReadStatus::CannotOpen:
+        case ReadStatus::ReadError: break;
+    }
+    return read;
+}
+
+int OpenForWriting(const std::string& path, int flags, unsigned mode) {
+    flags |= O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
+    int fd = ::open(path.c_str(), flags, static_cast<mode_t>(mode));
+    const bool exclusive = (flags & O_EXCL) != 0;
+    if (fd >= 0 || !(errno == ELOOP || (exclusive && errno == EEXIST))) return fd;
+    // Only a link or, for a file made afresh, a leftover of a cut-off write: never a directory.
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return -1;
+    if (S_ISDIR(st.st_mode)) {
+        errno = EISDIR;
+        return -1;
+    }
+    const bool link = S_ISLNK(st.st_mode);
+    if (::unlink(path.c_str()) != 0) return -1;
+    Debug::LogWarning((link ? "removed a link in the place of " : "removed a leftover in the place of ") + path);
+    return ::open(path.c_str(), flags, static_cast<mode_t>(mode));
 }
 
 bool PosixFileOps::WriteNew(const std::string& path, const std::uint8_t* data, std::size_t size) {
-    // Without blocking: a FIFO left in the temporary file's place fails the write instead of
-    // stalling it until a reader comes.
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0644);
+    // Made afresh and never through a link: whatever a cut-off write (or anyone) left in the
+    // temporary file's place goes first, so a FIFO there cannot stall the write nor a link
+    // lead it outside.
+    int fd = OpenForWriting(path, O_WRONLY | O_CREAT | O_EXCL | O_NONBLOCK);
     if (fd < 0) return false;
     std::size_t done = 0;
     while (done < size) {
@@ -105,7 +152,7 @@ bool PosixFileOps::Rename(const std::string& from, const std::string& to) {
     // The file being replaced is freed when its last reference goes, which on a journaling
     // file system is a good part of the rename's cost. Held open across the rename, it is
     // freed after the job instead, once whoever waits for the write has been let go.
-    const int replaced = ::open(to.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int replaced = ::open(to.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     const bool ok = std::rename(from.c_str(), to.c_str()) == 0;
     if (replaced >= 0) SerialWorker::AfterThisJob([replaced] { ::close(replaced); });
     return ok;
@@ -123,6 +170,25 @@ bool PosixFileOps::MakeDirectories(const std::string& dir) {
     std::filesystem::create_directories(dir, ec);
     return !ec;
 }
+
+namespace KeptFiles {
+namespace {
+std::atomic<bool> held{false};
+std::atomic<bool> noticeArmed{false};
+}  // namespace
+
+void CannotOpen(const std::string& name, const FileRead& read) {
+    Debug::LogError(name + " can't be read right now (" + ReadFailure(read) +
+                    "): left as it is, and this run writes none of the kept files");
+    if (!held.exchange(true)) noticeArmed = true;
+}
+bool WritesHeld() { return held; }
+bool TakeNotice() { return noticeArmed.exchange(false); }
+void Reset() {
+    held = false;
+    noticeArmed = false;
+}
+}  // namespace KeptFiles
 
 namespace FileOps {
 IFileOps& Get() { return currentOps ? *currentOps : posixOps; }

@@ -77,13 +77,18 @@ void EnsureLoaded(Store& s) {
     IFileOps& ops = FileOps::Get();
     RemoveLeftoverTemp(path, ops);
     if (!ops.Exists(path)) return;
-    auto bytes = ops.ReadAll(path);
-    if (!bytes) {
+    const FileRead read = ops.Read(path);
+    if (OutOfReach(read.status)) {
+        // Perhaps whole, only out of this run's reach: left as it is, never written over.
+        KeptFiles::CannotOpen(PlayerPrefs::FILE_NAME, read);
+        return;
+    }
+    if (read.status != ReadStatus::Ok) {
         Warn("cannot read " + path);
         s.dirty = true;
         return;
     }
-    const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    const std::string_view text(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size());
     nlohmann::json parsed = nlohmann::json::value_t::discarded;
     // The same bounds as the remote documents: a deep file would overflow the stack when written.
     if (text.size() <= MAX_JSON_DOCUMENT_BYTES && JsonDepthWithin(text))
@@ -151,7 +156,7 @@ bool WriteNow(Store& s, const std::string& path) {
     std::string text;
     {
         std::lock_guard lock(s.mutex);
-        if (!s.loaded || !s.dirty) return true;
+        if (!s.loaded || !s.dirty || KeptFiles::WritesHeld()) return true;
         nlohmann::json doc = nlohmann::json::object();
         for (const auto& [key, value] : s.values) doc[key] = ToJson(value);
         text = doc.dump(1);

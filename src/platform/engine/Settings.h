@@ -4,6 +4,8 @@
 // is paused or quits. A setting is an int, a float or a string. A damaged file (not JSON, not
 // an object, over the size or nesting limits of outside JSON, not a regular file) is logged and
 // read as empty, and the next Save replaces it; a value of any other kind is logged and dropped.
+// A file this run cannot open is left as it is: it reads as empty and nothing is written over it
+// (KeptFiles).
 #include <string>
 
 namespace Brackle::Engine {

@@ -145,7 +145,11 @@ void Text::Draw(DrawContext& ctx) {
     }
     const bool sizeSettled = framesAtAskedSize >= SETTLE_FRAMES;
     const bool sizeFar = std::abs(px - builtPixelSize) * 4 > builtPixelSize;
-    if (contentChanged || builtPixelSize <= 0 || (px != builtPixelSize && (sizeSettled || sizeFar)))
+    // A renderer forgets a text that has not been drawn for thousands of others: asked again.
+    bool forgotten = false;
+    for (const auto& p : pieces)
+        if (!p.isSprite && p.texture && ctx.renderer->GetTextureInfo(p.texture).height == 0) forgotten = true;
+    if (contentChanged || forgotten || builtPixelSize <= 0 || (px != builtPixelSize && (sizeSettled || sizeFar)))
         Rebuild(ctx, px);
     const float inv = (float(px) / float(builtPixelSize)) / ctx.pixelScale;
     const float w = totalWidth * inv, h = lineHeight * inv;

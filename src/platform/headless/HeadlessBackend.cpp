@@ -24,7 +24,7 @@ HeadlessBackend::HeadlessBackend(std::string dataDir, Options opts)
         throw std::runtime_error("HeadlessBackend: cannot create the virtual screen: " + error);
     }
     SdlRenderer::Options rendererOptions;
-    rendererOptions.textCacheCapacity = options.textCacheCapacity;
+    rendererOptions.textCacheBytes = options.textCacheBytes;
     rendererOptions.pictureCacheBytes = options.pictureCacheBytes;
     rendererOptions.pictureBuckets = options.pictureBuckets;
     rendererOptions.rasterise = options.renderFrames;

@@ -26,7 +26,7 @@ public:
         float dpi = 420.0f;
         bool renderFrames = true;
         double frameStep = 1.0 / 60.0;
-        std::size_t textCacheCapacity = 256;
+        std::size_t textCacheBytes = SdlRenderer::Options{}.textCacheBytes;
         std::size_t pictureCacheBytes = SdlRenderer::Options{}.pictureCacheBytes;
         bool pictureBuckets = true;
     };

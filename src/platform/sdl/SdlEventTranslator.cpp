@@ -86,12 +86,14 @@ void SdlEventTranslator::Translate(const SDL_Event& event, std::vector<InputEven
         return;
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
+        // As on a phone: a window out of sight is a paused app; one behind another window,
+        // still shown, plays on (focus comes and goes with every window switch).
         case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_HIDDEN:
             Lifecycle(true, out);
             return;
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_SHOWN:
             Lifecycle(false, out);
             return;
         default:

@@ -143,8 +143,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Target target, int logicalWidth
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Target target, int logicalWidth, int logicalHeight,
                          Options options)
     : renderer(renderer), target(target), logicalWidth(logicalWidth), logicalHeight(logicalHeight),
-      options(options), pictures(*this, nextHandle, {options.pictureCacheBytes, options.pictureBuckets}) {
-    this->options.textCacheCapacity = std::max<std::size_t>(1, options.textCacheCapacity);
+      options(options), texts(*this, nextHandle, {options.textCacheBytes, TextCache::Options{}.maxTexts}),
+      pictures(*this, nextHandle, {options.pictureCacheBytes, options.pictureBuckets}) {
     // TTF_Init is reference counted, so every renderer pairs its own Init and Quit.
     if (TTF_Init() != 0) Debug::LogError(std::string("SdlRenderer: TTF_Init failed: ") + TTF_GetError());
     // IMG_Init is not reference counted; it is only asked for, never undone, so one renderer
@@ -165,9 +165,6 @@ SdlRenderer::~SdlRenderer() {
     // The rasters go while the bookkeeping they drop through is still here.
     pictures.ForgetRasters();
     pendingRasters.clear();
-    for (auto& [handle, entry] : textures) {
-        if (entry.texture) SDL_DestroyTexture(entry.texture);
-    }
     if (captureTarget) SDL_DestroyTexture(captureTarget);
     if (layer) SDL_DestroyTexture(layer);
     for (auto& [key, font] : fonts) {
@@ -326,9 +323,8 @@ bool SdlRenderer::Readable(const std::string& path) {
 }
 
 TextureInfo SdlRenderer::GetTextureInfo(TextureHandle texture) const {
-    auto it = textures.find(texture);
-    if (it == textures.end()) return pictures.Info(texture);
-    return {it->second.width, it->second.height};
+    if (texts.IsText(texture)) return texts.Info(texture);
+    return pictures.Info(texture);
 }
 
 std::string SdlRenderer::BoldSibling(const std::string& path) const {
@@ -380,82 +376,50 @@ SDL_Surface* SdlRenderer::RenderTextSurface(TTF_Font* font, const TextStyle& sty
     return ToArgb(surface);
 }
 
-void SdlRenderer::TouchText(TextureEntry& entry) {
-    textLru.splice(textLru.begin(), textLru, entry.lru);
-}
-
-void SdlRenderer::EvictOldestText() {
-    const std::string& key = textLru.back();
-    auto cached = textCache.find(key);
-    if (cached != textCache.end()) {
-        auto it = textures.find(cached->second);
-        if (it != textures.end()) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            textures.erase(it);
-        }
-        textCache.erase(cached);
-    }
-    textLru.pop_back();
-}
-
-TextureHandle SdlRenderer::RenderText(const TextStyle& style, const std::string& utf8) {
-    TextKey(keyBuffer, style, utf8);
-    if (auto it = textCache.find(keyBuffer); it != textCache.end()) {
-        TouchText(textures.at(it->second));
-        return it->second;
-    }
-
+bool SdlRenderer::MakeText(const TextStyle& style, const std::string& utf8, bool sizeOnly, TextPixels& out) {
     TTF_Font* font = Font(style);
-    if (!font) return 0;
-    TextureEntry entry;
+    if (!font) return false;
     SDL_Surface* surface = nullptr;
     int w = 0, h = 0;
     // A renderer that only records needs the size of a one-line text, not its pixels (a
-    // score that changes every move is a new text every move). Wrapped sizes come from the
-    // wrapping itself, so those are rendered as before.
-    if (!Rasterise() && !utf8.empty() && style.wrapWidth <= 0 && utf8.find('\n') == std::string::npos &&
+    // score that changes every move is a new text every move): they are made on first replay.
+    // Wrapped sizes come from the wrapping itself, so those are rendered as before.
+    if (sizeOnly && !utf8.empty() && style.wrapWidth <= 0 && utf8.find('\n') == std::string::npos &&
         TTF_SizeUTF8(font, utf8.c_str(), &w, &h) == 0) {
-        entry.width = w;
-        entry.height = h;
-        entry.pendingText = std::make_unique<std::pair<TextStyle, std::string>>(style, utf8);
-    } else if (utf8.empty()) {
+        out.width = w;
+        out.height = h;
+        return true;
+    }
+    if (utf8.empty()) {
         // An empty text still needs a texture: handle 0 would fill the quad with its colour.
         surface = SDL_CreateRGBSurfaceWithFormat(0, 1, std::max(1, TTF_FontHeight(font)), 32, SDL_PIXELFORMAT_ARGB8888);
         if (surface) SDL_FillRect(surface, nullptr, 0);
-        entry.width = 0;
-        entry.height = TTF_FontHeight(font);
+        out.width = 0;
+        out.height = TTF_FontHeight(font);
     } else {
         surface = RenderTextSurface(font, style, utf8);
         if (surface) {
-            entry.width = surface->w;
-            entry.height = surface->h;
+            out.width = surface->w;
+            out.height = surface->h;
         }
     }
-    if (!entry.pendingText) entry.texture = surface ? MakeTexture(surface) : nullptr;
-    if (surface) SDL_FreeSurface(surface);
-    if (!entry.texture && !entry.pendingText) {
-        LogOnce("text:" + style.fontPath, "SdlRenderer: cannot render text with " + style.fontPath + ": " + TTF_GetError());
-        return 0;
+    SDL_Texture* texture = surface ? MakeTexture(surface) : nullptr;
+    if (surface) {
+        out.bytes = static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 4;
+        SDL_FreeSurface(surface);
     }
-    const TextureHandle handle = nextHandle++;
-    textLru.push_front(keyBuffer);
-    entry.lru = textLru.begin();
-    textures.emplace(handle, std::move(entry));
-    textCache.emplace(keyBuffer, handle);
-    while (textLru.size() > options.textCacheCapacity) EvictOldestText();
-    return handle;
+    if (!texture) {
+        LogOnce("text:" + style.fontPath, "SdlRenderer: cannot render text with " + style.fontPath + ": " + TTF_GetError());
+        return false;
+    }
+    out.pixels = reinterpret_cast<std::uintptr_t>(texture);
+    return true;
 }
 
-SDL_Texture* SdlRenderer::MakePendingText(TextureEntry& entry) {
-    const auto pending = std::move(entry.pendingText);
-    TTF_Font* font = Font(pending->first);
-    SDL_Surface* surface = RenderTextSurface(font, pending->first, pending->second);
-    entry.texture = surface ? MakeTexture(surface) : nullptr;
-    if (surface) SDL_FreeSurface(surface);
-    if (!entry.texture)
-        LogOnce("text:" + pending->first.fontPath,
-                "SdlRenderer: cannot render text with " + pending->first.fontPath + ": " + TTF_GetError());
-    return entry.texture;
+void SdlRenderer::DropText(TextPixels& text) { SDL_DestroyTexture(reinterpret_cast<SDL_Texture*>(text.pixels)); }
+
+TextureHandle SdlRenderer::RenderText(const TextStyle& style, const std::string& utf8) {
+    return texts.Render(style, utf8, !Rasterise());
 }
 
 TextureInfo SdlRenderer::MeasureText(const TextStyle& style, const std::string& utf8) {
@@ -476,9 +440,11 @@ TextureInfo SdlRenderer::MeasureText(const TextStyle& style, const std::string& 
 }
 
 SDL_Texture* SdlRenderer::Resolve(TextureHandle handle, bool greyed) {
-    // White text greys to itself.
-    if (auto it = textures.find(handle); it != textures.end())
-        return it->second.pendingText ? MakePendingText(it->second) : it->second.texture;
+    // White text greys to itself; evicted text is made again.
+    if (texts.IsText(handle)) {
+        const TextPixels* text = texts.Use(handle);
+        return text ? reinterpret_cast<SDL_Texture*>(text->pixels) : nullptr;
+    }
     // Evicted since it was loaded: made again.
     PictureRaster* raster = pictures.Use(handle);
     if (!raster) {
@@ -595,12 +561,13 @@ void SdlRenderer::DrawFrame(const FrameRecord& frame, const DamageRect* damage, 
     current = frame;  // the whole frame, for a screenshot; assigning keeps the storage
     frameOpen = true;
     pictures.BeginFrame();
+    texts.BeginFrame();
     InstallPrepared();
     // Everything on screen counts as drawn, so the caches keep it.
     for (const FrameRecord::Command& c : frame.Commands()) {
         if (c.clip || c.texture == 0) continue;
-        if (auto it = textures.find(c.texture); it != textures.end()) {
-            TouchText(it->second);
+        if (texts.IsText(c.texture)) {
+            texts.Touch(c.texture);
         } else {
             pictures.Touch(c.texture);
         }
@@ -645,6 +612,7 @@ void SdlRenderer::BeginFrame(Color clear) {
         pictures.ForgetRasters();
     }
     pictures.BeginFrame();
+    texts.BeginFrame();
     InstallPrepared();
     if (Rasterise()) {
         BindLayer();
@@ -670,8 +638,8 @@ void SdlRenderer::DrawTriangles(TextureHandle texture, bool greyed, const Vertex
     }
     if (texture != 0) {
         // What is on screen stays cached, however many other texts and pictures come and go.
-        if (auto it = textures.find(texture); it != textures.end()) {
-            TouchText(it->second);
+        if (texts.IsText(texture)) {
+            texts.Touch(texture);
         } else {
             pictures.Touch(texture);
         }
@@ -753,6 +721,7 @@ void SdlRenderer::EndFrame() {
     if (!frameOpen) return;
     frameOpen = false;
     pictures.EndFrame();
+    texts.EndFrame();
     std::swap(current, finished);  // both keep their capacity, so steady frames do not allocate
     hasFinished = true;
     finishedRasterised = Rasterise();

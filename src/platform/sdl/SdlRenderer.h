@@ -22,13 +22,14 @@
 #include "platform/engine/FrameRecord.h"
 #include "platform/engine/PictureBucket.h"
 #include "platform/engine/PictureCache.h"
+#include "platform/engine/TextCache.h"
 #include "platform/engine/Threads.h"
 
 typedef struct _TTF_Font TTF_Font;
 
 namespace Brackle::Engine {
 
-class SdlRenderer final : public IRenderer, private RasterMaker {
+class SdlRenderer final : public IRenderer, private RasterMaker, private TextMaker {
 public:
     enum class Target {
         Window,   // presents to a window; the back buffer is gone after EndFrame
@@ -36,9 +37,10 @@ public:
     };
 
     struct Options {
-        // Distinct (font, size, bold, wrap, text) textures kept; the least recently used one
-        // goes first, so a score that changes every move does not pile up textures.
-        std::size_t textCacheCapacity = 256;
+        // Bytes of text pixels kept; the least recently drawn go first (never the current
+        // frame's), so a score that changes every move does not pile up textures. A text
+        // whose pixels went is made again when it is next drawn.
+        std::size_t textCacheBytes = TextCache::Options{}.budgetBytes;
         // Bytes of picture pixels (greyed twins included) kept; the least recently used
         // picture goes first, but never one drawn in the current frame.
         std::size_t pictureCacheBytes = std::size_t{64} << 20;
@@ -95,9 +97,11 @@ public:
     void SetRasterise(bool on) { options.rasterise = on; }
     bool Rasterise() const { return options.rasterise || target == Target::Window; }
 
-    // Live text textures (bounded by the cache capacity) and all live textures.
-    std::size_t CachedTextCount() const { return textLru.size(); }
-    std::size_t TextureCount() const { return textures.size() + pictures.HandleCount(); }
+    // Bytes of text pixels held, texts that hold pixels, and text renders so far (again after
+    // an eviction included).
+    std::size_t CachedTextBytes() const { return texts.Bytes(); }
+    std::size_t CachedTextCount() const { return texts.WithPixels(); }
+    std::size_t TextRenders() const { return texts.Renders(); }
     // Bytes of the rasterised pictures held, and how many rasterisations (greyed twins and
     // pictures made again after eviction included) were made so far.
     std::size_t CachedPictureBytes() const { return pictures.Bytes(); }
@@ -110,16 +114,6 @@ public:
     SDL_Renderer* Native() const { return renderer; }
 
 private:
-    // A text texture's handle. Picture handles are the picture cache's; they stay valid when
-    // their raster is evicted, which is made again.
-    struct TextureEntry {
-        SDL_Texture* texture = nullptr;
-        int width = 0, height = 0;
-        // Text a recording renderer has only measured: its pixels are made on first replay.
-        std::unique_ptr<std::pair<TextStyle, std::string>> pendingText;
-        std::list<std::string>::iterator lru;  // its place in textLru
-    };
-
     // An SVG is rasterised at the asked size times rasterScale (a PNG at its own size).
     SDL_Surface* LoadSurface(const std::string& path, int width, int height) const;
     // The same at a given scale; touches nothing of the renderer, so a worker may call it.
@@ -140,11 +134,9 @@ private:
     std::string BoldSibling(const std::string& path) const;
     // The rendered text surface (white); nullptr when the font fails or the text is empty.
     SDL_Surface* RenderTextSurface(TTF_Font* font, const TextStyle& style, const std::string& utf8);
-    // The texture of a text whose pixels were put off; nullptr when the font fails.
-    SDL_Texture* MakePendingText(TextureEntry& entry);
-    TextureHandle EmptyTextTexture(TTF_Font* font);
-    void TouchText(TextureEntry& entry);
-    void EvictOldestText();
+    // The text cache's pixels: a texture per text (white; greyed text is the same).
+    bool MakeText(const TextStyle& style, const std::string& utf8, bool sizeOnly, TextPixels& out) override;
+    void DropText(TextPixels& text) override;
     SDL_Texture* Resolve(TextureHandle handle, bool greyed);
     void Clear(Color clear);
     void ApplyClip(const FrameRecord::Command& command);
@@ -164,16 +156,14 @@ private:
     int logicalWidth, logicalHeight;
     Options options;
 
-    std::unordered_map<TextureHandle, TextureEntry> textures;     // text only
-    std::unordered_map<std::string, TextureHandle> textCache;
-    std::list<std::string> textLru;                               // front = most recent
     std::unordered_map<std::string, TTF_Font*> fonts;             // failures cached as nullptr
     std::unordered_map<std::string, bool> logged;
     std::unordered_map<std::string, bool> readable;
-    std::string keyBuffer;
     TextureHandle nextHandle = 1;
-    float rasterScale = 1;  // before the cache: its rasters are made at this scale
-    PictureCache pictures;  // after what its rasters need; drops them as it goes
+    float rasterScale = 1;  // before the caches: their pixels are made at this scale
+    // After what their pixels need; each drops its textures as it goes.
+    TextCache texts;
+    PictureCache pictures;
 
     FrameRecord current, finished;
     bool frameOpen = false;

@@ -15,7 +15,7 @@ extern char** environ;
 namespace Brackle::Engine {
 
 int SpawnCommandRunner::Run(const std::vector<std::string>& argv) {
-    if (argv.empty()) return -1;
+    if (argv.empty() || abandoned) return -1;
 #ifdef __EMSCRIPTEN__
     // A page starts no programs.
     return -1;
@@ -42,7 +42,7 @@ int SpawnCommandRunner::Run(const std::vector<std::string>& argv) {
         const pid_t r = waitpid(pid, &status, WNOHANG);
         if (r == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         if (r < 0 && errno != EINTR) return -1;
-        if (std::chrono::steady_clock::now() >= deadline) {
+        if (abandoned || std::chrono::steady_clock::now() >= deadline) {
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
             return -1;

@@ -1,33 +1,57 @@
 #pragma once
-// Posts events to a collector address over HTTP(S) in batches, on a thread of its own: a JSON
-// body {"events":[...]} per batch, each with a time-out. A failed post keeps its batch at the
-// front of the queue and is tried again after a back-off that doubles up to a ceiling, so
-// nothing is lost while the queue has room; when it is full, new events are dropped (and the
-// drops logged once per run of them). At shutdown what is queued gets one short last try.
+// Posts the events of the outbox files to a collector address over HTTP(S), on a thread of its
+// own, a bounded batch at a time: POST <address>, Content-Type: application/json, body
+// {"events":[<line>,...]} with each line as written (its "id" names it; a batch tried again
+// carries the same ids). Only a 2xx answer moves the delivered position on.
 //
-// The address may carry a key: it is never logged.
-#include <atomic>
+// Which answers do what:
+// - 2xx: delivered.
+// - 408, 429, any 5xx, other answers and network errors (a time-out included): tried again
+//   after a capped exponential back-off with jitter, or after Retry-After when that is longer.
+//   So are 401, 403, 404, 405 and 407, which refuse the request whatever it holds (a wrong
+//   address or key) and must not empty the outbox.
+// - any other 4xx (400, 413, 422, ...): the batch will never be taken as it is. It is split in halves down to single
+//   events; a single event refused on its own is dropped with one log line and counted
+//   (Refused), so it never holds up the events behind it.
+//
+// Memory stays bounded however long the collector is away: the backlog stays in the files. At
+// shutdown a post in flight gets a short time to finish; what is not delivered goes out at the
+// next launch. The address may carry a key: it is never logged.
 #include <chrono>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
-#include <mutex>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace Brackle::Engine {
 
 struct EventCollectorOptions {
     std::string url;
-    std::size_t maxQueued = 1000;
+    std::vector<std::string> files;  // the outbox files, each with its own delivered position
     std::size_t maxBatch = 50;
+    std::size_t maxBatchBytes = 256 * 1024;
     std::chrono::milliseconds batchDelay{1'000};  // how long a lone event waits for company
     std::chrono::milliseconds timeout{10'000};
     std::chrono::milliseconds firstRetry{1'000};
     std::chrono::milliseconds maxRetry{60'000};
-    std::chrono::milliseconds shutdownFlush{2'000};
+    std::chrono::milliseconds maxRetryAfter{600'000};
+    std::chrono::milliseconds shutdownFlush{500};
 };
+
+// What one post came to.
+struct PostAnswer {
+    long status = 0;  // 0: no answer (network error or time-out)
+    std::optional<std::chrono::seconds> retryAfter;
+    std::string error;  // the network error's own text (never the address)
+};
+
+enum class PostVerdict { Delivered, Retry, Refused };
+// The action each answer calls for (see above).
+PostVerdict VerdictOf(long status);
 
 class EventCollector {
 public:
@@ -36,27 +60,22 @@ public:
     EventCollector(const EventCollector&) = delete;
     EventCollector& operator=(const EventCollector&) = delete;
 
-    // One event as the text of a JSON object.
-    void Enqueue(std::string event);
-    std::size_t Queued() const;
-    std::uint64_t Dropped() const;
+    // New lines are in a file; safe from any thread, and after the collector is gone.
+    std::function<void()> Waker() const;
+    std::uint64_t Delivered() const;
+    std::uint64_t Refused() const;    // single events the collector refused, dropped
+    std::uint64_t BudgetGap() const;  // undelivered events lost to the disk budget
     std::uint64_t FailedPosts() const;
-    // Until every queued event has been delivered; false when the time ran out.
+    // Until every line written so far is delivered (or dropped); false when the time ran out.
     bool WaitUntilDelivered(std::chrono::milliseconds timeout) const;
 
 private:
+    struct Shared;
     void Run();
-    bool Post(const std::string& body, std::chrono::milliseconds timeout);
+    PostAnswer Post(const std::string& body, std::chrono::milliseconds timeout);
 
     EventCollectorOptions options;
-    mutable std::mutex mutex;
-    mutable std::condition_variable wake, delivered;
-    std::deque<std::string> queue;
-    std::uint64_t dropped = 0, failedPosts = 0;
-    bool dropping = false;
-    bool stopping = false;
-    // Steady-clock ticks after which a running post is cut off; 0 until shutdown.
-    std::atomic<std::int64_t> flushEnd{0};
+    std::shared_ptr<Shared> shared;
     std::thread thread;
 };
 

@@ -4,27 +4,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
 #include <vector>
 
+#include "platform/engine/FileOps.h"
 #include "platform/engine/Log.h"
 
 namespace Brackle::Engine {
 
 namespace {
-
-bool WriteAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 std::string FileName(const std::string& path) {
     const auto slash = path.find_last_of('/');
@@ -35,15 +26,17 @@ std::string FileName(const std::string& path) {
 
 struct EventLogFile::State {
     std::string path;
-    std::size_t rotateBytes = ROTATE_BYTES;
+    EventLogFileOptions options;
     std::mutex mutex;
     std::vector<std::string> pending;
     bool scheduled = false;
     std::uint64_t lastTicket = 0;
+    std::atomic<std::uint64_t> unwrittenTotal{0};
     // Worker-thread only.
     int fd = -1;
     std::size_t size = 0;
     bool failing = false;
+    std::uint64_t unwrittenUnreported = 0;
 
     ~State() {
         if (fd >= 0) ::close(fd);
@@ -56,9 +49,10 @@ struct EventLogFile::State {
         fd = -1;
     }
 
-    // Opened without blocking and checked, so a FIFO or a device in the file's place is refused.
+    // Opened without blocking and checked, so a FIFO or a device in the file's place is refused;
+    // a link there is removed rather than followed out of the data directory.
     bool Open() {
-        fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+        fd = OpenForWriting(path, O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK);
         if (fd < 0) {
             Fail(std::strerror(errno));
             return false;
@@ -73,46 +67,121 @@ struct EventLogFile::State {
         return true;
     }
 
+    // Every older file moves one place back; the one past the budget goes.
     void Rotate() {
         ::close(fd);
         fd = -1;
-        const std::string older = path + OLDER_SUFFIX;
-        if (::rename(path.c_str(), older.c_str()) != 0) Debug::LogError("cannot rotate " + FileName(path) + ": " + std::strerror(errno));
+        const std::size_t kept = std::max<std::size_t>(options.keptOlder, 1);
+        ::unlink(OlderPath(path, kept).c_str());
+        for (std::size_t n = kept; n > 1; --n) ::rename(OlderPath(path, n - 1).c_str(), OlderPath(path, n).c_str());
+        if (::rename(path.c_str(), OlderPath(path, 1).c_str()) != 0)
+            Debug::LogError("cannot rotate " + FileName(path) + ": " + std::strerror(errno));
         Open();
     }
 
+    ssize_t WriteOnce(const char* data, std::size_t n) {
+        for (;;) {
+            const ssize_t r = options.write ? options.write(fd, data, n) : ::write(fd, data, n);
+            if (r < 0 && errno == EINTR) continue;
+            return r;
+        }
+    }
+
+    // Writes `bytes` (whole lines) and returns how many of them reached the file; the file
+    // never keeps part of a line.
+    std::size_t WriteWholeLines(const std::string& bytes, int& error) {
+        std::size_t done = 0;
+        error = 0;
+        while (done < bytes.size()) {
+            const ssize_t r = WriteOnce(bytes.data() + done, bytes.size() - done);
+            if (r < 0) {
+                error = errno;
+                break;
+            }
+            const std::size_t end = done + static_cast<std::size_t>(r);
+            if (end == bytes.size()) {
+                done = end;
+                break;
+            }
+            const std::size_t lastBreak = end > done ? bytes.rfind('\n', end - 1) : std::string::npos;
+            const std::size_t whole = lastBreak != std::string::npos && lastBreak >= done ? lastBreak + 1 : done;
+            if (whole != end && ::ftruncate(fd, static_cast<off_t>(size + whole)) != 0) {
+                error = errno;
+                done = end;  // the cut failed: what is there is counted as there
+                break;
+            }
+            if (whole == done) {
+                error = ENOSPC;  // not one more line fits
+                break;
+            }
+            done = whole;
+        }
+        return done;
+    }
+
     void WriteBatch(std::vector<std::string> lines) {
+        if (fd < 0 && !Open()) {
+            Unwritten(lines.size());
+            return;
+        }
         std::string bytes;
         for (const std::string& l : lines) {
             bytes += l;
             bytes += '\n';
         }
-        if (fd < 0 && !Open()) return;
-        if (size > 0 && size + bytes.size() > rotateBytes) {
+        if (size > 0 && size + bytes.size() > options.rotateBytes) {
             Rotate();
-            if (fd < 0) return;
+            if (fd < 0) {
+                Unwritten(lines.size());
+                return;
+            }
         }
+        std::size_t lead = 0;
         if (size > 0) {
             // A crash may have cut the last line short; ours start on a line of their own.
             char last = '\n';
-            if (::pread(fd, &last, 1, static_cast<off_t>(size - 1)) == 1 && last != '\n') bytes.insert(0, 1, '\n');
+            if (::pread(fd, &last, 1, static_cast<off_t>(size - 1)) == 1 && last != '\n') {
+                bytes.insert(0, 1, '\n');
+                lead = 1;
+            }
         }
-        if (!WriteAll(fd, bytes)) {
-            Fail(std::strerror(errno));
+        int error = 0;
+        const std::size_t written = WriteWholeLines(bytes, error);
+        size += written;
+        if (written < bytes.size()) {
+            // Count the lines whose line break did not make it.
+            std::size_t whole = 0, end = lead;
+            for (const std::string& l : lines) {
+                end += l.size() + 1;
+                if (end <= written) ++whole;
+            }
+            Unwritten(lines.size() - whole);
+            Fail(std::strerror(error ? error : ENOSPC));
             return;
         }
         failing = false;
-        size += bytes.size();
+        if (unwrittenUnreported > 0) {
+            Debug::LogError(std::to_string(unwrittenUnreported) + " events were not written (" + FileName(path) + ")");
+            unwrittenUnreported = 0;
+        }
+        if (options.onWritten) options.onWritten();
+    }
+
+    void Unwritten(std::size_t count) {
+        unwrittenUnreported += count;
+        unwrittenTotal += count;
     }
 };
 
-EventLogFile::EventLogFile(std::string path, SerialWorker& worker, std::size_t rotateBytes)
+EventLogFile::EventLogFile(std::string path, SerialWorker& worker, EventLogFileOptions options)
     : state(std::make_shared<State>()), worker(worker) {
     state->path = std::move(path);
-    state->rotateBytes = rotateBytes;
+    state->options = std::move(options);
 }
 
 EventLogFile::~EventLogFile() { Flush(std::chrono::seconds(2)); }
+
+std::string EventLogFile::OlderPath(const std::string& path, std::size_t n) { return path + "." + std::to_string(n); }
 
 void EventLogFile::Append(std::string line) {
     std::lock_guard<std::mutex> lock(state->mutex);
@@ -140,5 +209,7 @@ bool EventLogFile::Flush(std::chrono::milliseconds timeout) {
 }
 
 const std::string& EventLogFile::Path() const { return state->path; }
+
+std::uint64_t EventLogFile::Unwritten() const { return state->unwrittenTotal.load(); }
 
 }  // namespace Brackle::Engine

@@ -1,23 +1,20 @@
 #include "platform/services/FileEventServices.h"
 
 #include <charconv>
+#include <mutex>
+#include <random>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Clock.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/NumberText.h"
 
 namespace Brackle::Engine {
 
 namespace {
 
 const char* BoolText(bool b) { return b ? "True" : "False"; }
-
-std::string ShortestText(double v) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return ec == std::errc{} ? std::string(buf, end) : std::string("0");
-}
 
 }  // namespace
 
@@ -38,7 +35,7 @@ const char* AttributionLogLevelName(AttributionLogLevel level) {
 }
 
 std::string EventLine(std::string_view service, std::string_view name, const EventParams& params,
-                      std::int64_t timestamp, std::string_view user) {
+                      std::int64_t timestamp, std::string_view user, std::string_view id, std::int64_t timeMillis) {
     nlohmann::ordered_json line;
     line["service"] = service;
     line["name"] = name;
@@ -47,14 +44,34 @@ std::string EventLine(std::string_view service, std::string_view name, const Eve
     line["params"] = std::move(list);
     line["timestamp"] = timestamp;
     if (!user.empty()) line["user"] = user;
+    line["id"] = id;
+    line["time"] = timeMillis;
     return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+std::string NewEventId() {
+    static std::mutex mutex;
+    static std::mt19937_64 generator = [] {
+        std::random_device device;
+        std::seed_seq seed{device(), device(), device(), device(), device(), device(), device(), device()};
+        return std::mt19937_64(seed);
+    }();
+    static constexpr char HEX[] = "0123456789abcdef";
+    std::lock_guard lock(mutex);
+    std::string id;
+    id.reserve(32);
+    for (int half = 0; half < 2; ++half) {
+        const std::uint64_t bits = generator();
+        for (int shift = 60; shift >= 0; shift -= 4) id += HEX[(bits >> shift) & 0xF];
+    }
+    return id;
 }
 
 void EventChannel::Record(std::string_view service, std::string_view name, const EventParams& params,
                           std::string_view user) {
-    std::string line = EventLine(service, name, params, WallClock::Get().NowUnixSeconds(), user);
+    const IWallClock& clock = WallClock::Get();
+    std::string line = EventLine(service, name, params, clock.NowUnixSeconds(), user, NewEventId(), clock.NowUnixMillis());
     if (onRecord) onRecord(line);
-    if (collector) collector->Enqueue(line);
     file.Append(std::move(line));
 }
 
@@ -89,7 +106,7 @@ void FileAttributionService::TrackAdRevenue(const AdRevenueRecord& r) {
     }
     channel.Record("attribution", "AdRevenue",
                    {{"source", r.source},
-                    {"amount", ShortestText(r.amount)},
+                    {"amount", GeneralNumberText(r.amount)},
                     {"currency", r.currency},
                     {"network", r.network},
                     {"adUnit", r.adUnit},

@@ -1,15 +1,15 @@
 #pragma once
 // The analytics, attribution and social services of this machine: each event becomes one JSON
-// line {"service","name","params":[[name,value],...],"timestamp"} in a file of the data
-// directory (analytics.jsonl, attribution.jsonl), and, when a collector address is set, is also
-// posted to it. Nothing here reads a device identifier; the attribution app token is used by no
-// line.
+// line {"service","name","params":[[name,value],...],"timestamp","id","time"} in a file of the
+// data directory (analytics.jsonl, attribution.jsonl). "id" names the event alone (128 random
+// bits), so a collector can drop a copy posted twice; "time" is the client's time in Unix
+// milliseconds. The files are the outbox a collector client sends from. Nothing here reads a
+// device identifier; the attribution app token is used by no line.
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 
-#include "platform/services/EventCollector.h"
 #include "platform/services/EventLogFile.h"
 #include "platform/services/IAnalyticsService.h"
 #include "platform/services/IAttributionService.h"
@@ -21,14 +21,18 @@ inline constexpr const char* ANALYTICS_FILE_NAME = "analytics.jsonl";
 inline constexpr const char* ATTRIBUTION_FILE_NAME = "attribution.jsonl";
 
 // One line's text. Outside text that is not valid UTF-8 is written with replacement characters.
-// `user`, when not empty, is added as member "user".
+// `user`, when not empty, is added as member "user"; `id` and `timeMillis` follow.
 std::string EventLine(std::string_view service, std::string_view name, const EventParams& params,
-                      std::int64_t timestamp, std::string_view user = {});
+                      std::int64_t timestamp, std::string_view user, std::string_view id, std::int64_t timeMillis);
 
-// A file and, optionally, a collector: where one service's events go. Not owned.
+// 32 lowercase hexadecimal digits from 128 random bits; never the game's seeded draws, so two
+// simulator runs with one seed still name their events apart.
+std::string NewEventId();
+
+// The file where one service's events go. Not owned.
 class EventChannel {
 public:
-    EventChannel(EventLogFile& file, EventCollector* collector) : file(file), collector(collector) {}
+    explicit EventChannel(EventLogFile& file) : file(file) {}
     void Record(std::string_view service, std::string_view name, const EventParams& params,
                 std::string_view user = {});
     // Sees every line recorded, on the main loop (the simulator's event report).
@@ -36,7 +40,6 @@ public:
 
 private:
     EventLogFile& file;
-    EventCollector* collector;
 };
 
 class FileAnalyticsService final : public IAnalyticsService {

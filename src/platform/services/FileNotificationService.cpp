@@ -39,6 +39,10 @@ void FileNotificationService::CancelAllScheduled() {
         for (const auto& n : gone) desktop->Withdraw(n.id);
 }
 
+void FileNotificationService::DismissAllDisplayed() {
+    if (desktop) desktop->DismissShown();
+}
+
 std::string FileNotificationService::ToJson(const std::vector<ScheduledNotification>& list) {
     json items = json::array();
     for (const auto& n : list) {
@@ -82,14 +86,22 @@ std::vector<ScheduledNotification> FileNotificationService::FromJson(const std::
 void FileNotificationService::Load() {
     RemoveLeftoverTemp(path, Ops());
     if (!Ops().Exists(path)) return;
-    const auto bytes = Ops().ReadAll(path);
+    const FileRead read = Ops().Read(path);
+    if (OutOfReach(read.status)) {
+        // Nothing to keep aside: the schedule is made anew from the next change on.
+        Debug::LogError(std::string(FILE_NAME) + " can't be read right now (" + ReadFailure(read) + "), taken as empty");
+        return;
+    }
     try {
-        if (!bytes) throw std::runtime_error("cannot read it");
-        pending = FromJson(std::string(bytes->begin(), bytes->end()));
+        if (read.status != ReadStatus::Ok) throw std::runtime_error(ReadFailure(read));
+        pending = FromJson(std::string(read.bytes.begin(), read.bytes.end()));
     } catch (const std::exception& e) {
-        // The next change writes a sound file over it.
+        // The next change writes a sound file in its place; the unreadable one is kept beside it
+        // (the latest one), as a damaged record is.
         pending.clear();
         Debug::LogError(std::string(FILE_NAME) + " is unreadable and is taken as empty: " + PrintableText(e.what()));
+        const std::string kept = path + DAMAGED_SUFFIX;
+        if (Ops().Rename(path, kept)) Debug::LogError(std::string(FILE_NAME) + ": the unreadable file is kept as " + FILE_NAME + DAMAGED_SUFFIX);
     }
 }
 

@@ -2,7 +2,8 @@
 // The notification service of this machine: the pending schedule is kept in a JSON file in the
 // data directory (FILE_NAME), rewritten crash-safely after every change, so the simulator and
 // tests read what would be waiting on a phone. With a desktop hand-over, each scheduled reminder
-// also becomes a timed desktop notification, withdrawn with the schedule.
+// also becomes a timed desktop notification, withdrawn with the schedule, and the shown ones are
+// withdrawn with DismissAllDisplayed; the desktop is reached off the caller's thread.
 //
 // The file: {"notifications":[{"id":1,"deliveryTime":<Unix seconds>,"title":...,"body":...,
 // "smallIcon":...,"largeIcon":...,"channel":...},...]}
@@ -19,6 +20,8 @@ namespace Brackle::Engine {
 class FileNotificationService final : public INotificationService {
 public:
     static constexpr const char* FILE_NAME = "notifications.json";
+    // An unreadable schedule is kept beside it under its name and this suffix.
+    static constexpr const char* DAMAGED_SUFFIX = ".damaged";
 
     // Reads the schedule a previous run left, so its reminders can still be withdrawn. Not owned:
     // `desktop` (nullptr: no hand-over) and `ops` (nullptr: the process-wide file operations).
@@ -29,7 +32,7 @@ public:
     const std::string& DefaultChannel() const override { return defaultChannel; }
     void Schedule(const ScheduledNotification& notification) override;
     void CancelAllScheduled() override;
-    void DismissAllDisplayed() override {}
+    void DismissAllDisplayed() override;
     void SetInForeground(bool foreground) override { inForeground = foreground; }
     void OnNotificationReceived(std::function<void(const ScheduledNotification&)> handler) override {
         onReceived = std::move(handler);

@@ -16,6 +16,7 @@ RemoteConfigServiceBase::FetchJob FileRemoteConfigService::MakeFetchJob(std::chr
                 break;
             case ReadStatus::NotRegular: outcome.error = "the remote config file is not a regular file"; break;
             case ReadStatus::TooLarge: outcome.error = "the remote config file is too large"; break;
+            case ReadStatus::Link:  // not refused here: a remote file is only read
             case ReadStatus::CannotOpen:
             case ReadStatus::ReadError: outcome.error = "the remote config file cannot be read"; break;
         }

@@ -19,9 +19,12 @@ public:
     // shown now (another full-screen ad is open); then `onClosed` never runs.
     virtual bool ShowFullScreen(double closeDelaySeconds, std::function<void()> onClosed) = 0;
     // A rewarded video of `lengthSeconds` with a countdown and a close button from the start.
-    // `onFinished(true)` when the player closes it after the countdown, `onFinished(false)`
-    // when they close it early. False as for ShowFullScreen.
-    virtual bool ShowRewarded(double lengthSeconds, std::function<void(bool watchedToEnd)> onFinished) = 0;
+    // `onEarned` the moment the countdown ends ("Reward earned!" shows), while the video is
+    // still open; `onFinished(true)` when the player closes it after that, `onFinished(false)`
+    // when they close it early (then `onEarned` never runs). The countdown and the close delay
+    // stand still while the app is paused. False as for ShowFullScreen.
+    virtual bool ShowRewarded(double lengthSeconds, std::function<void()> onEarned,
+                              std::function<void(bool watchedToEnd)> onFinished) = 0;
 
     // The banner of one ad unit; a second call updates its place and colour. One banner shows
     // at a time: the last one shown.

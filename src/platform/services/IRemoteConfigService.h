@@ -32,6 +32,7 @@ struct ConfigInfo {
     LastFetchStatus lastFetchStatus = LastFetchStatus::Pending;
     FetchFailureReason lastFetchFailureReason = FetchFailureReason::Invalid;
     std::int64_t throttledEndTimeUnixMs = 0;  // meaningful when the reason is Throttled
+    std::string lastFetchError;                // what the last failed fetch said went wrong; may be empty
 };
 
 // What one fetch-and-activate came to; the same facts are in Info() afterwards.

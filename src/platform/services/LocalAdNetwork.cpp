@@ -393,14 +393,26 @@ void LocalAdNetwork::ShowFullScreen(Format f, const std::string& adUnitId, const
     std::weak_ptr<int> weak = alive;
     bool opened = false;
     if (!fullScreenOpen) {
-        if (f == Format::Rewarded)
-            opened = presenter.ShowRewarded(settings.rewardedVideoSeconds, [this, weak, adUnitId, info](bool watched) {
-                if (weak.lock()) CloseFullScreen(Format::Rewarded, adUnitId, info, watched);
-            });
-        else
+        if (f == Format::Rewarded) {
+            // Reported when earned, as real networks do, so a quit before the close keeps it;
+            // once per show, whichever of the two reports first.
+            auto reported = std::make_shared<bool>(false);
+            opened = presenter.ShowRewarded(
+                settings.rewardedVideoSeconds,
+                [this, weak, adUnitId, info, reported] {
+                    if (!weak.lock() || std::exchange(*reported, true)) return;
+                    After(0, [this, adUnitId, info] { rewarded.onAdReceivedReward.Invoke(adUnitId, settings.reward, &info); });
+                },
+                [this, weak, adUnitId, info, reported](bool watched) {
+                    if (!weak.lock()) return;
+                    const bool payNow = watched && !std::exchange(*reported, true);
+                    CloseFullScreen(Format::Rewarded, adUnitId, info, payNow);
+                });
+        } else {
             opened = presenter.ShowFullScreen(settings.closeButtonDelaySeconds, [this, weak, adUnitId, info] {
                 if (weak.lock()) CloseFullScreen(Format::Interstitial, adUnitId, info, false);
             });
+        }
     }
     if (!opened) {
         // The ad stays loaded for a later show.
@@ -419,10 +431,10 @@ void LocalAdNetwork::ShowFullScreen(Format f, const std::string& adUnitId, const
     });
 }
 
-void LocalAdNetwork::CloseFullScreen(Format f, const std::string& adUnitId, const SdkAdInfo& info, bool watched) {
+void LocalAdNetwork::CloseFullScreen(Format f, const std::string& adUnitId, const SdkAdInfo& info, bool payNow) {
     fullScreenOpen = false;
-    After(0, [this, f, adUnitId, info, watched] {
-        if (watched) rewarded.onAdReceivedReward.Invoke(adUnitId, settings.reward, &info);
+    After(0, [this, f, adUnitId, info, payNow] {
+        if (payNow) rewarded.onAdReceivedReward.Invoke(adUnitId, settings.reward, &info);
         EventsOf(f).onAdHidden.Invoke(adUnitId, &info);
     });
 }

@@ -121,7 +121,8 @@ private:
     void StartLoad(Format format, const std::string& adUnitId);
     void FinishLoad(Format format, const std::string& adUnitId, Unit& unit, bool filled);
     void ShowFullScreen(Format format, const std::string& adUnitId, const std::string& placement);
-    void CloseFullScreen(Format format, const std::string& adUnitId, const SdkAdInfo& info, bool watchedToEnd);
+    // `payNow`: a reward watched to the end that the earned report has not paid yet.
+    void CloseFullScreen(Format format, const std::string& adUnitId, const SdkAdInfo& info, bool payNow);
     void PresentBanner(const std::string& adUnitId, Unit& unit);
     void ScheduleBannerRefresh(const std::string& adUnitId, const Unit& unit);
 

@@ -162,6 +162,7 @@ void RemoteConfigServiceBase::Complete(RemoteFetchOutcome outcome,
         active = std::move(*values);
         info.lastFetchStatus = LastFetchStatus::Success;
         info.lastFetchFailureReason = FetchFailureReason::Invalid;
+        info.lastFetchError.clear();
         info.fetchTimeUnixMs = WallClock::Get().NowUnixSeconds() * 1000;
         result.activated = true;
     } else {
@@ -172,6 +173,7 @@ void RemoteConfigServiceBase::Complete(RemoteFetchOutcome outcome,
         } else {
             info.lastFetchFailureReason = FetchFailureReason::Error;
         }
+        info.lastFetchError = outcome.error;
         if (!outcome.error.empty()) Debug::LogWarning("Remote config fetch failed: " + outcome.error);
     }
     result.status = info.lastFetchStatus;

@@ -104,8 +104,9 @@ GLuint Compile(GLenum type, const char* source) {
 
 WebRenderer::WebRenderer() : WebRenderer(Options{}) {}
 
-WebRenderer::WebRenderer(Options opts) : options(opts), pictures(*this, nextHandle, {opts.pictureCacheBytes, true}) {
-    options.textCacheCapacity = std::max<std::size_t>(1, options.textCacheCapacity);
+WebRenderer::WebRenderer(Options opts)
+    : options(opts), texts(*this, nextHandle, {opts.textCacheBytes, TextCache::Options{}.maxTexts}),
+      pictures(*this, nextHandle, {opts.pictureCacheBytes, true}) {
     program = glCreateProgram();
     GLuint vs = Compile(GL_VERTEX_SHADER, VERTEX_SHADER), fs = Compile(GL_FRAGMENT_SHADER, FRAGMENT_SHADER);
     glAttachShader(program, vs);
@@ -144,7 +145,6 @@ WebRenderer::WebRenderer(Options opts) : options(opts), pictures(*this, nextHand
 }
 
 WebRenderer::~WebRenderer() {
-    for (auto& [handle, t] : textures) glDeleteTextures(1, &t.gl);
     glDeleteTextures(1, &white);
     glDeleteBuffers(1, &buffer);
     glDeleteProgram(program);
@@ -170,20 +170,20 @@ std::uint32_t WebRenderer::Upload(const std::uint8_t* rgba, int w, int h) {
     return tex;
 }
 
-void WebRenderer::RemoveText(TextureHandle handle) {
-    auto it = textures.find(handle);
-    if (it == textures.end()) return;
-    Texture& t = it->second;
-    if (frameOpen && Pending(t.gl)) Submit();
-    glDeleteTextures(1, &t.gl);
-    textCache.erase(t.key);
-    textLru.erase(t.lru);
-    textures.erase(it);
+bool WebRenderer::MakeText(const TextStyle& style, const std::string& utf8, bool, TextPixels& out) {
+    int w = 0, h = 0;
+    if (!text.Render(style, utf8, textPixels, w, h)) return false;
+    out.pixels = Upload(textPixels.data(), w, h);
+    out.width = utf8.empty() ? 0 : w;  // an empty text still has a (blank) texture
+    out.height = h;
+    out.bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+    return true;
 }
 
-void WebRenderer::KeepBudgets() {
-    while (textLru.size() > options.textCacheCapacity) RemoveText(textLru.back());
-    pictures.KeepBudget();
+void WebRenderer::DropText(TextPixels& t) {
+    auto gl = static_cast<GLuint>(t.pixels);
+    if (frameOpen && Pending(gl)) Submit();
+    glDeleteTextures(1, &gl);
 }
 
 bool WebRenderer::MakeRaster(const std::string& path, int w, int h, PictureRaster& raster) {
@@ -228,33 +228,12 @@ TextureHandle WebRenderer::LoadTexture(const std::string& path, int w, int h) { 
 void WebRenderer::PreparePicture(const std::string& path, int w, int h) { pictures.Prepare(path, w, h); }
 
 TextureInfo WebRenderer::GetTextureInfo(TextureHandle texture) const {
-    auto it = textures.find(texture);
-    if (it == textures.end()) return pictures.Info(texture);
-    return {it->second.width, it->second.height};
+    if (texts.IsText(texture)) return texts.Info(texture);
+    return pictures.Info(texture);
 }
 
 TextureHandle WebRenderer::RenderText(const TextStyle& style, const std::string& utf8) {
-    TextKey(keyBuffer, style, utf8);
-    if (auto it = textCache.find(keyBuffer); it != textCache.end()) {
-        Texture& t = textures.at(it->second);
-        textLru.splice(textLru.begin(), textLru, t.lru);
-        return it->second;
-    }
-    std::vector<std::uint8_t> rgba;
-    int w = 0, h = 0;
-    if (!text.Render(style, utf8, rgba, w, h)) return 0;
-    Texture t;
-    t.key = keyBuffer;
-    t.gl = Upload(rgba.data(), w, h);
-    t.width = utf8.empty() ? 0 : w;  // an empty text still has a (blank) texture
-    t.height = h;
-    const TextureHandle handle = nextHandle++;
-    textLru.push_front(handle);
-    t.lru = textLru.begin();
-    textCache.emplace(t.key, handle);
-    textures.emplace(handle, std::move(t));
-    KeepBudgets();
-    return handle;
+    return texts.Render(style, utf8, false);
 }
 
 TextureInfo WebRenderer::MeasureText(const TextStyle& style, const std::string& utf8) {
@@ -267,6 +246,7 @@ void WebRenderer::BeginFrame(Color clear) { OpenFrame(clear, nullptr); }
 
 void WebRenderer::OpenFrame(Color clear, const DamageRect* only) {
     pictures.BeginFrame();
+    texts.BeginFrame();
     frameOpen = true;
     frame.clear = clear;
     frame.vertices.clear();
@@ -395,12 +375,21 @@ void WebRenderer::DrawTriangles(TextureHandle texture, bool greyed, const Vertex
     std::uint32_t gl = white;
     bool isText = false;
     if (texture != 0) {
-        if (auto it = textures.find(texture); it != textures.end()) {
+        if (texts.IsText(texture)) {
+            // Made again when its pixels were evicted.
+            const TextPixels* t = texts.Use(texture);
+            if (!t) {
+                ++stats.missed;
+                return;
+            }
             isText = true;
-            gl = it->second.gl;
+            gl = static_cast<std::uint32_t>(t->pixels);
         } else {
             const PictureRaster* raster = pictures.Use(texture);
-            if (!raster) return;
+            if (!raster) {
+                ++stats.missed;
+                return;
+            }
             gl = static_cast<std::uint32_t>(raster->pixels);
         }
     }
@@ -492,7 +481,11 @@ void WebRenderer::DrawFrame(const FrameRecord& record, const DamageRect* damage,
     // Every draw of the frame is still on screen: the caches keep what it uses.
     for (const FrameRecord::Command& c : record.Commands()) {
         if (c.clip || c.texture == 0) continue;
-        if (textures.find(c.texture) == textures.end()) pictures.Touch(c.texture);
+        if (texts.IsText(c.texture)) {
+            texts.Touch(c.texture);
+        } else {
+            pictures.Touch(c.texture);
+        }
     }
     record.ReplayInside(box, *this);
     EndFrame();
@@ -510,7 +503,8 @@ void WebRenderer::EndFrame() {
     clipState[0] = -1;
     frameOpen = false;
     pictures.EndFrame();
-    KeepBudgets();
+    texts.EndFrame();
+    pictures.KeepBudget();
 }
 
 bool WebRenderer::SaveScreenshot(const std::string& pngPath) {

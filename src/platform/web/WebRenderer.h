@@ -14,15 +14,17 @@
 
 #include "platform/engine/Backend.h"
 #include "platform/engine/PictureCache.h"
+#include "platform/engine/TextCache.h"
 #include "platform/web/WebText.h"
 
 namespace Brackle::Engine {
 
-class WebRenderer final : public IRenderer, private RasterMaker {
+class WebRenderer final : public IRenderer, private RasterMaker, private TextMaker {
 public:
     struct Options {
-        // Distinct text textures kept; the least recently used one goes first.
-        std::size_t textCacheCapacity = 256;
+        // Bytes of text pixels kept; the least recently drawn go first (never the current
+        // frame's), and an evicted text is made again when it is next drawn.
+        std::size_t textCacheBytes = TextCache::Options{}.budgetBytes;
         // Bytes of picture pixels kept; the least recently used picture not drawn in the
         // current frame goes first. An SVG asked for at both sides is rasterised once per size
         // bucket (PictureBucket) and drawn scaled down a little.
@@ -71,37 +73,27 @@ public:
     // What handing frames to WebGL has cost so far.
     struct FrameStats {
         std::uint64_t frames = 0, drawCalls = 0, uploads = 0, vertices = 0;
+        // Draws of a handle that drew nothing (unknown, or its pixels could not be made).
+        std::uint64_t missed = 0;
     };
     const FrameStats& TotalStats() const { return stats; }
 
 private:
-    // A text texture's handle. Picture handles are the picture cache's; they stay valid when
-    // their raster is evicted, which is made again.
-    struct Texture {
-        std::uint32_t gl = 0;
-        int width = 0, height = 0;
-        std::string key;  // its cache key
-        std::list<TextureHandle>::iterator lru;
-    };
-
     std::uint32_t Upload(const std::uint8_t* rgba, int w, int h);
     // The picture cache's pixels: one GL texture per raster (greyed in the shader).
     bool MakeRaster(const std::string& path, int w, int h, PictureRaster& raster) override;
     void DropRaster(PictureRaster& raster) override;
     bool Readable(const std::string&) override { return true; }
     void CannotLoad(const std::string& path, bool lookedForOnly) override;
-    void RemoveText(TextureHandle handle);
-    // Evicts text past its capacity and pictures past their budget.
-    void KeepBudgets();
+    // The text cache's pixels: one GL texture per text.
+    bool MakeText(const TextStyle& style, const std::string& utf8, bool sizeOnly, TextPixels& out) override;
+    void DropText(TextPixels& text) override;
 
     Options options;
     int width = 1, height = 1;
     WebText text;
-    std::unordered_map<TextureHandle, Texture> textures;  // text only
-    std::unordered_map<std::string, TextureHandle> textCache;
-    std::list<TextureHandle> textLru;  // front = most recent
+    std::vector<std::uint8_t> textPixels;  // reused by MakeText
     TextureHandle nextHandle = 1;
-    std::string keyBuffer;
 
     // A frame is gathered whole and handed to WebGL at its end: one vertex upload, then one
     // draw per run of triangles that share a texture and the greyed state, with the clip
@@ -167,7 +159,9 @@ private:
     bool frameOpen = false;
     bool keepsPixels = false;
     bool holdsLastFrame = false;  // the canvas shows the last frame finished, whole
-    PictureCache pictures;  // last: its rasters are dropped first, while the batch still exists
+    // Last: their pixels are dropped first, while the batch still exists.
+    TextCache texts;
+    PictureCache pictures;
 };
 
 }  // namespace Brackle::Engine

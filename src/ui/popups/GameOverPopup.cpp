@@ -32,17 +32,20 @@ void GameOverPopup::OnOpened() {
     }
 }
 
-void GameOverPopup::ClosePopup() {
+void GameOverPopup::ClosePopup() { Close(true); }
+
+void GameOverPopup::CloseForRetry() { Close(false); }
+
+void GameOverPopup::Close(bool withAdStep) {
     // A second close (a button and the back key in one frame) must not start another game.
     if (!isNowActive) return;
-    onCloseEvent.Add([this] { AdStep(); });
+    if (withAdStep) onCloseEvent.Add([this] { AdStep(); });
     Host().WaitToRestartGame(false);
     AnimPopupBase::ClosePopup();
     if (Host().IsRated()) return;
     Host().IncreaseGameover();
     const int count = Host().GameoverCount();
-    const long long sinceAd =
-        static_cast<long long>(Helper::GetTimestampSecond()) - static_cast<long long>(Host().LastAdTimeStamp());
+    const std::int64_t sinceAd = Helper::GetTimestampSecond() - Host().LastAdTimeStamp();
     if (count > 0 && count % RATING_EVERY_GAMEOVERS == 0 && sinceAd >= Host().TimeToShowRating())
         PopupManager::Instance().ShowPopup(PUType::RATING_GAME);
 }

@@ -17,8 +17,12 @@ public:
     void SetupUI(bool isHighscore, int score);
     void ShowPopup() override;
     void ClosePopup() override;
+    // The retry button's close, once its own ad check has run: as a close, without the
+    // game-over ad (the retry asked for its "Reset" ad instead).
+    void CloseForRetry();
 
 private:
+    void Close(bool withAdStep);
     void OnOpened();
     void AdStep();
 };

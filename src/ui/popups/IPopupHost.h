@@ -2,6 +2,7 @@
 // Everything the popups and the game-screen buttons ask of the rest of the game (session
 // controller, score, star box, themes, sound, profile, saved game, remote values, tutorial, ad
 // policy, analytics). The composition root hands the real one in; tests hand in a recorder.
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -56,7 +57,7 @@ public:
     virtual void ShowForceAd(int adToShow, const std::string& reason, std::function<void()> callback) = 0;
     virtual void ShowRewardedVideo(std::function<void(const Brackle::Ads::AdInfo&)> onSuccess,
                                    Brackle::Ads::AdSourceCalled source) = 0;
-    virtual int LastAdTimeStamp() = 0;
+    virtual std::int64_t LastAdTimeStamp() = 0;
     virtual int TimeToShowRating() = 0;
     // Analytics.
     virtual void LogOutOfRotateClick() = 0;

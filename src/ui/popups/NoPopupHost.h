@@ -47,7 +47,7 @@ public:
     void ShowForceAd(int adToShow, const std::string& reason, std::function<void()> callback) override;
     void ShowRewardedVideo(std::function<void(const Brackle::Ads::AdInfo&)> onSuccess,
                            Brackle::Ads::AdSourceCalled source) override;
-    int LastAdTimeStamp() override { return 0; }
+    std::int64_t LastAdTimeStamp() override { return 0; }
     int TimeToShowRating() override { return 0; }
     void LogOutOfRotateClick() override {}
 };

@@ -174,7 +174,8 @@ Text* StandardPanel(Frame& f, const json& row, const std::string& title, bool wi
     Text* t = Label(f.content, "Title", title, FittingFontSize(title, 64, 620), WHITE, {640, 120},
                     {0, PANEL_SIZE.y / 2 - 34}, true);
     if (withClose) {
-        auto close = MakeButton(f.content, "BtnClose", Pic(row, "close"), {120, 120},
+        // 136 units: a tap target of at least 44 CSS pixels on a 360-pixel-wide phone.
+        auto close = MakeButton(f.content, "BtnClose", Pic(row, "close"), {136, 136},
                                 {PANEL_SIZE.x / 2 - 70, PANEL_SIZE.y / 2 - 60});
         if (closeOut) *closeOut = close.button;
     }
@@ -364,6 +365,14 @@ PopupBase* BuildGameOverPopup(GameObject* parent) {
                            Caption(row, "continue", "Continue"), Pic(row, "continueIcon"));
     OnClick(cont.button, [p] { p->ClosePopup(); });
     OnClick(close, [p] { p->ClosePopup(); });
+    // Left of the continue button (its right is free for another action). The game has
+    // already ended here, so the retry starts the next game as the popup's close does, after
+    // its own forced-ad check.
+    auto retry = MakeButton(f.content, "RetryButton", AssetPath("art/button_blue.svg"), {150, 150}, {-340, -380}, {},
+                            AssetPath("art/retry_icon.svg"));
+    retry.object->AddComponent<RetryButton>()->restart = [ref = ObjectRef<GameOverPopup>(p)] {
+        if (GameOverPopup* popup = ref.Get()) popup->CloseForRetry();
+    };
     p->SetupUI(false, 0);
     return Finish(f, p);
 }
@@ -390,23 +399,24 @@ PopupBase* BuildPausePopup(GameObject* parent) {
                    p->objVibrateOff),
             [p] { p->OnClickVibrate(); });
 
-    // The inner box of the panel reaches from y 400 down to -490; the rows below fit inside it.
-    OnClick(MakeButton(f.content, "BtnReset", AssetPath("art/button_orange.svg"), {620, 124}, {0, 40},
+    // The inner box of the panel reaches from y 400 down to -490; the rows below fit inside it,
+    // every button at least 136 units tall (44 CSS pixels on a 360-pixel-wide phone).
+    OnClick(MakeButton(f.content, "BtnReset", AssetPath("art/button_orange.svg"), {620, 136}, {0, 40},
                        Caption(row, "reset", "Restart"), Pic(row, "reset"))
                 .button,
             [p] { p->OnClickReset(); });
-    OnClick(MakeButton(f.content, "BtnGuide", Pic(row, "button"), {620, 124}, {0, -97}, Caption(row, "guide", "How to play"),
+    OnClick(MakeButton(f.content, "BtnGuide", Pic(row, "button"), {620, 136}, {0, -97}, Caption(row, "guide", "How to play"),
                        Pic(row, "guide"))
                 .button,
             [p] { p->OnClickGuide(); });
-    OnClick(MakeButton(f.content, "BtnRate", AssetPath("art/button_green.svg"), {620, 124}, {0, -234},
+    OnClick(MakeButton(f.content, "BtnRate", AssetPath("art/button_green.svg"), {620, 136}, {0, -234},
                        Caption(row, "rate", "Rate us"), Pic(row, "rate"))
                 .button,
             [p] { p->ShowRatingPopup(); });
 
-    // Two alternative rows of small link buttons; one is shown.
+    // Two alternative rows of small link buttons; one is shown. Each is a whole tap target.
     auto linkRow = [&](const char* name) {
-        GameObject* r = Node(f.content, name, {820, 120}, {0, -362});
+        GameObject* r = Node(f.content, name, {820, 136}, {0, -370});
         const struct {
             const char* name;
             const char* pic;
@@ -418,7 +428,7 @@ PopupBase* BuildPausePopup(GameObject* parent) {
                      {"BtnMoreGames", "rate", "recommendedApp", "More games", &PausePopup::OnClickRecommendedApp}};
         float x = -270;
         for (const auto& l : links) {
-            auto b = MakeButton(r, l.name, {}, {250, 120}, {x, 0});
+            auto b = MakeButton(r, l.name, {}, {250, 136}, {x, 0});
             AspectPicture(b.object, "Icon", Pic(row, l.pic), {64, 64}, {0, 22});
             Label(b.object, "Label", Caption(row, l.label, l.fallback), 28, PANEL_TEXT, {250, 40}, {0, -34});
             auto action = l.action;
@@ -430,7 +440,7 @@ PopupBase* BuildPausePopup(GameObject* parent) {
     p->androidBottomButtons = linkRow("AndroidBottomButtons");
     p->iOSBottomButtons = linkRow("IOSBottomButtons");
     p->iOSBottomButtons->SetActive(false);
-    p->txtVersion = Label(f.content, "TxtVersion", "", 30, Color{0.36f, 0.22f, 0.16f, 0.6f}, {600, 44}, {0, -456});
+    p->txtVersion = Label(f.content, "TxtVersion", "", 30, Color{0.36f, 0.22f, 0.16f, 0.6f}, {600, 44}, {0, -462});
     return Finish(f, p);
 }
 

@@ -11,12 +11,13 @@ void RetryButton::Awake() {
 
 void RetryButton::ShowForceAd() {
     // The forced ad may end after the button has gone.
-    auto restart = [host = SharedHost()] { host->WaitToRestartGame(true); };
+    std::function<void()> again = restart;
+    if (!again) again = [host = SharedHost()] { host->WaitToRestartGame(true); };
     if (!Host().CheckShowForceAd(false)) {
-        restart();
+        again();
         return;
     }
-    Host().ShowForceAd(1, "Reset", restart);
+    Host().ShowForceAd(1, "Reset", again);
 }
 
 }  // namespace Brackle::Quillory::Main

@@ -57,7 +57,7 @@ Task ShowSplash::Run() {
 
     SceneManager& scenes = Runtime::Current()->Scenes();
     managersLoad = scenes.LoadSceneAsync(MANAGERS_SCENE, true);
-    AdminLog::LogError("Time Show Splash = " + SecondsText());
+    AdminLog::Log("Time Show Splash = " + SecondsText());
 
     if (imgProgress)
         TweenShortcuts::DOFillAmount(TweenManager::Shared(), *imgProgress, 1.0f, waitingTime).SetEase(Ease::InQuart);
@@ -68,11 +68,11 @@ Task ShowSplash::Run() {
 
     co_await WaitUntil{[this] { return managersLoad->isDone || managersLoad->progress >= 0.9f; }};
     co_await WaitUntil{[this] { return RemoteDone(); }};
-    AdminLog::LogError("Time Show Splash 1 = " + SecondsText());
+    AdminLog::Log("Time Show Splash 1 = " + SecondsText());
     co_await WaitUntil{[this] { return UserDataLoaded(); }};
-    AdminLog::LogError("Time Show Splash 2 = " + SecondsText());
+    AdminLog::Log("Time Show Splash 2 = " + SecondsText());
     co_await WaitUntil{[this] { return SaveGameLoaded(); }};
-    AdminLog::LogError("Time Show Splash 3 = " + SecondsText());
+    AdminLog::Log("Time Show Splash 3 = " + SecondsText());
 
     running = false;
     Runtime::Current()->Scenes().LoadScene(GAME_SCENE);

@@ -209,7 +209,9 @@ TEST_F(RemoteConfigManagerTest, FailedFetchKeepsBuiltInValuesAndRunsNoQueuedActi
         EXPECT_FALSE(m.IsFetchSuccess());
         EXPECT_EQ(Snapshot(m), builtIn);
         EXPECT_TRUE(log.Contains("FailureError"));
-        EXPECT_TRUE(log.Contains("Fetch failed for unknown reason"));
+        // One reason, said once: each of these services names its own, so none is "unknown".
+        EXPECT_TRUE(log.Contains("Remote config fetch failed: "));
+        EXPECT_FALSE(log.Contains("Fetch failed for unknown reason"));
         EXPECT_FALSE(log.Contains("remoteconfig succes"));
         m.OnRunWithRemoteConfig([&] { ++queued; });  // done all the same: later actions run at once
         EXPECT_EQ(queued, 1);

@@ -24,9 +24,10 @@ public:
         close = std::move(onClosed);
         return true;
     }
-    bool ShowRewarded(double length, std::function<void(bool)> onFinished) override {
+    bool ShowRewarded(double length, std::function<void()> onEarned, std::function<void(bool)> onFinished) override {
         calls.push_back("video " + std::to_string(static_cast<int>(length)));
         if (!accept) return false;
+        earn = std::move(onEarned);
         finish = std::move(onFinished);
         return true;
     }
@@ -38,6 +39,7 @@ public:
     std::vector<std::string> calls;
     std::function<void()> close;
     std::function<void(bool)> finish;
+    std::function<void()> earn;
 };
 
 // Every event of every format as "<format> <event> <unit> [<details>]".
@@ -185,15 +187,19 @@ TEST_F(LocalAdNetworkTest, ShowBeforeReadyDoesNothing) {
 
 TEST_F(LocalAdNetworkTest, RewardOnlyWhenTheVideoIsWatchedToTheEnd) {
     struct Case {
-        bool watched;
-        Lines expected;
+        bool earned;   // the countdown ended while the video was open
+        bool watched;  // the presenter's close says watched to the end
+        Lines atEarn, expected;
     };
     const Case cases[] = {
-        {true, {"rewarded reward v coins 5", "rewarded hidden v"}},
-        {false, {"rewarded hidden v"}},
+        // Reported when earned, before the close (a quit then keeps it), and not again at it.
+        {true, true, {"rewarded reward v coins 5"}, {"rewarded hidden v"}},
+        // A presenter that closes without having said so first: paid at the close, once.
+        {false, true, {}, {"rewarded reward v coins 5", "rewarded hidden v"}},
+        {false, false, {}, {"rewarded hidden v"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.watched);
+        SCOPED_TRACE(std::to_string(c.earned) + std::to_string(c.watched));
         presenter = FakePresenter{};
         Make(1);
         network->LoadRewardedAd("v");
@@ -204,6 +210,13 @@ TEST_F(LocalAdNetworkTest, RewardOnlyWhenTheVideoIsWatchedToTheEnd) {
         EXPECT_DOUBLE_EQ(events->infos.back().revenue, 0.75);
         EXPECT_EQ(events->infos.back().adFormat, "REWARDED");
         EXPECT_EQ(presenter.calls, Lines{"video 7"});
+        if (c.earned) {
+            presenter.earn();
+            presenter.earn();  // said twice, paid once
+            EXPECT_EQ(events->Take(), Lines{});
+            Seconds(0.1);
+            EXPECT_EQ(events->Take(), c.atEarn);
+        }
         presenter.finish(c.watched);
         EXPECT_EQ(events->Take(), Lines{});  // never inside the presenter's call
         Seconds(0.1);

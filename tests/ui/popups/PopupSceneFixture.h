@@ -138,7 +138,7 @@ public:
         }
         noVideo();
     }
-    int LastAdTimeStamp() override { return g.lastAdTimeStamp; }
+    std::int64_t LastAdTimeStamp() override { return g.lastAdTimeStamp; }
     int TimeToShowRating() override { return g.timeToShowRating; }
     void LogOutOfRotateClick() override { ++g.outOfRotateLogged; }
 

@@ -1,0 +1,2 @@
+#pragma once
+inline int Ok() { return 1; }

@@ -1,0 +1,3 @@
+#pragma once
+// Names the higher layer's header through the include roots.
+#include "high/High.h"
