@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/CommandLine.h"
 #include "game/GameApp.h"
@@ -29,6 +30,7 @@ struct Options {
     bool headless = false;
     int frames = 300;
     std::string screenshot;
+    std::string frameTimes;
     SdlBackend::Options::Renderer renderer = SdlBackend::Options::Renderer::Auto;
 };
 
@@ -54,6 +56,8 @@ const char* HELP =
     "  --headless                 run without a window\n"
     "  --frames N                 frames to run with --headless (default 300; the splash takes 180)\n"
     "  --screenshot FILE          save the last headless frame as a PNG\n"
+    "  --frame-times FILE         write how long each drawn frame took (milliseconds, one a line)\n"
+    "                             to FILE at quit, for scripts/bench-desktop.sh\n"
     "  --help                     show this text\n";
 
 bool Parse(int argc, char** argv, Options& o, bool& help) {
@@ -79,6 +83,8 @@ bool Parse(int argc, char** argv, Options& o, bool& help) {
             o.game.devtools = true;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return false;
+        } else if (a == "--frame-times") {
+            if (!value(o.frameTimes)) return false;
         } else if (a == "--data-dir") {
             if (!value(o.game.dataDir)) return false;
         } else if (a == "--remote-config") {
@@ -185,7 +191,23 @@ int main(int argc, char** argv) {
                 // Closing the window is a quit: the stores finish their writes on the way out.
                 // Unchanged frames are not drawn again, so an idle window leaves the CPU alone.
                 app.Runtime().skipUnchangedFrames = true;
+                std::vector<float> drawnMs;
+                if (!o.frameTimes.empty()) {
+                    drawnMs.reserve(std::size_t{1} << 22);  // hours of frames, so the loop never allocates
+                    app.Runtime().onFrameTimed = [&drawnMs](double seconds, bool drawn) {
+                        if (drawn && drawnMs.size() < drawnMs.capacity()) drawnMs.push_back(static_cast<float>(seconds * 1000.0));
+                    };
+                }
                 app.Runtime().Run();
+                app.Runtime().onFrameTimed = nullptr;
+                if (!o.frameTimes.empty()) {
+                    if (FILE* f = std::fopen(o.frameTimes.c_str(), "w")) {
+                        for (float ms : drawnMs) std::fprintf(f, "%.3f\n", static_cast<double>(ms));
+                        std::fclose(f);
+                    } else {
+                        std::fprintf(stderr, "cannot write %s\n", o.frameTimes.c_str());
+                    }
+                }
             }
         }
         TweenManager::Shared().KillAll();

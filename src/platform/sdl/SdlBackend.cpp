@@ -131,6 +131,12 @@ void SdlBackend::Wait(double sleepSeconds, double eventWaitSeconds) {
 
 bool SdlBackend::TakeRepaintRequest() { return std::exchange(repaint, false); }
 
+void SdlBackend::Wake() {
+    SDL_Event wake{};
+    wake.type = SDL_USEREVENT;
+    SDL_PushEvent(&wake);
+}
+
 double SdlBackend::FrameDelta() {
     const Uint64 now = SDL_GetPerformanceCounter();
     const double delta = static_cast<double>(now - lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency());

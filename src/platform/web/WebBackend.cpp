@@ -78,9 +78,9 @@ WebBackend::WebBackend() {
     attrs.stencil = false;
     attrs.antialias = false;
     attrs.premultipliedAlpha = false;
-    // Not kept after it is shown (keeping it costs a copy of every frame): a screenshot draws
-    // the last frame again (WebRenderer::SaveScreenshot).
-    attrs.preserveDrawingBuffer = false;
+    // Kept after it is shown, so a frame redraws only where it changed: the copy this costs
+    // the browser is far less than filling every pixel again at a phone's density.
+    attrs.preserveDrawingBuffer = true;
     attrs.majorVersion = 1;
     // The renderer needs no WebGL extension; turning each on is a call into the browser, about
     // 50 ms of the start-up in all.
@@ -89,6 +89,7 @@ WebBackend::WebBackend() {
     if (context <= 0) throw std::runtime_error("WebBackend: the canvas has no WebGL");
     emscripten_webgl_make_context_current(context);
     renderer = std::make_unique<WebRenderer>();
+    renderer->SetKeepsPixels(attrs.preserveDrawingBuffer);
     FileOps::Set(&fileOps);
     ReadScreen();
     lastTime = emscripten_get_now();
