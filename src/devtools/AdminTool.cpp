@@ -1,5 +1,6 @@
 #include "devtools/AdminTool.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -62,6 +63,40 @@ void AdminTool::OnDestroy() {
     keyConnection = {};
 }
 
+void AdminTool::Update() {
+    if (isAdminOpening) RaiseNewPopups();
+}
+
+void AdminTool::RaiseNewPopups() {
+    if (!PopupManager::IsAlive()) return;
+    for (const auto& ref : PopupManager::Instance().activePUs) {
+        const PopupBase* popup = ref.Get();
+        if (!popup || !popup->gameObject()) continue;
+        GameObject* g = popup->gameObject();
+        if (std::find(popupsUnderPanel.begin(), popupsUnderPanel.end(), g) != popupsUnderPanel.end()) continue;
+        const bool raised = std::any_of(raisedPopups.begin(), raisedPopups.end(), [g](const ObjectRef<Canvas>& c) {
+            return c.Get() && c->gameObject() == g;
+        });
+        if (raised) continue;
+        // Added last, so it wins over a canvas the popup already had; removed, that one counts again.
+        auto* canvas = g->AddComponent<Canvas>();
+        canvas->overrideSorting = true;
+        canvas->sortingOrder = RAISED_POPUP_ORDER;
+        raisedPopups.emplace_back(canvas);
+    }
+}
+
+void AdminTool::LowerRaisedPopups() {
+    for (auto& ref : raisedPopups)
+        if (Canvas* canvas = ref.Get()) {
+            // Off at once; the component itself goes at the end of the frame.
+            canvas->SetEnabled(false);
+            Destroy(canvas);
+        }
+    raisedPopups.clear();
+    popupsUnderPanel.clear();
+}
+
 DateTime AdminTool::LocalNow() const {
     const IWallClock& clock = services.clock ? *services.clock : WallClock::Get();
     const ILocalTimeZone& zone = services.zone ? *services.zone : LocalTimeZone::Get();
@@ -116,9 +151,13 @@ void AdminTool::OnClickOpen() {
 }
 
 void AdminTool::OpenTab(int indexToOpen) {
-    if (indexToOpen == curOpenContent) return;
     GameObject* content = contentPanel.Get();
     if (!content || indexToOpen < 0 || indexToOpen >= content->childCount()) return;
+    // The visible tab again: shown again if its form hid itself (Cancel, Close).
+    if (indexToOpen == curOpenContent) {
+        content->GetChild(indexToOpen)->SetActive(true);
+        return;
+    }
     if (curOpenContent >= 0 && curOpenContent < content->childCount()) content->GetChild(curOpenContent)->SetActive(false);
     content->GetChild(indexToOpen)->SetActive(true);
     curOpenContent = indexToOpen;
@@ -136,15 +175,28 @@ void AdminTool::CheckUpdateVersion() {
 void AdminTool::TogglePanel() {
     GameObject* panel = adminPanel.Get();
     if (!panel) return;
-    isAdminOpening = !isAdminOpening;
-    panel->SetActive(isAdminOpening);
-    if (!isAdminOpening) return;
+    if (isAdminOpening) {
+        HidePanel();
+        return;
+    }
+    isAdminOpening = true;
+    panel->SetActive(true);
+    popupsUnderPanel.clear();
+    if (PopupManager::IsAlive())
+        for (const auto& ref : PopupManager::Instance().activePUs)
+            if (const PopupBase* popup = ref.Get()) popupsUnderPanel.push_back(popup->gameObject());
     // A form that hid itself comes back with the panel.
     if (GameObject* content = contentPanel.Get(); content && curOpenContent >= 0 && curOpenContent < content->childCount())
         content->GetChild(curOpenContent)->SetActive(true);
     OnClickOpen();
     RefreshLogView();
     lastTimeUpdateUI = Time::unscaledTime;
+}
+
+void AdminTool::HidePanel() {
+    if (auto* panel = adminPanel.Get()) panel->SetActive(false);
+    isAdminOpening = false;
+    LowerRaisedPopups();
 }
 
 void AdminTool::RefreshLogView() {
@@ -173,8 +225,7 @@ BugReport AdminTool::MakeBugReport() const {
 void AdminTool::ShareBugReport() {
     OnClickOpen();  // the state as it is now
     BugReport report = MakeBugReport();
-    if (auto* panel = adminPanel.Get()) panel->SetActive(false);
-    isAdminOpening = false;
+    HidePanel();
     StartCoroutine(WriteAfterFrames(std::move(report), [this](BugReport r) { WriteReport(std::move(r)); }));
 }
 

@@ -7,11 +7,13 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "common/DateTime.h"
 #include "devtools/BugReport.h"
 #include "devtools/DevWidgets.h"
 #include "devtools/PostBugManager.h"
+#include "platform/engine/Canvas.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
@@ -27,6 +29,9 @@ namespace Brackle::Quillory::Main {
 class AdminTool : public Brackle::Engine::Component {
 public:
     static constexpr std::size_t LOG_LIMIT = 1 << 20;
+    // The panel draws above every canvas of the game; a popup opened while it is up, above it.
+    static constexpr int SORTING_ORDER = 1000;
+    static constexpr int RAISED_POPUP_ORDER = SORTING_ORDER + 1;
 
     // Handed in by the composition root; nullptr clock or zone: the process-wide ones.
     struct Services {
@@ -66,6 +71,7 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+    void Update() override;
 
     void OnClickOpen();
     void OpenTab(int indexToOpen);
@@ -95,6 +101,10 @@ private:
     DateTime LocalNow() const;
     std::string LocalTimeText() const { return LocalNow().ToGeneralString(); }
     void WriteReport(BugReport report);
+    void HidePanel();
+    // Popups that open while the panel is up are raised above it until the panel goes.
+    void RaiseNewPopups();
+    void LowerRaisedPopups();
 
     Services services;
     mutable std::mutex logMutex;  // lines arrive from any thread
@@ -102,6 +112,10 @@ private:
     int logListener = 0;
     std::string lastReportFolder;
     Brackle::Engine::ScopedConnection keyConnection;
+    // The popups open when the panel came up (they stay under it) and the canvases added to
+    // the ones that opened since.
+    std::vector<const Brackle::Engine::GameObject*> popupsUnderPanel;
+    std::vector<Brackle::Engine::ObjectRef<Brackle::Engine::Canvas>> raisedPopups;
 };
 
 }  // namespace Brackle::Quillory::Main

@@ -20,7 +20,6 @@ namespace {
 
 // ---- Look.
 
-constexpr int SORTING_ORDER = 1000;  // above every canvas of the game
 constexpr Color SHADE{0.05f, 0.04f, 0.1f, 0.94f};
 constexpr Color FIELD{1, 1, 1, 0.12f};
 constexpr Color TEXT{0.95f, 0.95f, 1, 1};
@@ -132,7 +131,7 @@ AdminTool* BuildDevTools(Scene& scene, AdminTool::Services services) {
     auto* canvas = root->AddComponent<Canvas>();
     canvas->referenceResolution = {1080, 1920};
     canvas->overrideSorting = true;
-    canvas->sortingOrder = SORTING_ORDER;
+    canvas->sortingOrder = AdminTool::SORTING_ORDER;
     auto* tool = root->AddComponent<AdminTool>(std::move(services));
 
     GameObject* panel = Cover(root, "AdminPanel");

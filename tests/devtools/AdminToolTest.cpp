@@ -14,6 +14,7 @@
 #include "platform/engine/LocalTimeZone.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
+#include "ui/popups/PopupManager.h"
 #include "sim/SimFixture.h"
 
 namespace Brackle::Quillory::Main {
@@ -196,6 +197,53 @@ TEST_F(DevToolsGame, F12OpensThePanelWithItsTabsAndEachShareWritesAReport) {
     EXPECT_FALSE(std::filesystem::exists(reports[1] / "screenshot.png.tmp"));
     // The folder is told on screen.
     EXPECT_NE(Tool().txtStatus->text.find(reports[1].string()), std::string::npos);
+}
+
+TEST_F(DevToolsGame, TheBugFormHiddenByCancelOrCloseOpensAgainFromItsTab) {
+    Start(true);
+    const std::string panel = "DevTools/AdminPanel";
+    const std::string bug = panel + "/Content/BugTab";
+    Ok({{"cmd", "key"}, {"key", "F12"}});
+    for (const char* button : {"Cancel", "Close"}) {
+        SCOPED_TRACE(button);
+        Click(panel + "/Tabs/Tab1");
+        ASSERT_TRUE(Active(bug));
+        Click(bug + "/" + button);
+        EXPECT_FALSE(Active(bug));
+        EXPECT_TRUE(Active(panel));
+        Click(panel + "/Tabs/Tab1");
+        EXPECT_TRUE(Active(bug));
+        // Another tab and back works as before.
+        Click(panel + "/Tabs/Tab2");
+        EXPECT_FALSE(Active(bug));
+    }
+}
+
+TEST_F(DevToolsGame, APopupOpenedWhileThePanelIsUpShowsAboveIt) {
+    Start(true);
+    const std::string settings = "MenuPU/Content/BtnSettings";
+    auto hitAt = [&](const std::string& path) {
+        Ok({{"cmd", "advance"}, {"seconds", 1}});
+        return Ok({{"cmd", "click"}, {"object", path}}).at("hit");
+    };
+    Ok({{"cmd", "key"}, {"key", "F12"}});
+    ASSERT_NE(PopupManager::Instance().ShowPopup(PUType::MENU), nullptr);
+    const json hit = hitAt(settings);
+    ASSERT_TRUE(hit.is_string());
+    EXPECT_NE(hit.get<std::string>().find(settings), std::string::npos) << hit;
+    EXPECT_TRUE(Active("DevTools/AdminPanel"));
+
+    // Put away with the panel: a popup already open when the panel comes up stays under it.
+    Ok({{"cmd", "key"}, {"key", "F12"}});
+    Ok({{"cmd", "advance"}, {"seconds", 1}});
+    PopupManager::Instance().CloseTopPU();
+    Ok({{"cmd", "advance"}, {"seconds", 1}});
+    ASSERT_NE(PopupManager::Instance().ShowPopup(PUType::MENU), nullptr);
+    Ok({{"cmd", "advance"}, {"seconds", 1}});
+    Ok({{"cmd", "key"}, {"key", "F12"}});
+    const json under = hitAt(settings);
+    ASSERT_TRUE(under.is_string());
+    EXPECT_EQ(under.get<std::string>().rfind("DevTools/AdminPanel", 0), 0u) << under;
 }
 
 }  // namespace
