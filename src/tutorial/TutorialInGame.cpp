@@ -295,6 +295,11 @@ void TutorialInGame::Raise(GameObject* object, bool on, int order) {
     if (parts.overlay && object) parts.overlay->SetParentForComponent(on, object, order);
 }
 
+void TutorialInGame::RaiseOverButton(GameObject* object, bool on) {
+    Raise(object, on, 3);
+    if (parts.overlay && object) parts.overlay->PassTapsToButton(object, on);
+}
+
 void TutorialInGame::SetTray(const std::vector<IntGrid>& pieces) {
     if (parts.tray) parts.tray->CreateGroup(pieces);
 }
@@ -645,7 +650,7 @@ void TutorialInGame::RunStep(int step) {
             SetCondition(C::BTN_TUT_CLICK);
             After(s.waitForNextStep, [this] {
                 GameObject* obstacle = obstacleTile ? obstacleTile->gameObject() : nullptr;
-                Raise(obstacle, true, 3);
+                RaiseOverButton(obstacle, true);
                 if (parts.overlay) parts.overlay->SetupCanvas(true, false);
                 After(settings.delayEachAnim, [this] {
                     GameObject* tile = obstacleTile ? obstacleTile->gameObject() : nullptr;
@@ -659,7 +664,7 @@ void TutorialInGame::RunStep(int step) {
             });
             break;
         case 28:
-            Raise(obstacleTile ? obstacleTile->gameObject() : nullptr, false, 3);
+            RaiseOverButton(obstacleTile ? obstacleTile->gameObject() : nullptr, false);
             if (o) o->SetupBtn(false);
             HideText();
             if (o) o->SetBlocker(true);
@@ -706,7 +711,7 @@ void TutorialInGame::RunStep(int step) {
             SetCondition(C::BTN_TUT_CLICK);
             After(s.boxDelayTime, [this] {
                 GameObject* box = parts.starBox ? parts.starBox->gameObject() : nullptr;
-                Raise(box, true, 3);
+                RaiseOverButton(box, true);
                 After(settings.delayEachAnim, [this, box] {
                     const Vector3 at = box ? box->transform()->Position() : Vector3{};
                     Text(at, settings.offsetStep27Board, true, "Destroy obstacles to earn stars and reward boxes", P::TOP);
@@ -717,7 +722,7 @@ void TutorialInGame::RunStep(int step) {
             });
             break;
         case 31:
-            Raise(parts.starBox ? parts.starBox->gameObject() : nullptr, false, 3);
+            RaiseOverButton(parts.starBox ? parts.starBox->gameObject() : nullptr, false);
             if (o) {
                 o->SetupBtn(false);
                 o->SetupCanvas(false, true);

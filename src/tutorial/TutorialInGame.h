@@ -162,6 +162,8 @@ private:
     void LayTiles(const std::vector<std::array<int, 4>>& tiles);  // row, col, value, delay units
     void Highlight(const std::vector<GridPos>& cells, bool on);
     void Raise(Brackle::Engine::GameObject* object, bool on, int order);
+    // Raised above the tap-to-continue button, its taps counting as the button's.
+    void RaiseOverButton(Brackle::Engine::GameObject* object, bool on);
     Brackle::Engine::GameObject* PieceObject(int slot) const;
     Brackle::Engine::GameObject* RotateButtonObject(int slot) const;
     Brackle::Engine::Vector3 CellPos(int row, int col) const;

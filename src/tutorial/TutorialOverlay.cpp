@@ -59,6 +59,9 @@ void TutorialOverlay::OnDestroy() {
     for (Tween* t : {&layerTween, &panelTween, &contextTween, &btnTween, &tapPulseTween, &handTween}) t->Kill();
     // Raised objects go with the screen the overlay belongs to.
     parentDic.clear();
+    for (auto& [object, cover] : tapCovers)
+        if (GameObject* g = cover.Get()) Destroy(g);
+    tapCovers.clear();
 }
 
 // ---- Raising.
@@ -86,6 +89,27 @@ void TutorialOverlay::SetParentForComponent(bool isOn, GameObject* object, int i
     canvas->overrideSorting = true;
     canvas->sortingOrder = inSortOrder;
     parentDic[object] = OrderTransform{canvas, inSortOrder};
+}
+
+void TutorialOverlay::PassTapsToButton(GameObject* object, bool on) {
+    if (!object) return;
+    auto it = tapCovers.find(object);
+    if (it != tapCovers.end()) {
+        if (GameObject* cover = it->second.Get()) {
+            cover->SetActive(false);  // off at once; the object itself goes at the end of the frame
+            Destroy(cover);
+        }
+        tapCovers.erase(it);
+    }
+    if (!on) return;
+    GameObject* cover = ViewKit::Cover(object, "TutorialTap");
+    cover->AddComponent<Image>()->color = DEACTIVE_COLOR;  // never seen, only hit
+    auto* button = cover->AddComponent<Button>();
+    button->transition = false;
+    button->onClick.Subscribe([self = ObjectRef<TutorialOverlay>(this)] {
+        if (TutorialOverlay* overlay = self.Get()) overlay->ClickBtn();
+    });
+    tapCovers[object] = cover;
 }
 
 bool TutorialOverlay::IsRaised(const GameObject* object) const {

@@ -82,6 +82,9 @@ public:
     // lower it again (lowering an object never raised changes nothing).
     void SetParentForComponent(bool isOn, Brackle::Engine::GameObject* object, int inSortOrder);
     bool IsRaised(const Brackle::Engine::GameObject* object) const;
+    // A raised object that stands over the tap-to-continue button passes its taps on to that
+    // button (a clear cover laid over it), or stops doing so; a tap on it is never lost.
+    void PassTapsToButton(Brackle::Engine::GameObject* object, bool on);
     // Overlay on or off; `isEnd` is the ending form, after which the panel stops catching touches.
     void SetupCanvas(bool isOn, bool isEnd);
     // Show the text box at a world position plus a local offset (clamped to the canvas), or hide it.
@@ -155,6 +158,7 @@ private:
     bool handShown = false;
     HandBehavior shownHandBehavior = HandBehavior::Click;
     std::unordered_map<const Brackle::Engine::GameObject*, OrderTransform> parentDic;
+    std::unordered_map<const Brackle::Engine::GameObject*, Brackle::Engine::ObjectRef<Brackle::Engine::GameObject>> tapCovers;
     Brackle::Engine::Tween layerTween, panelTween, contextTween, btnTween, tapPulseTween, handTween;
 };
 

@@ -53,13 +53,8 @@ TEST(SimTutorialHand, EveryGuidedPlacementLandsWhereTheHandLetsGo) {
     }
     {
         // The obstacle lesson's two placements.
-        const std::string dir = ScratchDir("_obstacle");
-        const std::string remote = dir + "/remote.json";
-        std::ofstream(remote) << R"({"obstacleInterval": 2})";
-        std::filesystem::create_directories(dir + "/data");
-        TutorialRun run(dir + "/data", 24, remote);
-        run.sim->Ok({{"cmd", "setup"}, {"score", 200}, {"tray", json::array({json::array(), json::array(), json::array()})}});
-        run.Relaunch();
+        const auto started = RunIntoTheObstacleLesson(ScratchDir("_obstacle"));
+        TutorialRun& run = *started;
         ASSERT_EQ(run.Step(), 27);
         run.Advance(2.3);
         run.TapTutorialButton();

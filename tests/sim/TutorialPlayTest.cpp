@@ -8,7 +8,10 @@
 #include "TutorialPlayer.h"
 #include "platform/engine/Settings.h"
 #include "platform/engine/Text.h"
+#include "core/SingleTile.h"
+#include "game/ObjectPaths.h"
 #include "session/ScoreManager.h"
+#include "session/StarBoxManager.h"
 #include "tutorial/TutorialInGame.h"
 #include "tutorial/TutorialOverlay.h"
 
@@ -178,16 +181,8 @@ TEST(SimTutorial, TheHighScoreTextLeavesTheCurrentScoreInSight) {
 }
 
 TEST(SimTutorial, AFirstSetHoldingTheObstacleStartsTheObstacleLessonAtOnce) {
-    const std::string dir = ScratchDir();
-    const std::string remote = dir + "/remote.json";
-    std::ofstream(remote) << R"({"obstacleInterval": 2})";
-    std::filesystem::create_directories(dir + "/data");
-    TutorialRun run(dir + "/data", 24, remote);
-    ASSERT_EQ(run.Step(), 25);
-    // A saved game past the obstacle-free bands whose tray holds nothing: the relaunch deals a
-    // first set, outside any placement, and with this interval that set holds an obstacle.
-    run.sim->Ok({{"cmd", "setup"}, {"score", 200}, {"tray", json::array({json::array(), json::array(), json::array()})}});
-    run.Relaunch();
+    const auto started = RunIntoTheObstacleLesson(ScratchDir());
+    TutorialRun& run = *started;
     const json s = run.sim->State();
     EXPECT_EQ(s.at("tutorial").at("step"), 27);
     EXPECT_EQ(s.at("tutorial").at("condition"), "BTN_TUT_CLICK");
@@ -195,6 +190,43 @@ TEST(SimTutorial, AFirstSetHoldingTheObstacleStartsTheObstacleLessonAtOnce) {
     run.Advance(2.3);
     run.TapTutorialButton();
     EXPECT_EQ(run.Step(), 28);
+}
+
+// The obstacle and the star box stand above the lesson's tap-to-continue button; a tap on
+// them continues the lesson like one on the button.
+TEST(SimTutorial, ATapOnTheRaisedObstacleOrStarBoxContinuesTheLesson) {
+    using namespace Brackle::Quillory::Main;
+    const auto started = RunIntoTheObstacleLesson(ScratchDir());
+    TutorialRun& run = *started;
+    ASSERT_EQ(run.Step(), 27);
+    const auto tapRaised = [&](Brackle::Engine::GameObject* raised) {
+        ASSERT_NE(raised, nullptr);
+        ASSERT_TRUE(TutorialInGame::Instance().Overlay()->IsRaised(raised));
+        // A press and release on the spot: tiles of a piece share their names, so no path.
+        const auto at = ScreenCentre(*raised);
+        run.sim->Ok({{"cmd", "drag"}, {"from", {at.x, at.y}}, {"to", {at.x, at.y}}});
+        run.Advance(0.1);
+    };
+
+    run.Advance(2.3 + 2.1);
+    ASSERT_EQ(run.Tut().at("text"), "Obstacles take up space. Match near the obstacle to destroy it!");
+    Brackle::Engine::GameObject* obstacle = nullptr;
+    for (SingleTile* tile : Brackle::Engine::FindObjectsOfType<SingleTile>())
+        if (TutorialInGame::Instance().Overlay()->IsRaised(tile->gameObject())) obstacle = tile->gameObject();
+    tapRaised(obstacle);
+    EXPECT_EQ(run.Step(), 28) << "a tap on the obstacle";
+    if (run.Step() == 27) run.TapTutorialButton();  // so the star box is tried too
+
+    run.Advance(1);
+    ASSERT_TRUE(run.Drop(0, 0, 0));
+    run.Advance(1);
+    ASSERT_TRUE(run.Drop(1, 0, 1));
+    ASSERT_EQ(run.Step(), 30);
+    run.Advance(2 + 2.1);
+    ASSERT_EQ(run.Tut().at("text"), "Destroy obstacles to earn stars and reward boxes");
+    tapRaised(StarBoxManager::Instance().gameObject());
+    EXPECT_EQ(run.Step(), 31) << "a tap on the star box";
+    EXPECT_FALSE(HasPopup(run.sim->State(), "NOTI_TOAST")) << "the box's own answer is not what the lesson asks";
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #pragma once
 // A new player's tutorial played through the in-process simulator, phase by phase, the way a
 // player taps and drops; a phase can quit inside and relaunch to show where it resumes.
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -68,6 +71,20 @@ private:
     }
     std::string remote, timeZone;
 };
+
+// A saved game past the obstacle-free bands whose tray holds nothing, relaunched with an
+// obstacle every second set: the first set dealt, outside any placement, holds an obstacle, so
+// the obstacle lesson starts at once.
+inline std::unique_ptr<TutorialRun> RunIntoTheObstacleLesson(const std::string& dir) {
+    const std::string remote = dir + "/remote.json";
+    std::ofstream(remote) << R"({"obstacleInterval": 2})";
+    std::filesystem::create_directories(dir + "/data");
+    auto run = std::make_unique<TutorialRun>(dir + "/data", 24, remote);
+    EXPECT_EQ(run->Step(), 25);
+    run->sim->Ok({{"cmd", "setup"}, {"score", 200}, {"tray", json::array({json::array(), json::array(), json::array()})}});
+    run->Relaunch();
+    return run;
+}
 
 // Phase 0 from its guide popup to the tutorial-complete popup; `quitAtStep8` relaunches once in
 // step 8 and expects the phase to start over.
