@@ -254,6 +254,7 @@ void InGameState::SetIsGameOver(bool value) {
 // ---- Games.
 
 void InGameState::SetupNewMatch(bool inIsReset) {
+    if (endedBeforeRestart) return;  // recorded already
     isReset = inIsReset;
     // A detached game is no match of the player's: nothing of it is counted in the profile.
     if (Detached()) return;
@@ -266,8 +267,16 @@ void InGameState::SetupNewMatch(bool inIsReset) {
     profile.ResetPlayTime();
 }
 
+void InGameState::EndMatchBeforeRestart(bool inIsReset) {
+    if (endedBeforeRestart) return;
+    if (SaveGameManager::IsAlive()) SaveGameManager::Instance().RestartGame();
+    SetupNewMatch(inIsReset);
+    endedBeforeRestart = true;
+}
+
 void InGameState::WaitToRestartGame(bool inIsReset) {
     if (inIsReset) SetupNewMatch(true);
+    endedBeforeRestart = false;
     SaveGameManager::Instance().RestartGame();
     ThemeManager::Instance().RestartGame();
     Links().ScoreKeeper().RestartGame();
@@ -330,7 +339,7 @@ const SessionLinks& InGameState::Links() const {
 bool InGameState::FillSaveGame(SaveGameModel& model) {
     if (!InGameState::IsAlive()) return false;
     const InGameState& game = InGameState::Instance();
-    if (game.isGameOver) {
+    if (game.isGameOver || game.endedBeforeRestart) {
         model.isSave = false;
         return true;
     }

@@ -78,6 +78,10 @@ public:
 
     // ---- Games.
     void SetupNewMatch(bool inIsReset);
+    // The match ends now although its board stays up until the next restart (a lesson's new
+    // best ends it): the saved game is cleared first, then the end is recorded, once; until the
+    // restart no save brings the board back and no later match end counts it again.
+    void EndMatchBeforeRestart(bool inIsReset);
     void WaitToRestartGame(bool isReset);
     void StopPlayGame(bool isStop);
 
@@ -105,6 +109,7 @@ private:
     bool isDropSuccess = false;
     bool isEndDrag = false;
     bool isGameOver = false;
+    bool endedBeforeRestart = false;
     int maxRotatePerMatch = RemoteValues::BuiltIn().FreeRotatePerMatch();
     Brackle::Engine::ActionList onEndDrag;
     Brackle::Engine::ActionList onApplicationPauseEvent;

@@ -515,8 +515,9 @@ void TutorialInGame::RunStep(int step) {
             break;
         case 16:
             SetCondition(C::CLOSE_NEWBEST);
-            if (SaveGameManager::IsAlive() && SaveGameManager::Instance().HasDataModel())
-                SaveGameManager::Instance().DataModel().isSave = false;
+            // The lesson ends this match here: ended (save cleared, end recorded) before the
+            // checkpoint that skips it is written, so no quit or kill from now brings it back.
+            if (parts.state) parts.state->EndMatchBeforeRestart(!parts.state->IsGameOver());
             Checkpoint(17);
             break;
         case 17:

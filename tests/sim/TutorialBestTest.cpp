@@ -1,6 +1,7 @@
 // The best score around the tutorial's first lessons, which measure a player against a best of
 // 50: the forced best is on disk as soon as it is set, and a player who takes the tutorial again
 // gets their own best back when it ends, whatever quit or kill comes in between.
+// The first new best also ends its match at once, so no quit or kill brings that match back.
 #include <fstream>
 #include <sstream>
 
@@ -57,6 +58,44 @@ TEST(SimTutorialBest, TakingTheTutorialAgainKeepsTheRealBest) {
         EXPECT_EQ(LaunchedBest(dir, {"--tutorial-step", "31"}), c.expectedEnd) << c.name;
         EXPECT_EQ(StoredPrefs(dir).value("HighScore", -1), c.expectedEnd) << c.name;
         EXPECT_EQ(LaunchedBest(dir, {}), c.expectedEnd) << c.name << ": and it stays";
+    }
+}
+
+// The first new best ends the tutorial's match at once: a quit or a kill while its popup is open,
+// and a later launch past the rotation lesson, finds no saved game of it to bring back.
+TEST(SimTutorialBest, AnEndOnTheFirstBestPopupLeavesNoSavedGameBehind) {
+    for (const bool kill : {false, true}) {
+        SCOPED_TRACE(kill ? "kill" : "quit");
+        const std::string dir = ScratchDir(kill ? "_kill" : "_quit");
+        json bestBoard;
+        {
+            SimProcess sim(dir, 1, {"--tutorial-step", "14"});
+            sim.Ok({{"cmd", "until"}, {"scene", 1}, {"timeout", 20}});
+            sim.Ok({{"cmd", "setup"}, {"score", 45}});
+            for (int i = 0; i < 40 && !HasPopup(sim.Ok({{"cmd", "state"}}), "NEW_BEST"); ++i) {
+                const auto drop = ChooseDrop(sim.Ok({{"cmd", "state"}}), false);
+                ASSERT_TRUE(drop);
+                sim.Ok(DropCommand(*drop));
+            }
+            ASSERT_EQ(sim.Ok({{"cmd", "state"}}).at("tutorial").at("step"), 16);
+            bestBoard = sim.Ok({{"cmd", "state"}}).at("board");
+            if (kill) {
+                sim.Kill();
+            } else {
+                sim.Ok({{"cmd", "quit"}});
+                sim.CloseAndWait();
+            }
+        }
+        // Stored past the lesson: the next match is ordinary play, from a saved game if any.
+        SimProcess sim(dir, 1, {"--tutorial-step", "24"});
+        sim.Ok({{"cmd", "until"}, {"scene", 1}, {"timeout", 20}});
+        sim.Ok({{"cmd", "advance"}, {"seconds", 0.5}});
+        const json s = sim.Ok({{"cmd", "state"}});
+        EXPECT_EQ(s.at("tutorial").at("step"), 25);
+        EXPECT_NE(s.at("board"), bestBoard) << "the first-best match came back";
+        EXPECT_EQ(s.at("score"), 0);
+        sim.Ok({{"cmd", "quit"}});
+        sim.CloseAndWait();
     }
 }
 

@@ -73,6 +73,7 @@ TEST(SimTutorial, ANewPlayerPlaysTheWholeTutorialAndResumesInsideEachPhase) {
 TEST(SimTutorial, AFirstBestThatEndsTheGameStillStartsTheRotationLessonOnItsPieces) {
     TutorialRun run(ScratchDir(), 14);
     ASSERT_EQ(run.Step(), 15);
+    const int matchesBefore = StoredProfile(run.dir)->matchCount;
     // Only the single tile fits; once it is down the game is over, one point past the best.
     run.sim->Ok({{"cmd", "setup"}, {"board", NoMatchBoard({{7, 7}})},
                  {"tray", {Grid{{(7 + 14) % 4 + 1}}, Grid{{1}, {2}}, Grid{{3, 4}}}}, {"score", 50}});
@@ -91,6 +92,7 @@ TEST(SimTutorial, AFirstBestThatEndsTheGameStillStartsTheRotationLessonOnItsPiec
     }
     ASSERT_TRUE(run.sim->State().at("popups").empty());
     run.WaitStep(18, 5);
+    EXPECT_EQ(StoredProfile(run.dir)->matchCount, matchesBefore + 1) << "the lesson's end and the game over are one end";
     run.Advance(6);
     const json s = run.sim->State();
     EXPECT_EQ(s.at("tutorial").at("text"), "Tap here to rotate the block");
@@ -227,6 +229,50 @@ TEST(SimTutorial, ATapOnTheRaisedObstacleOrStarBoxContinuesTheLesson) {
     tapRaised(StarBoxManager::Instance().gameObject());
     EXPECT_EQ(run.Step(), 31) << "a tap on the star box";
     EXPECT_FALSE(HasPopup(run.sim->State(), "NOTI_TOAST")) << "the box's own answer is not what the lesson asks";
+}
+
+void FirstBestThenRotationLesson(bool quit);
+
+// A quit while the first new best's popup is open: the tutorial has ended that match (the
+// rotation lesson comes next), so it is counted as ended and is not brought back afterwards.
+TEST(SimTutorial, AQuitOnTheFirstBestPopupEndsItsMatch) {
+    for (const bool quit : {false, true}) {
+        SCOPED_TRACE(quit ? "quit" : "closed");
+        FirstBestThenRotationLesson(quit);
+    }
+}
+
+void FirstBestThenRotationLesson(bool quit) {
+    TutorialRun run(ScratchDir(quit ? "_quit" : "_closed"), 14);
+    ASSERT_EQ(run.Step(), 15);
+    const int matchesBefore = StoredProfile(run.dir)->matchCount;
+    run.sim->Ok({{"cmd", "setup"}, {"score", 45}});
+    for (int i = 0; i < 40 && run.Step() == 15; ++i) {
+        const auto drop = ChooseDrop(run.sim->State(), false);
+        ASSERT_TRUE(drop);
+        run.Drop(drop->slot, drop->row, drop->col);
+    }
+    ASSERT_EQ(run.Step(), 16);
+    ASSERT_TRUE(HasPopup(run.sim->State(), "NEW_BEST"));
+    const json bestBoard = run.sim->State().at("board");
+    const int bestScore = run.sim->State().at("score").get<int>();
+    if (quit) {
+        run.Relaunch();
+    } else {
+        run.Advance(2);
+        run.ClickToClose("NEW_BEST", "NewbestPU/BtnTut");
+        run.WaitStep(18, 5);
+    }
+    ASSERT_EQ(run.Step(), 18);
+    EXPECT_EQ(StoredProfile(run.dir)->matchCount, matchesBefore + 1) << "the match the lesson ended is counted";
+    PlayPhase17(run, false);
+    ASSERT_EQ(run.Step(), 25);
+    run.Relaunch();
+    const json s = run.sim->State();
+    EXPECT_EQ(s.at("tutorial").at("step"), 25);
+    EXPECT_NE(s.at("board"), bestBoard) << "the first-best match came back";
+    EXPECT_NE(s.at("score"), bestScore);
+    EXPECT_EQ(StoredProfile(run.dir)->matchCount, matchesBefore + 1) << "and counted once";
 }
 
 }  // namespace
