@@ -10,7 +10,7 @@ packages=("$@")
   nlohmann-json3-dev libcurl4-openssl-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
-  xvfb xauth
+  xvfb xauth xdotool
   gnuplot-nox parallel
 )
 missing=()

@@ -24,9 +24,51 @@
   // layout).
   let screenNow = null;
   const screen = () => screenNow || measureScreen();
+  // The share of the device's pixels the canvas renders: below 1 while frames run late (never
+  // below one backing pixel per page pixel), back up while they keep their time. Text and
+  // pictures are made at the backing size, so they stay sharp at any share.
+  const resolution = {share: 1, lateWindows: 0, goodWindows: 0, holdUntil: 0, hold: 4000, gaps: [], last: 0};
+  const LATE_MS = 19, GOOD_MS = 17.5, WINDOW = 30;
+  function watchFrameTimes(t) {
+    const r = resolution;
+    if (r.last) r.gaps.push(t - r.last);
+    r.last = t;
+    if (r.gaps.length >= WINDOW) {
+      const sorted = r.gaps.sort((a, b) => a - b);
+      const typical = sorted[Math.floor(sorted.length * 0.75)];
+      r.gaps = [];
+      const device = window.devicePixelRatio || 1;
+      const lowest = Math.min(1, 1 / device);
+      if (typical > LATE_MS && r.share > lowest) {
+        // Two late windows in a row: a step down, and a longer wait before the next step up.
+        if (++r.lateWindows >= 2) {
+          r.share = Math.max(lowest, r.share * 0.75);
+          r.lateWindows = 0;
+          r.goodWindows = 0;
+          // A share that was late again soon after a step up is left alone longer each time.
+          r.holdUntil = t + r.hold;
+          r.hold = Math.min(60000, r.hold * 2);
+          measureScreen();
+        }
+      } else if (typical < GOOD_MS && r.share < 1 && t > r.holdUntil) {
+        r.lateWindows = 0;
+        if (++r.goodWindows >= 4) {
+          r.share = Math.min(1, r.share / 0.75);
+          r.goodWindows = 0;
+          r.holdUntil = t + 2000;
+          if (r.share >= 1) r.hold = 4000;
+          measureScreen();
+        }
+      } else {
+        r.lateWindows = 0;
+      }
+    }
+    requestAnimationFrame(watchFrameTimes);
+  }
+  requestAnimationFrame(watchFrameTimes);
   function measureScreen() {
     const rect = canvas.getBoundingClientRect();
-    const ratio = window.devicePixelRatio || 1;
+    const ratio = Math.max(1, (window.devicePixelRatio || 1) * resolution.share);
     const width = Math.max(1, Math.round(rect.width * ratio));
     const height = Math.max(1, Math.round(rect.height * ratio));
     if (canvas.width !== width || canvas.height !== height) {
@@ -389,12 +431,12 @@
     return [w, h];
   }
 
-  // ?tutorial-step=N, ?remote-config=URL and ?memory=MB (a device of that memory, to try the
-  // weak-device flows) become the game's options.
+  // ?tutorial-step=N, ?remote-config=URL, ?memory=MB (a device of that memory, to try the
+  // weak-device flows) and ?replay=CODE become the game's options.
   function gameArguments() {
     const query = new URLSearchParams(location.search);
     const args = [];
-    for (const name of ["tutorial-step", "remote-config", "memory"]) {
+    for (const name of ["tutorial-step", "remote-config", "memory", "replay"]) {
       if (query.has(name)) args.push("--" + name, query.get(name));
     }
     return args;

@@ -22,6 +22,7 @@
 #include "core/GroupTiles.h"
 #include "core/HolderBar.h"
 #include "data/SaveGameManager.h"
+#include "session/rules/ReplayCode.h"
 #include "data/UserDataManager.h"
 #include "game/CommandLine.h"
 #include "game/DriverReadings.h"
@@ -137,6 +138,7 @@ int main(int argc, char** argv) {
         if (key == "--tutorial-step" && ParseTutorialStep(value, step)) options.tutorialStep = step;
         else if (key == "--remote-config" && IsRemoteConfigUrl(value)) options.remoteConfig = value;
         else if (int mb = 0; key == "--memory" && ParseMemoryMB(value, mb)) UseDeviceMemory(mb);
+        else if (key == "--replay" && value.size() <= Brackle::Quillory::Main::MAX_REPLAY_CODE_LENGTH) options.replayCode = value;
         else std::fprintf(stderr, "quillory: ignored option %s\n", key.c_str());
     }
     try {

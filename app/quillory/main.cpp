@@ -4,10 +4,13 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/CommandLine.h"
 #include "game/GameApp.h"
 #include "platform/engine/Device.h"
+#include "platform/engine/FileOps.h"
+#include "session/rules/ReplayCode.h"
 #include "platform/engine/tween/TweenManager.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/sdl/SdlBackend.h"
@@ -16,6 +19,10 @@ namespace {
 using namespace Brackle::Engine;
 using Brackle::Quillory::Main::GameApp;
 using Brackle::Quillory::Main::GameOptions;
+using Brackle::Quillory::Main::DecodeReplayCode;
+using Brackle::Quillory::Main::MAX_REPLAY_CODE_LENGTH;
+using Brackle::Quillory::Main::ReplayCodeFromText;
+using Brackle::Quillory::Main::ReplayDecoded;
 
 struct Options {
     GameOptions game;
@@ -23,6 +30,7 @@ struct Options {
     bool headless = false;
     int frames = 300;
     std::string screenshot;
+    std::string frameTimes;
     SdlBackend::Options::Renderer renderer = SdlBackend::Options::Renderer::Auto;
 };
 
@@ -41,11 +49,15 @@ const char* HELP =
     "  --ad-network FILE          the test ad network's settings (default: ad_network.json of the\n"
     "                             data directory, else the built-in one)\n"
     "  --tutorial-step N          start with the profile at tutorial step N (0-31; 31: finished)\n"
+    "  --replay CODE|FILE         play a replay code (or the code or link in FILE) back on the\n"
+    "                             game screen: pause, step and 1x/2x/4x on the bar at the top\n"
     "  --devtools                 developer tools: F12 opens the admin panel (state, bug report,\n"
     "                             log); a shared bug report goes to DATA-DIR/bug-reports/\n"
     "  --headless                 run without a window\n"
     "  --frames N                 frames to run with --headless (default 300; the splash takes 180)\n"
     "  --screenshot FILE          save the last headless frame as a PNG\n"
+    "  --frame-times FILE         write how long each drawn frame took (milliseconds, one a line)\n"
+    "                             to FILE at quit, for scripts/bench-desktop.sh\n"
     "  --help                     show this text\n";
 
 bool Parse(int argc, char** argv, Options& o, bool& help) {
@@ -71,6 +83,8 @@ bool Parse(int argc, char** argv, Options& o, bool& help) {
             o.game.devtools = true;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return false;
+        } else if (a == "--frame-times") {
+            if (!value(o.frameTimes)) return false;
         } else if (a == "--data-dir") {
             if (!value(o.game.dataDir)) return false;
         } else if (a == "--remote-config") {
@@ -105,6 +119,17 @@ bool Parse(int argc, char** argv, Options& o, bool& help) {
                 return false;
             }
             o.game.tutorialStep = step;
+        } else if (a == "--replay") {
+            if (!value(v)) return false;
+            // A file's text (a saved code or a shared link), else the argument itself.
+            if (const auto bytes = Brackle::Engine::FileOps::Get().ReadAll(v); bytes && bytes->size() <= MAX_REPLAY_CODE_LENGTH + 4096)
+                v.assign(bytes->begin(), bytes->end());
+            const ReplayDecoded d = DecodeReplayCode(v, {});
+            if (!d.record && d.error.find("difficulty bands") == std::string::npos) {
+                std::fprintf(stderr, "--replay: %s\n", d.error.c_str());
+                return false;
+            }
+            o.game.replayCode = std::string(ReplayCodeFromText(v));
         } else if (a == "--frames") {
             if (!value(v)) return false;
             long long n = 0;
@@ -166,7 +191,23 @@ int main(int argc, char** argv) {
                 // Closing the window is a quit: the stores finish their writes on the way out.
                 // Unchanged frames are not drawn again, so an idle window leaves the CPU alone.
                 app.Runtime().skipUnchangedFrames = true;
+                std::vector<float> drawnMs;
+                if (!o.frameTimes.empty()) {
+                    drawnMs.reserve(std::size_t{1} << 22);  // hours of frames, so the loop never allocates
+                    app.Runtime().onFrameTimed = [&drawnMs](double seconds, bool drawn) {
+                        if (drawn && drawnMs.size() < drawnMs.capacity()) drawnMs.push_back(static_cast<float>(seconds * 1000.0));
+                    };
+                }
                 app.Runtime().Run();
+                app.Runtime().onFrameTimed = nullptr;
+                if (!o.frameTimes.empty()) {
+                    if (FILE* f = std::fopen(o.frameTimes.c_str(), "w")) {
+                        for (float ms : drawnMs) std::fprintf(f, "%.3f\n", static_cast<double>(ms));
+                        std::fclose(f);
+                    } else {
+                        std::fprintf(stderr, "cannot write %s\n", o.frameTimes.c_str());
+                    }
+                }
             }
         }
         TweenManager::Shared().KillAll();

@@ -4,8 +4,9 @@
 // ready, main returned), the first frame once more in the browser already running (which
 // leaves out the browser's own GPU start-up), and the frame times while moves are played
 // (lifts, drops, releases with their particles, score and star effects) with what the game's
-// frames cost in WebGL: frames run and drawn, draw calls and uploads per drawn frame. Prints a
-// report; never fails on a number.
+// frames cost in WebGL: frames run and drawn, draw calls and uploads per drawn frame; and the
+// bytes the server sent for a first visit and for a second one in the same browser profile
+// (the service worker's copy). Prints a report; never fails on a number.
 //
 //   node bench/web/bench.js [--site DIR] [--moves N] [--scale DEVICE_PIXEL_RATIO]
 "use strict";
@@ -36,6 +37,7 @@ async function main() {
   try {
     const context = await browser.newContext({viewport: {width: 390, height: 844}, deviceScaleFactor: scale});
     const page = await context.newPage();
+    server.bytesSent = 0;
     await page.goto(url);
     await page.evaluate(() => window.quillory.ready);
     const firstFrame = await page.evaluate(() => window.quillory.firstFrameMs());
@@ -73,6 +75,17 @@ async function main() {
     await page.waitForTimeout(1500);  // the last effects finish
     const busy = await page.evaluate(() => window.benchFrames.splice(0));
     const endStats = await stats();
+    const firstVisitBytes = server.bytesSent;
+    // A second visit: the same profile, a new page once the service worker holds the files.
+    await page.evaluate(() => navigator.serviceWorker && navigator.serviceWorker.ready);
+    await page.waitForTimeout(1000);
+    server.bytesSent = 0;
+    const second = await context.newPage();
+    await page.close();
+    await second.goto(url);
+    await second.evaluate(() => window.quillory.ready);
+    const secondVisitBytes = server.bytesSent;
+    await second.close();
     const gaps = (t) => t.slice(1).map((v, i) => v - t[i]);
     // The game's frames between two readings: run, drawn, and per drawn frame in WebGL.
     const cost = (a, b) => {
@@ -96,6 +109,8 @@ async function main() {
       firstFrameWarmBrowserMs: Math.round(warmFirstFrame),
       firstPlayableFrameMs: Math.round(playable),
       startupMs: startup,
+      firstVisitBytes,
+      secondVisitBytes,
       idle: {...summary(gaps(idle)), ...cost(idleStats, busyStats)},
       playing: {moves: played, scoreGained: s.score - startScore, ...summary(gaps(busy)), ...cost(busyStats, endStats)},
     };

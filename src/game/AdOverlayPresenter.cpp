@@ -252,14 +252,9 @@ void BuildVideo(AdOverlayView& v, GameObject* parent) {
                             FillMethod::Horizontal, static_cast<int>(FillOrigin::Left), 0);
 }
 
-}  // namespace
-
-AdOverlayView& AdOverlayPresenter::Overlay() {
-    if (AdOverlayView* v = overlay.Get()) return *v;
-    GameObject* root = runtime.Scenes().DontDestroyOnLoadScene().CreateGameObject("AdOverlay");
-    root->SetActive(false);
+AdOverlayView* BuildOverlay(GameObject* root) {
     auto* view = root->AddComponent<AdOverlayView>();
-    view->canvas = AdCanvas(root, FULL_SCREEN_SORTING_ORDER);
+    view->canvas = AdCanvas(root, AdOverlayPresenter::FULL_SCREEN_SORTING_ORDER);
     // The backdrop takes every tap, so nothing below the ad can be reached.
     Image* backdrop = Cover(root, "Backdrop")->AddComponent<Image>(Pic("background.svg"));
     backdrop->raycastTarget = true;
@@ -270,6 +265,16 @@ AdOverlayView& AdOverlayPresenter::Overlay() {
     close.button->onClick.Subscribe([ref = ObjectRef<AdOverlayView>(view)] {
         if (AdOverlayView* v = ref.Get()) v->Close();
     });
+    return view;
+}
+
+}  // namespace
+
+AdOverlayView& AdOverlayPresenter::Overlay() {
+    if (AdOverlayView* v = overlay.Get()) return *v;
+    GameObject* root = runtime.Scenes().DontDestroyOnLoadScene().CreateGameObject("AdOverlay");
+    root->SetActive(false);
+    AdOverlayView* view = BuildOverlay(root);
     overlay = view;
     return *view;
 }
@@ -307,12 +312,11 @@ public:
     }
 };
 
-AdBannerView& AdOverlayPresenter::Banner() {
-    if (AdBannerView* v = banner.Get()) return *v;
-    GameObject* root = runtime.Scenes().DontDestroyOnLoadScene().CreateGameObject("AdBanner");
-    root->SetActive(false);
+namespace {
+
+AdBannerView* BuildBanner(GameObject* root) {
     auto* view = root->AddComponent<AdBannerView>();
-    view->canvas = AdCanvas(root, BANNER_SORTING_ORDER);
+    view->canvas = AdCanvas(root, AdOverlayPresenter::BANNER_SORTING_ORDER);
     MatchScreen(view->canvas);
     GameObject* bar = GameObject::Create("Bar", root);
     view->bar = bar->transform();
@@ -324,8 +328,31 @@ AdBannerView& AdOverlayPresenter::Banner() {
     Image* play = Picture(bar, "Play", Pic("button_green.svg"), {230, 82}, {400, 0});
     Caption(play->gameObject(), "Label", "Play", 40, WHITE, {200, 70}, {0, 4});
     AdTag(bar, {120, 30}, 0.55f);
+    return view;
+}
+
+}  // namespace
+
+AdBannerView& AdOverlayPresenter::Banner() {
+    if (AdBannerView* v = banner.Get()) return *v;
+    GameObject* root = runtime.Scenes().DontDestroyOnLoadScene().CreateGameObject("AdBanner");
+    root->SetActive(false);
+    AdBannerView* view = BuildBanner(root);
     banner = view;
     return *view;
+}
+
+void BuildAdViewsForPictures(GameObject* root, int screenWidth, int screenHeight) {
+    const float w = static_cast<float>(std::max(1, screenWidth)), h = static_cast<float>(std::max(1, screenHeight));
+    const float match = w / h > 1080.0f / 1920.0f ? 1.0f : 0.0f;  // as MatchScreen sets it
+    GameObject* overlayRoot = GameObject::Create("AdOverlay", root);
+    AdOverlayView* overlay = BuildOverlay(overlayRoot);
+    overlay->canvas->matchWidthOrHeight = match;
+    overlay->canvas->FitToScreen(w, h);
+    GameObject* bannerRoot = GameObject::Create("AdBanner", root);
+    AdBannerView* banner = BuildBanner(bannerRoot);
+    banner->canvas->matchWidthOrHeight = match;
+    banner->canvas->FitToScreen(w, h);
 }
 
 void AdOverlayPresenter::ShowBanner(const std::string& adUnitId, BannerPosition position, Color background) {

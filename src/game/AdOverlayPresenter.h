@@ -26,6 +26,11 @@ struct AdOverlayState {
     bool banner = false;         // a banner is on screen
 };
 
+// The full-screen overlay's and the banner's objects built under `root` as the presenter builds
+// them, with their canvases fitted to a screen of this size: the splash walks a template of
+// them for the pictures to prepare, so the first ad shown rasterises nothing.
+void BuildAdViewsForPictures(Brackle::Engine::GameObject* root, int screenWidth, int screenHeight);
+
 class AdOverlayPresenter final : public Brackle::Engine::IAdPresenter {
 public:
     // Drawn above everything the screens and popups use.

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "common/AssetRoot.h"
+#include "game/AdOverlayPresenter.h"
 #include "core/CoreContent.h"
 #include "game/GameScreen.h"
 #include "platform/engine/Canvas.h"
@@ -142,6 +143,10 @@ std::vector<PictureNeed> GameScreenPictureNeeds(int screenWidth, int screenHeigh
             if (effect)
                 CollectPictureNeeds(*effect, 1, needs, hooks, RestingPixelScale(*screen.effects->gameObject()));
     CollectPictureNeeds(*root, 1, needs, hooks);
+    // The test ad network's overlay and banner, on canvases of their own.
+    std::unique_ptr<GameObject> ads = GameObject::CreateTemplate("Ads");
+    BuildAdViewsForPictures(ads.get(), screenWidth, screenHeight);
+    CollectPictureNeeds(*ads, 1, needs, hooks);
     MergePictureNeeds(needs);
     return needs;
 }

@@ -1,7 +1,7 @@
 #pragma once
-// Prepares, while the splash runs, the pictures of the game screen and of every popup at the
-// largest size they are drawn at, so no frame after the splash rasterises a picture. The
-// screen and the popups are built once into a template (outside every scene, so nothing of
+// Prepares, while the splash runs, the pictures of the game screen, of every popup and of the
+// test ad network's overlay and banner at the largest size they are drawn at, so no frame after
+// the splash rasterises a picture. The screen, the popups and the ads are built once into a template (outside every scene, so nothing of
 // theirs runs), walked for their pictures and dropped; the pictures are then prepared a few
 // milliseconds per frame.
 #include <cstddef>
@@ -30,8 +30,9 @@ public:
     explicit SplashPictures(Brackle::Engine::IRenderer& renderer) : renderer(renderer) {}
 
     void Update() override;
-    // True once every picture is prepared (at once for a renderer that prepares none).
-    bool Done() const { return done; }
+    // True once every picture is prepared (at once for a renderer that prepares none), the
+    // ones a renderer rasterises on a worker included.
+    bool Done() const { return done && !renderer.PreparingPictures(); }
     std::size_t Prepared() const { return next; }
     std::size_t Count() const { return needs.size(); }
 

@@ -1,6 +1,8 @@
 #pragma once
 // A backend for engine tests: a screen of chosen size that counts draw calls, a fixed frame step
 // and events queued by the test.
+#include <atomic>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,13 @@ public:
         queued.clear();
     }
     double FrameDelta() override { return step; }
+    // Run's waits between frames, and the wakes other threads send.
+    std::function<void()> onWait;
+    std::atomic<int> wakes{0};
+    void Wait(double, double) override {
+        if (onWait) onWait();
+    }
+    void Wake() override { ++wakes; }
     float Dpi() const override { return 420; }
     std::string DataDirectory() const override { return dataDir; }
 

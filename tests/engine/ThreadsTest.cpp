@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/FakeBackend.h"
+#include "platform/engine/Device.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Threads.h"
@@ -107,6 +108,27 @@ TEST(MainLoopQueue, PostedWorkRunsOnTheMainLoopInTheNextFrame) {
     EXPECT_EQ(ran, (std::vector<std::string>{"first", "posted while draining"}));
     EXPECT_FALSE(offMain);
     EXPECT_EQ(MainLoopQueue::Shared().Pending(), 0u);
+}
+
+TEST(MainLoopQueue, WorkPostedWhileTheLoopWaitsWakesItsBackend) {
+    Testing::FakeBackend backend;
+    Runtime runtime(backend);
+    int waits = 0;
+    bool ran = false;
+    int wakesBefore = -1;
+    backend.onWait = [&] {
+        if (++waits != 3) return;
+        wakesBefore = backend.wakes;
+        std::thread([&] { MainLoopQueue::Shared().Post([&] { ran = true; Application::Quit(); }); }).join();
+    };
+    runtime.Run();
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(wakesBefore, 0);
+    EXPECT_EQ(backend.wakes, 1);
+    // Once the loop is gone a post wakes nothing.
+    MainLoopQueue::Shared().Post([] {});
+    EXPECT_EQ(backend.wakes, 1);
+    MainLoopQueue::Shared().Drain();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <optional>
+#include <thread>
 
 #include "platform/engine/Log.h"
 #include "platform/sdl/SdlAudio.h"
@@ -40,6 +41,22 @@ public:
 private:
     const char* name;
     std::optional<std::string> previous;
+};
+
+// A window backend of the given size on SDL's dummy drivers, with a data directory of its own.
+struct DummyWindow {
+    ScopedEnv video{"SDL_VIDEODRIVER", "dummy"};
+    ScopedEnv audio{"SDL_AUDIODRIVER", "dummy"};
+    ScratchDir dir;
+    SdlBackend backend;
+    static SdlBackend::Options Sized(const ScratchDir& dir, int width, int height) {
+        SdlBackend::Options options;
+        options.dataDirectory = dir.File("data");
+        options.windowWidth = width;
+        options.windowHeight = height;
+        return options;
+    }
+    DummyWindow(const char* name, int width, int height) : dir(name), backend(Sized(dir, width, height)) {}
 };
 
 TEST(SdlBackend, LetterboxedWindowMapsInputAndScreenshotsAtLogicalSize) {
@@ -97,14 +114,8 @@ TEST(SdlBackend, LetterboxedWindowMapsInputAndScreenshotsAtLogicalSize) {
 }
 
 TEST(SdlBackend, SmallWindowRasterisesPicturesAtItsOwnFinenessAndAgainAfterAResize) {
-    ScopedEnv video("SDL_VIDEODRIVER", "dummy");
-    ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
-    ScratchDir dir("fineness");
-    SdlBackend::Options options;
-    options.dataDirectory = dir.File("data");
-    options.windowWidth = 540;  // half the logical screen each way
-    options.windowHeight = 960;
-    SdlBackend backend(options);
+    DummyWindow window("fineness", 540, 960);  // half the logical screen each way
+    SdlBackend& backend = window.backend;
     SdlRenderer& r = backend.Renderer();
     const std::string badge = Testing::FIXTURES + "/badge.svg";
     const TextureHandle h = r.LoadTexture(badge, 320, 320);
@@ -118,6 +129,67 @@ TEST(SdlBackend, SmallWindowRasterisesPicturesAtItsOwnFinenessAndAgainAfterAResi
     r.EndFrame();
     EXPECT_EQ(r.CachedPictureBytes(), std::size_t{320 * 320 * 4}) << "a full-size window gets full-size pixels";
     EXPECT_EQ(r.PictureRasterisations(), 2u);
+}
+
+TEST(SdlBackend, AWindowPreparesPicturesOnAWorkerAndADrawBeforeTheyArriveWaitsForThem) {
+    DummyWindow window("worker", 540, 960);
+    ScratchDir& dir = window.dir;
+    SdlRenderer& r = window.backend.Renderer();
+    const std::string badge = Testing::FIXTURES + "/badge.svg";
+    const auto drawBadge = [&](TextureHandle h) {
+        r.BeginFrame(Color{0, 0, 0, 1});
+        Quad(0, 0, 1080, 1920, Color{1, 1, 1, 1}).Draw(r, h);
+        r.EndFrame();
+    };
+
+    // Prepared, then frames until its texture is in.
+    r.PreparePicture(badge, 540, 960);
+    EXPECT_EQ(r.PictureRasterisations(), 1u);
+    for (int i = 0; i < 500 && r.PreparingPictures(); ++i) {
+        drawBadge(0);
+        SDL_Delay(2);
+    }
+    ASSERT_FALSE(r.PreparingPictures());
+    const TextureHandle h = r.LoadTexture(badge, 540, 960);
+    drawBadge(h);
+    EXPECT_EQ(r.PictureRasterisations(), 1u) << "served from the prepared pixels";
+    ASSERT_TRUE(r.SaveScreenshot(dir.File("prepared.png")));
+    const Picture prepared(dir.File("prepared.png"));
+
+    // A larger size, drawn in the very frame after it was handed to the worker.
+    r.PreparePicture(badge, 1080, 1920);
+    EXPECT_EQ(r.PictureRasterisations(), 2u);
+    const TextureHandle h2 = r.LoadTexture(badge, 1080, 1920);
+    r.BeginFrame(Color{0, 0, 0, 1});
+    Quad(0, 0, 1080, 1920, Color{1, 1, 1, 1}).Draw(r, h2);
+    r.EndFrame();
+    EXPECT_FALSE(r.PreparingPictures());
+    EXPECT_EQ(r.PictureRasterisations(), 2u);
+    ASSERT_TRUE(r.SaveScreenshot(dir.File("early.png")));
+    const Picture early(dir.File("early.png"));
+    const auto lit = [](const Picture& p) {
+        const auto c = p.At(540, 960);
+        return c.r + c.g + c.b > 0;
+    };
+    EXPECT_TRUE(lit(prepared));
+    EXPECT_TRUE(lit(early)) << "drawn with its pixels, not blank";
+}
+
+TEST(SdlBackend, AWakeFromAnotherThreadEndsTheWaitForInput) {
+    DummyWindow window("wake", 270, 480);
+    std::vector<InputEvent> drain;
+    window.backend.PollEvents(drain);
+    const auto start = std::chrono::steady_clock::now();
+    std::thread waker([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        window.backend.Wake();
+    });
+    window.backend.Wait(0, 5.0);
+    waker.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    std::vector<InputEvent> events;
+    window.backend.PollEvents(events);
+    EXPECT_TRUE(events.empty()) << "the wake is no input";
 }
 
 TEST(SdlBackend, GraphicsDeviceIsSeenByItsDeviceNodes) {

@@ -81,6 +81,27 @@ TEST(SimPictures, NothingIsRasterisedAfterTheSplashOnARasterisingRenderer) {
         EXPECT_TRUE(after.empty()) << "rasterised by the popup:" << Describe(after);
         after.clear();
     }
+
+    // The test ad network's house ad, rewarded video and banner.
+    Brackle::Engine::LocalAdNetwork& network = sim.Server().App().AdNetwork();
+    const auto& settings = network.Settings();
+    network.SetSdkKey(settings.sdkKey);
+    network.InitializeSdk();
+    Advance(sim, 1);
+    network.LoadInterstitial(settings.editorAdUnits.interstitialId);
+    network.LoadRewardedAd(settings.editorAdUnits.rewardedId);
+    Advance(sim, settings.behaviour.loadDelaySeconds + 0.5);
+    network.ShowInterstitial(settings.editorAdUnits.interstitialId, "", "");
+    Advance(sim, settings.closeButtonDelaySeconds + 0.2);
+    sim.Ok({{"cmd", "click"}, {"object", "AdOverlay/BtnClose"}});
+    // Its close button takes clicks from the start.
+    network.ShowRewardedAd(settings.editorAdUnits.rewardedId, "", "");
+    Advance(sim, 1);
+    sim.Ok({{"cmd", "click"}, {"object", "AdOverlay/BtnClose"}});
+    network.CreateBanner(settings.editorAdUnits.bannerId, Brackle::Engine::BannerPosition::BottomCenter);
+    network.ShowBanner(settings.editorAdUnits.bannerId);
+    Advance(sim, 0.5);
+    EXPECT_TRUE(after.empty()) << "rasterised by the ads:" << Describe(after);
 }
 
 TEST(SimPictures, ARecordingRendererPreparesNothingAndTheSplashKeepsItsLength) {

@@ -19,8 +19,21 @@ function serve(site) {
       res.end();
       return;
     }
-    res.writeHead(200, {"Content-Type": TYPES[path.extname(file)] || "application/octet-stream", "Cache-Control": "no-cache"});
-    fs.createReadStream(file).pipe(res);
+    // The build's pre-compressed copy when the browser takes it, as scripts/serve-web.sh sends it.
+    const accepts = String(req.headers["accept-encoding"] || "").split(",").map((e) => e.trim().split(";")[0]);
+    const headers = {"Content-Type": TYPES[path.extname(file)] || "application/octet-stream", "Cache-Control": "no-cache"};
+    let body = file;
+    for (const [encoding, suffix] of [["br", ".br"], ["gzip", ".gz"]]) {
+      if (accepts.includes(encoding) && fs.existsSync(file + suffix)) {
+        headers["Content-Encoding"] = encoding;
+        headers["Vary"] = "Accept-Encoding";
+        body = file + suffix;
+        break;
+      }
+    }
+    server.bytesSent = (server.bytesSent || 0) + fs.statSync(body).size;
+    res.writeHead(200, headers);
+    fs.createReadStream(body).pipe(res);
   });
   return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
 }

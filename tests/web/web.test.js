@@ -1,6 +1,7 @@
 // The web build in headless Chromium (WebGL on SwiftShader), served from 127.0.0.1: a still
 // screen left as drawn, play moves with pointer events, resume exactly after a reload, reload
-// offline from the service worker, the back key, and screenshots on a phone-sized viewport.
+// offline from the service worker, the back key, screenshots on a phone-sized viewport, and
+// replay codes from the simulator that end on the same board and score in the browser.
 // On a phone at 3x served by a plain static server: every picture asked for is drawn, every
 // text still drawn after 200 moves, a kill at any step of a joint record write keeps the old or
 // the new game, and a new deploy reaches a returning player within two reloads.
@@ -15,6 +16,7 @@ const path = require("path");
 const { execFileSync } = require("child_process");
 const os = require("os");
 const { launch, serve, servePlain, state, waitFor, open, placement, play, click, fingerHand } = require("./driver");
+const { simulatorBinary, playGame } = require("./simgames");
 
 const root = path.resolve(__dirname, "../..");
 const arg = (name, fallback) => {
@@ -394,6 +396,29 @@ async function main() {
 
     await step("no script errors on the page", async () => assert.deepStrictEqual(errors, []));
     await context.close();
+
+    // The same code makes the same game everywhere: a seeded game and the day's daily, played by
+    // a bot in the simulator, played back in a fresh browser profile from ?replay= alone.
+    for (const daily of [false, true]) {
+      await step(`a ${daily ? "daily's" : "seeded game's"} code from the simulator ends on the same board and score in the browser`, async () => {
+        const binary = simulatorBinary(root);
+        assert.ok(binary, "the simulator binary (build/release or build/debug, or QUILLORY_SIM) is needed");
+        const game = await playGame(binary, root, daily ? 4242 : 77, daily);
+        assert.ok(game.isGameOver && typeof game.code === "string", JSON.stringify(game).slice(0, 300));
+        const viewer = await browser.newContext({viewport: {width: 390, height: 844}});
+        const p = await viewer.newPage();
+        await open(p, `${url}&replay=${game.code}`);
+        await waitFor(p, "the playback to begin", (t) => t.playback.active || t.playback.finished, 20000);
+        const s = await waitFor(p, "the playback to end", (t) => !t.playback.active, 240000);
+        assert.strictEqual(s.playback.error, null);
+        await p.waitForTimeout(1500);
+        const shown = await state(p);
+        await p.screenshot({path: path.join(shots, daily ? "web-replay-daily.png" : "web-replay.png")});
+        assert.deepStrictEqual({board: shown.board, score: shown.score, moveCount: shown.moveCount},
+                               {board: game.board, score: game.score, moveCount: game.moveCount});
+        await viewer.close();
+      });
+    }
 
     await step("a desktop window shows the game letterboxed at 9:16", async () => {
       const desk = await browser.newContext({viewport: {width: 1280, height: 800}});

@@ -33,6 +33,14 @@ struct TextureInfo {
     int width = 0, height = 0;
 };
 
+// A rectangle of screen pixels (y down) whose content changed since the frame drawn before.
+struct DamageRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    friend bool operator==(const DamageRect&, const DamageRect&) = default;
+};
+
+class FrameRecord;
+
 struct TextStyle {
     std::string fontPath;  // a TrueType file
     int pixelSize = 32;
@@ -60,6 +68,9 @@ public:
     }
     // Whether PreparePicture does anything, so a loading screen can skip finding the pictures.
     virtual bool PreparesPictures() const { return false; }
+    // True while pictures handed to PreparePicture are still being rasterised elsewhere (a
+    // worker thread); a loading screen waits for them.
+    virtual bool PreparingPictures() const { return false; }
 
     // White text on a transparent texture, cached by (style, text); tint it with vertex colours.
     virtual TextureHandle RenderText(const TextStyle& style, const std::string& utf8) = 0;
@@ -73,6 +84,13 @@ public:
     // Axis-aligned clip in screen pixels; an empty rectangle (w or h <= 0) clears it.
     virtual void SetClip(float x, float y, float w, float h) = 0;
     virtual void EndFrame() = 0;
+
+    // Draws a whole recorded frame. With `damage` (count > 0) the frame drawn before differs
+    // from this one only inside those rectangles; a renderer that keeps its last frame's pixels
+    // (RepaintsDamage) then clears and redraws only them, clipped. Null damage draws it whole.
+    // The default replays the frame through BeginFrame .. EndFrame.
+    virtual void DrawFrame(const FrameRecord& frame, const DamageRect* damage, int damageCount);
+    virtual bool RepaintsDamage() const { return false; }
 
     // Writes the last finished frame as a PNG; false when the backend cannot.
     virtual bool SaveScreenshot(const std::string& pngPath) = 0;
@@ -131,6 +149,9 @@ public:
         (void)sleepSeconds;
         (void)eventWaitSeconds;
     }
+    // Ends a Wait early from any thread (work was posted for the loop). Backends that never
+    // wait ignore it.
+    virtual void Wake() {}
     // True once after the window's picture was lost (exposed, resized), so the next frame is
     // drawn even when unchanged.
     virtual bool TakeRepaintRequest() { return false; }

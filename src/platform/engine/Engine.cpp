@@ -782,6 +782,7 @@ void Runtime::Draw() {
     lastFrameDrawn = !recorder.SameAsShown();
     if (lastFrameDrawn) recorder.Show();
     unchangedFrames = lastFrameDrawn ? 0 : unchangedFrames + 1;
+    if (unchangedFrames >= SETTLE_FRAMES) inputRepaintDue = true;
 }
 
 double Runtime::IdleWaitSeconds() const {
@@ -835,9 +836,17 @@ void Runtime::Tick() {
     // 2. Backend events.
     inputEvents.clear();
     backend.PollEvents(inputEvents);
+    if (!queuedInput.empty()) {
+        inputEvents.insert(inputEvents.end(), std::make_move_iterator(queuedInput.begin()), std::make_move_iterator(queuedInput.end()));
+        queuedInput.clear();
+    }
     for (std::size_t i = 0; i < inputEvents.size(); ++i) HandleEvent(inputEvents[i]);
-    // Input is when a stale picture would be noticed: draw it whatever the comparison says.
-    if (!inputEvents.empty()) forceRedraw = true;
+    // Input after a still stretch is when a stale picture would be noticed: draw it whole
+    // whatever the comparison says. Once, not at every motion of a drag that follows.
+    if (!inputEvents.empty() && inputRepaintDue) {
+        forceRedraw = true;
+        inputRepaintDue = false;
+    }
 
     // 3-4. Start, Update, LateUpdate.
     RunStarts();
@@ -871,9 +880,15 @@ void Runtime::Run() {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     auto seconds = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
+    // Work posted from another thread ends an idle wait at once.
+    MainLoopQueue::Shared().SetWaker([this] { backend.Wake(); });
+    struct StopWaking {
+        ~StopWaking() { MainLoopQueue::Shared().SetWaker(nullptr); }
+    } stopWaking;
     while (!QuitRequested()) {
         const double frameStart = seconds();
         Tick();
+        if (onFrameTimed) onFrameTimed(seconds() - frameStart, lastFrameDrawn);
         if (QuitRequested()) break;
         // Early frames sleep out their slot; a still picture waits longer, but input ends that wait.
         const double pace = FrameSleepSeconds(seconds(), frameStart, Application::targetFrameRate);

@@ -15,7 +15,8 @@
 //   9. draw: the tree in sibling order, raised canvases by sortingOrder, colours multiplied by
 //      CanvasGroup alphas; then WaitForEndOfFrame coroutines.
 // With skipUnchangedFrames (the desktop window) step 9 records the draw calls and hands them to
-// the backend only when they differ from the frame on screen; Run() then paces frames to
+// the backend only when they differ from the frame on screen, and a renderer that keeps its
+// pixels redraws only the rectangles where they differ; Run() then paces frames to
 // Application::targetFrameRate and, while the picture stays still, waits for input or the next
 // timer instead of ticking.
 // One Runtime is current at a time (the last one made); the static APIs (Time, Instantiate,
@@ -50,22 +51,32 @@ public:
     // Ticks until Application::Quit() or a backend Quit event, waiting between frames as the
     // backend allows (IBackend::Wait).
     void Run();
+    // Told after each frame Run ticks: the seconds its Tick took (drawing and presenting
+    // included) and whether it drew; for a benchmark's frame log.
+    std::function<void(double tickSeconds, bool drawn)> onFrameTimed;
     // Off (every frame drawn) unless the loop owner turns it on; headless runs and the simulator
     // keep it off, so their frames and screenshots are as before.
     bool skipUnchangedFrames = false;
     // Whether the last Tick handed a frame to the backend.
     bool LastFrameDrawn() const { return lastFrameDrawn; }
+    // Where the last drawn frame was drawn, with skipUnchangedFrames (the whole screen for a
+    // frame drawn whole).
+    const std::vector<DamageRect>& LastDamage() const { return recorder.LastDamage(); }
     // Longest the loop may wait for input before the next Tick without missing a change on
     // screen: 0 while anything animates or runs every frame, else the time to the earliest
     // delayed call or timed coroutine wait, at most MAX_IDLE_WAIT.
     double IdleWaitSeconds() const;
-    // Caps the idle wait: what changes the picture from an Update that polls the clock, or work
-    // posted from another thread, shows at most this late.
-    static constexpr double MAX_IDLE_WAIT = 0.05;
+    // Caps the idle wait: what changes the picture from an Update that polls the clock shows
+    // at most this late (work posted from another thread wakes the loop at once).
+    static constexpr double MAX_IDLE_WAIT = 0.1;
     // Unchanged frames in a row before the loop may idle (a change can take a frame to settle).
     static constexpr int SETTLE_FRAMES = 2;
     bool QuitRequested() const;
     bool InFrame() const { return inFrame; }
+
+    // Input that a driver inside the game makes (a replay's playback): handled in the next frame
+    // right after the backend's own events, exactly as if the backend had delivered it.
+    void QueueInput(InputEvent e) { queuedInput.push_back(std::move(e)); }
 
     SceneManager& Scenes() { return *scenes; }
     EventSystem& Events() { return events; }
@@ -175,6 +186,7 @@ private:
     std::vector<ObjectRef<Object>> destroyQueue;
     std::vector<ObjectRef<Component>> activeChangeBuffer;  // OnActiveChanged's, reused
     std::vector<InputEvent> inputEvents;
+    std::vector<InputEvent> queuedInput;
     std::vector<DrawItem> drawList;
     std::vector<DrawItem> sortBuffer;  // SortDrawList's, reused
     // What the last collect walked, to tell whether its list still holds: every object's
@@ -196,6 +208,7 @@ private:
     FrameRecorder recorder;
     bool lastFrameDrawn = false;
     bool forceRedraw = true;
+    bool inputRepaintDue = true;  // the next input draws whole: the picture was still since
     int unchangedFrames = 0;
     int drawSequence = 0;
     bool inFrame = false;

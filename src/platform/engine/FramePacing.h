@@ -2,6 +2,7 @@
 // Frame pacing for a real-time loop, and a renderer that records a frame's draw calls so an
 // unchanged frame need not be drawn again. Pure where it can be, so tests need no clock.
 #include <string>
+#include <vector>
 
 #include "platform/engine/Backend.h"
 #include "platform/engine/FrameRecord.h"
@@ -14,7 +15,8 @@ namespace Brackle::Engine {
 double FrameSleepSeconds(double now, double lastFrameStart, int targetFrameRate);
 
 // Forwards loads and measurements to the real renderer and keeps the frame's draw calls, so the
-// loop can compare a frame with the last one shown and replay it only when it differs.
+// loop can compare a frame with the last one shown, replay it only when it differs, and then
+// only where it differs.
 class FrameRecorder final : public IRenderer {
 public:
     explicit FrameRecorder(IRenderer& target) : target(target) {}
@@ -27,6 +29,7 @@ public:
         target.PreparePicture(path, width, height);
     }
     bool PreparesPictures() const override { return target.PreparesPictures(); }
+    bool PreparingPictures() const override { return target.PreparingPictures(); }
     TextureHandle RenderText(const TextStyle& style, const std::string& utf8) override {
         return target.RenderText(style, utf8);
     }
@@ -44,8 +47,12 @@ public:
 
     // True when the frame just recorded issues exactly the calls of the last one shown.
     bool SameAsShown() const;
-    // Draws the recorded frame on the real renderer and remembers it as the one shown.
+    // Draws the recorded frame on the real renderer and remembers it as the one shown. A
+    // renderer that keeps its pixels is handed the rectangles where the frame differs from the
+    // one shown; a first frame, or one after Invalidate, is drawn whole.
     void Show();
+    // Where the last Show drew (the whole screen for a whole frame).
+    const std::vector<DamageRect>& LastDamage() const { return lastDamage; }
     // The next frame is shown whatever it holds (a lost window surface, a first frame).
     void Invalidate() { shownValid = false; }
 
@@ -53,6 +60,7 @@ private:
     IRenderer& target;
     FrameRecord recording, shown;
     bool shownValid = false;
+    std::vector<DamageRect> damage, lastDamage;  // reused
 };
 
 }  // namespace Brackle::Engine

@@ -120,12 +120,16 @@ PictureRaster* PictureCache::Ensure(const std::string& key, const std::string& p
         if (frameOpen) MarkUsed(it->second);
         return &it->second;
     }
-    PictureRaster made;
-    const bool ok = maker.MakeRaster(path, width, height, made);
+    // Made in its place: a maker that fills the pixels in later holds on to the raster.
+    const auto placed = rasters.emplace(key, PictureRaster{}).first;
+    PictureRaster& raster = placed->second;
+    const bool ok = maker.MakeRaster(path, width, height, raster);
     ++rasterisations;
     if (onRasterise) onRasterise(path, width, height);
-    if (!ok) return nullptr;
-    PictureRaster& raster = rasters.emplace(key, std::move(made)).first->second;
+    if (!ok) {
+        rasters.erase(placed);
+        return nullptr;
+    }
     raster.path = path;
     raster.requestWidth = width;
     raster.requestHeight = height;

@@ -34,7 +34,8 @@ class RasterMaker {
 public:
     virtual ~RasterMaker() = default;
     // Fills `raster.pixels`, `width` and `height` with `path` at width x height (0: the
-    // picture's own size along that side); false when it cannot.
+    // picture's own size along that side); false when it cannot. `raster` is the cache's own,
+    // where it stays until DropRaster.
     virtual bool MakeRaster(const std::string& path, int width, int height, PictureRaster& raster) = 0;
     // Frees the textures of a raster that leaves the cache.
     virtual void DropRaster(PictureRaster& raster) = 0;

@@ -165,6 +165,12 @@ SerialWorker& SerialWorker::Shared() {
 void MainLoopQueue::Post(std::function<void()> work) {
     std::lock_guard lock(mutex);
     queue.push_back(std::move(work));
+    if (waker) waker();
+}
+
+void MainLoopQueue::SetWaker(std::function<void()> wake) {
+    std::lock_guard lock(mutex);
+    waker = std::move(wake);
 }
 
 void MainLoopQueue::Drain() {

@@ -84,10 +84,14 @@ public:
     void Drain();
     std::size_t Pending() const;
     static MainLoopQueue& Shared();
+    // Called (on the posting thread) after each Post, so a loop waiting for input wakes for
+    // the work at once; set by the loop's owner, empty to stop.
+    void SetWaker(std::function<void()> wake);
 
 private:
     mutable std::mutex mutex;
     std::deque<std::function<void()>> queue;
+    std::function<void()> waker;
 };
 
 }  // namespace Brackle::Engine

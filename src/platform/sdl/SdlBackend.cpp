@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/engine/FileOps.h"
+#include "platform/engine/Device.h"
 #include "platform/engine/Log.h"
 
 namespace Brackle::Engine {
@@ -91,9 +92,13 @@ SdlBackend::SdlBackend(Options opts)
         Debug::LogError("SdlBackend: cannot create the data directory " + dataDirectory);
     }
     lastCounter = SDL_GetPerformanceCounter();
+    Application::shareHandler = [](const std::string& text) {
+        if (SDL_SetClipboardText(text.c_str()) != 0) Debug::LogWarning(std::string("SdlBackend: cannot copy to the clipboard: ") + SDL_GetError());
+    };
 }
 
 SdlBackend::~SdlBackend() {
+    Application::shareHandler = nullptr;
     audio.reset();
     renderer.reset();
     if (sdlRenderer) SDL_DestroyRenderer(sdlRenderer);
@@ -125,6 +130,12 @@ void SdlBackend::Wait(double sleepSeconds, double eventWaitSeconds) {
 }
 
 bool SdlBackend::TakeRepaintRequest() { return std::exchange(repaint, false); }
+
+void SdlBackend::Wake() {
+    SDL_Event wake{};
+    wake.type = SDL_USEREVENT;
+    SDL_PushEvent(&wake);
+}
 
 double SdlBackend::FrameDelta() {
     const Uint64 now = SDL_GetPerformanceCounter();

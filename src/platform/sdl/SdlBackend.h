@@ -50,6 +50,8 @@ public:
     std::string DataDirectory() const override { return dataDirectory; }
     void Wait(double sleepSeconds, double eventWaitSeconds) override;
     bool TakeRepaintRequest() override;
+    // Pushes an event of no meaning to the game, which ends SDL_WaitEventTimeout.
+    void Wake() override;
 
     SDL_Window* Window() const { return window; }
 

@@ -157,7 +157,16 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Target target, int logicalWidth
 }
 
 SdlRenderer::~SdlRenderer() {
+    // The worker's jobs finish first; what they made is freed with the rest.
+    rasterWorker.reset();
+    for (auto& [job, surface] : finishedRasters)
+        if (surface) SDL_FreeSurface(surface);
+    finishedRasters.clear();
+    // The rasters go while the bookkeeping they drop through is still here.
+    pictures.ForgetRasters();
+    pendingRasters.clear();
     if (captureTarget) SDL_DestroyTexture(captureTarget);
+    if (layer) SDL_DestroyTexture(layer);
     for (auto& [key, font] : fonts) {
         if (font) TTF_CloseFont(font);
     }
@@ -178,9 +187,13 @@ float SdlRenderer::OutputRasterScale() const {
 }
 
 SDL_Surface* SdlRenderer::LoadSurface(const std::string& path, int width, int height) const {
+    return LoadSurfaceAt(path, width, height, rasterScale);
+}
+
+SDL_Surface* SdlRenderer::LoadSurfaceAt(const std::string& path, int width, int height, float scale) {
     if (!IsSvgPath(path)) return ToArgb(IMG_Load(path.c_str()));
     auto scaled = [&](int side) {
-        return side > 0 ? std::max(1, static_cast<int>(std::ceil(static_cast<float>(side) * rasterScale))) : 0;
+        return side > 0 ? std::max(1, static_cast<int>(std::ceil(static_cast<float>(side) * scale))) : 0;
     };
     width = scaled(std::max(0, width));
     height = scaled(std::max(0, height));
@@ -217,10 +230,57 @@ TextureHandle SdlRenderer::LoadTexture(const std::string& path, int width, int h
 }
 
 void SdlRenderer::PreparePicture(const std::string& path, int width, int height) {
-    if (Rasterise()) pictures.Prepare(path, width, height);
+    if (!Rasterise()) return;
+    preparingAsync = target == Target::Window;
+    pictures.Prepare(path, width, height);
+    preparingAsync = false;
+}
+
+void SdlRenderer::InstallPrepared() {
+    if (pendingRasters.empty()) return;
+    {
+        std::lock_guard<std::mutex> lock(finishedMutex);
+        std::swap(installing, finishedRasters);
+    }
+    for (auto& [job, surface] : installing) {
+        auto it = pendingRasters.find(job);
+        if (it == pendingRasters.end()) {  // dropped meanwhile
+            if (surface) SDL_FreeSurface(surface);
+            continue;
+        }
+        PictureRaster& raster = *it->second;
+        pendingRasters.erase(it);
+        if (!surface) {
+            LogOnce("raster:" + raster.path, "SdlRenderer: cannot load picture " + raster.path);
+            continue;
+        }
+        raster.pixels = reinterpret_cast<std::uintptr_t>(MakeTexture(surface));
+        const std::size_t made = static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 4;
+        SDL_FreeSurface(surface);
+        if (made > raster.bytes) pictures.Grow(raster, made - raster.bytes);
+    }
+    installing.clear();
 }
 
 bool SdlRenderer::MakeRaster(const std::string& path, int width, int height, PictureRaster& raster) {
+    if (preparingAsync && IsSvgPath(path) && width > 0 && height > 0) {
+        // Counted as made at its size; the pixels follow from the worker.
+        const float scale = rasterScale;
+        const auto side = [scale](int v) { return std::max(1, static_cast<int>(std::ceil(static_cast<float>(v) * scale))); };
+        raster.width = scale < 1 ? width : side(width);
+        raster.height = scale < 1 ? height : side(height);
+        raster.bytes = static_cast<std::size_t>(side(width)) * static_cast<std::size_t>(side(height)) * 4;
+        raster.pixels = 0;
+        if (!rasterWorker) rasterWorker = std::make_unique<SerialWorker>();
+        const std::uint64_t job = ++nextRasterJob;
+        pendingRasters.emplace(job, &raster);
+        rasterWorker->Post([this, job, path, width, height, scale] {
+            SDL_Surface* surface = LoadSurfaceAt(path, width, height, scale);
+            std::lock_guard<std::mutex> lock(finishedMutex);
+            finishedRasters.emplace_back(job, surface);
+        });
+        return true;
+    }
     SDL_Surface* surface = LoadSurface(path, width, height);
     SDL_Texture* texture = surface ? MakeTexture(surface) : nullptr;
     if (surface) {
@@ -240,6 +300,11 @@ bool SdlRenderer::MakeRaster(const std::string& path, int width, int height, Pic
 }
 
 void SdlRenderer::DropRaster(PictureRaster& raster) {
+    for (auto it = pendingRasters.begin(); it != pendingRasters.end(); ++it)
+        if (it->second == &raster) {
+            pendingRasters.erase(it);  // its surface is freed when it arrives
+            break;
+        }
     if (raster.greyed) SDL_DestroyTexture(reinterpret_cast<SDL_Texture*>(raster.greyed));
     if (raster.pixels) SDL_DestroyTexture(reinterpret_cast<SDL_Texture*>(raster.pixels));
     raster.greyed = raster.pixels = 0;
@@ -389,6 +454,11 @@ SDL_Texture* SdlRenderer::Resolve(TextureHandle handle, bool greyed) {
         }
         return nullptr;
     }
+    if (!raster->pixels && !pendingRasters.empty() && rasterWorker) {
+        // Still on the worker: drawn with its pixels rather than blank.
+        rasterWorker->WaitIdle(std::chrono::seconds(10));
+        InstallPrepared();
+    }
     auto* texture = reinterpret_cast<SDL_Texture*>(raster->pixels);
     if (!greyed) return texture;
     if (!raster->greyTried) {
@@ -413,7 +483,7 @@ SDL_Texture* SdlRenderer::Resolve(TextureHandle handle, bool greyed) {
 
 void SdlRenderer::Clear(Color clear) {
     SDL_RenderSetClipRect(renderer, nullptr);
-    if (target == Target::Window) {
+    if (target == Target::Window && !layer) {
         // The letterbox bars stay black; only the logical screen gets the clear colour.
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
@@ -427,6 +497,112 @@ void SdlRenderer::Clear(Color clear) {
     }
 }
 
+bool SdlRenderer::BindLayer() {
+    if (target != Target::Window || layerFailed) return target != Target::Window;
+    int ow = 0, oh = 0;
+    if (SDL_GetRendererOutputSize(renderer, &ow, &oh) != 0 || ow <= 0 || oh <= 0 || logicalWidth <= 0 ||
+        logicalHeight <= 0)
+        return false;
+    const double fit = std::min(static_cast<double>(ow) / logicalWidth, static_cast<double>(oh) / logicalHeight);
+    const int w = std::max(1, static_cast<int>(std::lround(logicalWidth * fit)));
+    const int h = std::max(1, static_cast<int>(std::lround(logicalHeight * fit)));
+    bool kept = layer && w == layerWidth && h == layerHeight;
+    if (!kept) {
+        if (layer) SDL_DestroyTexture(layer);
+        layer = SDL_RenderTargetSupported(renderer)
+                    ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h)
+                    : nullptr;
+        if (!layer) {
+            layerFailed = true;
+            Debug::Log(std::string("SdlRenderer: no layer texture, every frame is drawn whole: ") + SDL_GetError());
+            return false;
+        }
+        SDL_SetTextureBlendMode(layer, SDL_BLENDMODE_NONE);
+        layerWidth = w;
+        layerHeight = h;
+    }
+    if (SDL_SetRenderTarget(renderer, layer) != 0) {
+        Debug::Log(std::string("SdlRenderer: cannot draw into the layer, every frame is drawn whole: ") + SDL_GetError());
+        SDL_DestroyTexture(layer);
+        layer = nullptr;
+        layerFailed = true;
+        return false;
+    }
+    // Logical pixels onto the layer's, as the window's logical size maps them onto the window.
+    SDL_RenderSetScale(renderer, static_cast<float>(w) / static_cast<float>(logicalWidth),
+                       static_cast<float>(h) / static_cast<float>(logicalHeight));
+    return kept;
+}
+
+void SdlRenderer::PresentLayer() {
+    SDL_SetRenderTarget(renderer, nullptr);
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer, &ow, &oh);
+    // Copied pixel for pixel: without the logical scaling, which could stretch it by a pixel.
+    SDL_RenderSetLogicalSize(renderer, 0, 0);
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    const SDL_Rect where{(ow - layerWidth) / 2, (oh - layerHeight) / 2, layerWidth, layerHeight};
+    SDL_RenderCopy(renderer, layer, nullptr, &where);
+    SDL_RenderSetLogicalSize(renderer, logicalWidth, logicalHeight);
+}
+
+bool SdlRenderer::RepaintsDamage() const {
+    if (!Rasterise()) return false;
+    return target == Target::Surface || !layerFailed;
+}
+
+void SdlRenderer::DrawFrame(const FrameRecord& frame, const DamageRect* damage, int damageCount) {
+    if (!damage || damageCount <= 0 || !RepaintsDamage() || !pixelsHoldFinished || frameOpen) {
+        frame.Replay(*this);
+        return;
+    }
+    current = frame;  // the whole frame, for a screenshot; assigning keeps the storage
+    frameOpen = true;
+    pictures.BeginFrame();
+    texts.BeginFrame();
+    InstallPrepared();
+    // Everything on screen counts as drawn, so the caches keep it.
+    for (const FrameRecord::Command& c : frame.Commands()) {
+        if (c.clip || c.texture == 0) continue;
+        if (texts.IsText(c.texture)) {
+            texts.Touch(c.texture);
+        } else {
+            pictures.Touch(c.texture);
+        }
+    }
+    const bool kept = BindLayer();
+    const Color clear = frame.ClearColor();
+    replayingInside = true;
+    if (!kept) {
+        Clear(clear);
+        for (const FrameRecord::Command& c : frame.Commands()) {
+            if (c.clip) {
+                ApplyClip(c);
+            } else {
+                Draw(frame, c);
+            }
+        }
+    } else {
+        for (int i = 0; i < damageCount; ++i) {
+            const DamageRect& r = damage[i];
+            if (r.w <= 0 || r.h <= 0) continue;
+            const SDL_Rect area{r.x, r.y, r.w, r.h};
+            SDL_RenderSetClipRect(renderer, &area);
+            // A pixel larger all round: the clip decides which pixels are cleared, exactly those drawn.
+            const SDL_Rect fill{r.x - 1, r.y - 1, r.w + 2, r.h + 2};
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), ToByte(clear.a));
+            SDL_RenderFillRect(renderer, &fill);
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+            frame.ReplayInside(r, *this);
+        }
+    }
+    replayingInside = false;
+    EndFrame();
+}
+
 void SdlRenderer::BeginFrame(Color clear) {
     current.Begin(clear);
     frameOpen = true;
@@ -437,7 +613,11 @@ void SdlRenderer::BeginFrame(Color clear) {
     }
     pictures.BeginFrame();
     texts.BeginFrame();
-    if (Rasterise()) Clear(clear);
+    InstallPrepared();
+    if (Rasterise()) {
+        BindLayer();
+        Clear(clear);
+    }
 }
 
 void SdlRenderer::DrawTriangles(TextureHandle texture, bool greyed, const Vertex* vertices, int vertexCount,
@@ -464,6 +644,10 @@ void SdlRenderer::DrawTriangles(TextureHandle texture, bool greyed, const Vertex
             pictures.Touch(texture);
         }
     }
+    if (replayingInside) {
+        DrawRaw(texture, greyed, vertices, vertexCount, indices, indexCount);
+        return;
+    }
     // Kept as given; SDL's form is made only for what is drawn.
     current.AddTriangles(texture, greyed, vertices, vertexCount, indices, indexCount);
     if (Rasterise()) Draw(current, current.Commands().back());
@@ -471,6 +655,16 @@ void SdlRenderer::DrawTriangles(TextureHandle texture, bool greyed, const Vertex
 
 void SdlRenderer::SetClip(float x, float y, float w, float h) {
     if (!frameOpen) return;
+    FrameRecord::Command clip;
+    clip.clip = true;
+    clip.clipRect[0] = x;
+    clip.clipRect[1] = y;
+    clip.clipRect[2] = w;
+    clip.clipRect[3] = h;
+    if (replayingInside) {
+        ApplyClip(clip);
+        return;
+    }
     current.AddClip(x, y, w, h);
     if (Rasterise()) ApplyClip(current.Commands().back());
 }
@@ -488,14 +682,19 @@ void SdlRenderer::ApplyClip(const FrameRecord::Command& command) {
 }
 
 void SdlRenderer::Draw(const FrameRecord& frame, const FrameRecord::Command& command) {
+    // Only calls with vertices are recorded (DrawTriangles drops the others).
+    const int* indices = command.indexCount > 0 ? frame.IndicesOf(command) : nullptr;
+    DrawRaw(command.texture, command.greyed, frame.VerticesOf(command), command.vertexCount, indices,
+            indices ? command.indexCount : 0);
+}
+
+void SdlRenderer::DrawRaw(TextureHandle handle, bool greyed, const Vertex* source, int vertexCount,
+                          const int* indices, int indexCount) {
     SDL_Texture* texture = nullptr;
-    if (command.texture != 0) {
-        texture = Resolve(command.texture, command.greyed);
+    if (handle != 0) {
+        texture = Resolve(handle, greyed);
         if (!texture) return;  // an evicted or unknown texture draws nothing rather than a solid block
     }
-    // Only calls with vertices are recorded (DrawTriangles drops the others).
-    const Vertex* source = frame.VerticesOf(command);
-    const int vertexCount = command.vertexCount;
     sdlVertices.resize(static_cast<std::size_t>(vertexCount));
     for (int i = 0; i < vertexCount; ++i) {
         const Vertex& v = source[i];
@@ -504,8 +703,7 @@ void SdlRenderer::Draw(const FrameRecord& frame, const FrameRecord::Command& com
                        SDL_FPoint{v.u, v.v}};
     }
     const SDL_Vertex* vertices = sdlVertices.data();
-    const int* indices = command.indexCount > 0 ? frame.IndicesOf(command) : nullptr;
-    const int indexCount = indices ? command.indexCount : 0;
+    if (!indices) indexCount = 0;
     if (softwareRasteriser) {
         int w = 0, h = 0;
         if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
@@ -527,9 +725,11 @@ void SdlRenderer::EndFrame() {
     std::swap(current, finished);  // both keep their capacity, so steady frames do not allocate
     hasFinished = true;
     finishedRasterised = Rasterise();
+    pixelsHoldFinished = finishedRasterised;
     if (!finishedRasterised) return;
     SDL_RenderSetClipRect(renderer, nullptr);
     if (target == Target::Window) {
+        if (layer && !layerFailed) PresentLayer();
         SDL_RenderPresent(renderer);
     } else {
         SDL_RenderFlush(renderer);
@@ -558,6 +758,14 @@ bool SdlRenderer::ReadAndWrite(const std::string& pngPath) {
     if (!ok) Debug::LogError("SdlRenderer: cannot write screenshot " + pngPath + ": " + SDL_GetError());
     SDL_FreeSurface(shot);
     return ok;
+}
+
+bool SdlRenderer::RedrawFinishedWhole() {
+    if (target != Target::Surface || !hasFinished || frameOpen) return false;
+    Replay(finished);
+    SDL_RenderFlush(renderer);
+    finishedRasterised = pixelsHoldFinished = true;
+    return true;
 }
 
 bool SdlRenderer::SaveScreenshot(const std::string& pngPath) {

@@ -13,6 +13,7 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "platform/engine/PictureBucket.h"
 #include "platform/engine/PictureCache.h"
 #include "platform/engine/TextCache.h"
+#include "platform/engine/Threads.h"
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -63,8 +65,12 @@ public:
     TextureInfo GetTextureInfo(TextureHandle texture) const override;
     // Rasterises now when the renderer makes pixels (a window, or a surface that rasterises);
     // a recording renderer makes a picture's pixels only for a screenshot, so it does nothing.
+    // A window's SVGs are rasterised on a worker thread, so a loading screen's frames stay
+    // short; their textures are made at the start of a later frame (PreparingPictures until
+    // then). A draw of a picture still on the worker waits for it.
     void PreparePicture(const std::string& path, int width, int height) override;
     bool PreparesPictures() const override { return Rasterise(); }
+    bool PreparingPictures() const override { return !pendingRasters.empty(); }
     TextureHandle RenderText(const TextStyle& style, const std::string& utf8) override;
     TextureInfo MeasureText(const TextStyle& style, const std::string& utf8) override;
 
@@ -73,8 +79,17 @@ public:
                        const int* indices, int indexCount) override;
     void SetClip(float x, float y, float w, float h) override;
     void EndFrame() override;
+    // With damage, clears and redraws only those rectangles over the last frame's pixels: a
+    // surface keeps them, a window's frames are drawn into a layer texture of the window's
+    // pixel size that is copied to the window at each present (its back buffer is undefined
+    // after presenting).
+    void DrawFrame(const FrameRecord& frame, const DamageRect* damage, int damageCount) override;
+    bool RepaintsDamage() const override;
 
     bool SaveScreenshot(const std::string& pngPath) override;
+    // A surface's last finished frame drawn again whole over what it holds (what a frame drawn
+    // only where it changed must equal); false for a window, or with no finished frame.
+    bool RedrawFinishedWhole();
 
     int Width() const override { return logicalWidth; }
     int Height() const override { return logicalHeight; }
@@ -101,6 +116,10 @@ public:
 private:
     // An SVG is rasterised at the asked size times rasterScale (a PNG at its own size).
     SDL_Surface* LoadSurface(const std::string& path, int width, int height) const;
+    // The same at a given scale; touches nothing of the renderer, so a worker may call it.
+    static SDL_Surface* LoadSurfaceAt(const std::string& path, int width, int height, float scale);
+    // Textures for the rasters the worker finished.
+    void InstallPrepared();
     // Window pixels per logical pixel, rounded up to sixteenths and at most 1: a window smaller
     // than the logical screen needs no pictures finer than it shows. 1 for other targets.
     float OutputRasterScale() const;
@@ -122,6 +141,12 @@ private:
     void Clear(Color clear);
     void ApplyClip(const FrameRecord::Command& command);
     void Draw(const FrameRecord& frame, const FrameRecord::Command& command);
+    void DrawRaw(TextureHandle handle, bool greyed, const Vertex* source, int vertexCount, const int* indices,
+                 int indexCount);
+    // Binds what a window's frame is drawn into (the layer, made or remade at the window's
+    // pixel size); false when the layer's old pixels are gone (new, or no layer at all).
+    bool BindLayer();
+    void PresentLayer();
     void Replay(const FrameRecord& frame);
     bool ReadAndWrite(const std::string& pngPath);
     void LogOnce(const std::string& key, const std::string& message);
@@ -145,11 +170,24 @@ private:
     bool hasFinished = false;
     bool finishedRasterised = false;
     SDL_Texture* captureTarget = nullptr;
+    SDL_Texture* layer = nullptr;          // a window's frame, see DrawFrame
+    int layerWidth = 0, layerHeight = 0;
+    bool layerFailed = false;              // no render targets: whole frames straight to the window
+    bool pixelsHoldFinished = false;       // what is drawn on the target is `finished`, whole
+    bool replayingInside = false;          // DrawFrame is issuing a recorded frame's parts
     bool softwareRasteriser = false;       // SDL's own triangle rasteriser, with its size limit
     // Reused, so steady frames do not allocate: a command's vertices in SDL's form, and cut
     // up for the software rasteriser.
     std::vector<SDL_Vertex> sdlVertices;
     std::vector<SDL_Vertex> splitVertices;
+    // Prepared SVGs on the worker: the rasters waiting for their pixels, by job, and the
+    // surfaces it finished (null where it failed).
+    std::unique_ptr<SerialWorker> rasterWorker;
+    bool preparingAsync = false;
+    std::uint64_t nextRasterJob = 0;
+    std::unordered_map<std::uint64_t, PictureRaster*> pendingRasters;
+    std::mutex finishedMutex;
+    std::vector<std::pair<std::uint64_t, SDL_Surface*>> finishedRasters, installing;
 };
 
 // How many parts each side of the command's triangles is cut into so that SDL's software

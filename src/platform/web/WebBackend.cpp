@@ -27,6 +27,16 @@ EM_JS(int, quillory_take_events, (float* out, int max), {
 // The canvas's backing size, device pixel ratio and safe-area insets in canvas pixels
 // (left, top, right, bottom), and 1 once after the page filled in a picture the last frames
 // drew blank.
+// The share sheet where the browser has one, else the clipboard.
+EM_JS(void, quillory_share_text, (const char* textPtr), {
+  const text = UTF8ToString(textPtr);
+  const copy = () => {
+    if (navigator.clipboard && navigator.clipboard.writeText) navigator.clipboard.writeText(text).catch(() => {});
+  };
+  if (navigator.share) navigator.share({text}).catch(copy);
+  else copy();
+});
+
 EM_JS(void, quillory_read_screen, (float* out), {
     const s = Module.quilloryScreen ? Module.quilloryScreen() : {width: 1, height: 1, ratio: 1, left: 0, top: 0, right: 0, bottom: 0};
     const at = out >> 2;
@@ -60,6 +70,7 @@ bool WebFileOps::SyncDirectory(const std::string& dir) {
 }
 
 WebBackend::WebBackend() {
+    Application::shareHandler = [](const std::string& text) { quillory_share_text(text.c_str()); };
     EmscriptenWebGLContextAttributes attrs;
     emscripten_webgl_init_context_attributes(&attrs);
     attrs.alpha = false;
@@ -67,9 +78,9 @@ WebBackend::WebBackend() {
     attrs.stencil = false;
     attrs.antialias = false;
     attrs.premultipliedAlpha = false;
-    // Not kept after it is shown (keeping it costs a copy of every frame): a screenshot draws
-    // the last frame again (WebRenderer::SaveScreenshot).
-    attrs.preserveDrawingBuffer = false;
+    // Kept after it is shown, so a frame redraws only where it changed: the copy this costs
+    // the browser is far less than filling every pixel again at a phone's density.
+    attrs.preserveDrawingBuffer = true;
     attrs.majorVersion = 1;
     // The renderer needs no WebGL extension; turning each on is a call into the browser, about
     // 50 ms of the start-up in all.
@@ -78,6 +89,7 @@ WebBackend::WebBackend() {
     if (context <= 0) throw std::runtime_error("WebBackend: the canvas has no WebGL");
     emscripten_webgl_make_context_current(context);
     renderer = std::make_unique<WebRenderer>();
+    renderer->SetKeepsPixels(attrs.preserveDrawingBuffer);
     FileOps::Set(&fileOps);
     ReadScreen();
     lastTime = emscripten_get_now();

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "platform/engine/FileOps.h"
+#include "platform/engine/FrameRecord.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PictureBucket.h"
 
@@ -150,6 +151,8 @@ WebRenderer::~WebRenderer() {
 }
 
 void WebRenderer::SetSize(int w, int h) {
+    // A canvas given another backing size starts blank.
+    if (std::max(1, w) != width || std::max(1, h) != height) holdsLastFrame = false;
     width = std::max(1, w);
     height = std::max(1, h);
 }
@@ -239,7 +242,9 @@ TextureInfo WebRenderer::MeasureText(const TextStyle& style, const std::string& 
     return {w, h};
 }
 
-void WebRenderer::BeginFrame(Color clear) {
+void WebRenderer::BeginFrame(Color clear) { OpenFrame(clear, nullptr); }
+
+void WebRenderer::OpenFrame(Color clear, const DamageRect* only) {
     pictures.BeginFrame();
     texts.BeginFrame();
     frameOpen = true;
@@ -249,7 +254,12 @@ void WebRenderer::BeginFrame(Color clear) {
     submitted = 0;
     clipState[0] = -1;
     glViewport(0, 0, width, height);
-    glDisable(GL_SCISSOR_TEST);
+    if (only) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(only->x, height - (only->y + only->h), only->w, only->h);
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
     glClearColor(clear.r, clear.g, clear.b, clear.a);
     glClear(GL_COLOR_BUFFER_BIT);
     glUseProgram(program);
@@ -449,12 +459,45 @@ void WebRenderer::SetClip(float x, float y, float w, float h) {
     frame.commands.push_back(c);
 }
 
+void WebRenderer::DrawFrame(const FrameRecord& record, const DamageRect* damage, int damageCount) {
+    if (!damage || damageCount <= 0 || !keepsPixels || !holdsLastFrame || frameOpen) {
+        record.Replay(*this);
+        return;
+    }
+    // One box around them all: a scissor and a clear each are browser calls, and the parts
+    // share one upload and one run of draws.
+    int left = width, top = height, right = 0, bottom = 0;
+    for (int i = 0; i < damageCount; ++i) {
+        const DamageRect& r = damage[i];
+        if (r.w <= 0 || r.h <= 0) continue;
+        left = std::min(left, std::max(0, r.x));
+        top = std::min(top, std::max(0, r.y));
+        right = std::max(right, std::min(width, r.x + r.w));
+        bottom = std::max(bottom, std::min(height, r.y + r.h));
+    }
+    if (right <= left || bottom <= top) return;
+    const DamageRect box{left, top, right - left, bottom - top};
+    OpenFrame(record.ClearColor(), &box);
+    // Every draw of the frame is still on screen: the caches keep what it uses.
+    for (const FrameRecord::Command& c : record.Commands()) {
+        if (c.clip || c.texture == 0) continue;
+        if (texts.IsText(c.texture)) {
+            texts.Touch(c.texture);
+        } else {
+            pictures.Touch(c.texture);
+        }
+    }
+    record.ReplayInside(box, *this);
+    EndFrame();
+}
+
 void WebRenderer::EndFrame() {
     if (frameOpen) {
         Submit();
         ++stats.frames;
         stats.vertices += frame.vertices.size();
         std::swap(frame, shown);  // both keep their capacity
+        holdsLastFrame = true;
     }
     glDisable(GL_SCISSOR_TEST);
     clipState[0] = -1;
@@ -465,8 +508,9 @@ void WebRenderer::EndFrame() {
 }
 
 bool WebRenderer::SaveScreenshot(const std::string& pngPath) {
-    // Within a frame the canvas holds what was drawn before it; else the last frame is redrawn.
-    if (!frameOpen && stats.frames > 0) {
+    // Within a frame the canvas holds what was drawn before it, and so does a canvas that keeps
+    // its pixels; else the last frame is redrawn.
+    if (!frameOpen && stats.frames > 0 && !(keepsPixels && holdsLastFrame)) {
         const FrameStats counted = stats;  // a redraw for the picture is not a frame
         glViewport(0, 0, width, height);
         glDisable(GL_SCISSOR_TEST);

@@ -50,6 +50,13 @@ public:
                        const int* indices, int indexCount) override;
     void SetClip(float x, float y, float w, float h) override;
     void EndFrame() override;
+    // With damage, clears and redraws only the box around those rectangles, scissored, over
+    // the pixels the canvas kept (its drawing buffer is preserved): one submission as a whole
+    // frame has, over a fraction of the pixels.
+    void DrawFrame(const FrameRecord& frame, const DamageRect* damage, int damageCount) override;
+    bool RepaintsDamage() const override { return keepsPixels; }
+    // Whether the canvas keeps its drawing buffer between frames (the backend's choice).
+    void SetKeepsPixels(bool on) { keepsPixels = on; }
 
     // The last finished frame: drawn again from what it handed to WebGL (the canvas keeps no
     // frame once the browser has shown it, and an unchanged frame is not drawn at all), then
@@ -130,6 +137,8 @@ private:
     bool Overlaps(const Run& run, const Box& box) const;
     // Runs searched back for one to join; past it a draw starts a run of its own.
     static constexpr std::size_t JOIN_LOOKBACK = 64;
+    // Starts gathering a frame: the canvas cleared whole, or only inside `only`.
+    void OpenFrame(Color clear, const DamageRect* only);
     // Draws the commands gathered since the last submission.
     void Submit();
     // x, y from the bottom, w, h; w < 0 turns the clip off.
@@ -148,6 +157,8 @@ private:
     int clipState[4] = {-1, 0, 0, 0};  // the clip as the gathered commands leave it
     FrameStats stats;
     bool frameOpen = false;
+    bool keepsPixels = false;
+    bool holdsLastFrame = false;  // the canvas shows the last frame finished, whole
     // Last: their pixels are dropped first, while the batch still exists.
     TextCache texts;
     PictureCache pictures;
