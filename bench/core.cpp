@@ -197,7 +197,7 @@ void BM_WholeMove(benchmark::State& st) {
         w.board->CheckHoldersBoard(w.Aim(3, 2), w.Slot(0));
         w.board->SetTilesAndScore();
         const long long afterDrop = BenchAllocations::count.load();
-        w.state->onEndDrag.Run();
+        w.state->RunEndDragWork();
         w.board->TurnOffHolders();
         const long long afterRelease = BenchAllocations::count.load();
         w.tray->RefreshGroups();

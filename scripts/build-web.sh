@@ -58,14 +58,10 @@ emmake cmake --build --preset web -j "$jobs"
 out=build/web/app/quillory-web
 site=build/web/site
 mkdir -p "$site"
-cp web/index.html web/app.js web/manifest.webmanifest "$site"/
+cp web/index.html web/app.js web/manifest.webmanifest web/icon-*.png "$site"/
 cp assets/art/splash_logo.svg "$site"/icon.svg
 cp "$out"/quillory.js "$out"/quillory.wasm "$out"/quillory.data "$site"/
-# The offline copy is replaced whenever any file it holds changes.
-version=$(cat "$site"/index.html "$site"/app.js "$site"/quillory.js "$site"/quillory.wasm "$site"/quillory.data \
-            "$site"/manifest.webmanifest | sha256sum | cut -c1-16)
-sed "s/^const VERSION = \"dev\";/const VERSION = \"$version\";/" web/sw.js > "$site"/sw.js.tmp
-mv "$site"/sw.js.tmp "$site"/sw.js
+version=$(scripts/stamp-web-worker.sh "$site")
 # Served pre-compressed (scripts/serve-web.sh picks the encoding the browser accepts).
 for f in "$site"/*.html "$site"/*.js "$site"/*.wasm "$site"/*.data "$site"/*.webmanifest "$site"/*.svg; do
   [ -f "$f" ] || continue

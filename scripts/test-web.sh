@@ -12,6 +12,12 @@ command -v node >/dev/null || missing+=(nodejs)
 command -v npm >/dev/null || missing+=(npm)
 [ ${#missing[@]} -eq 0 ] || scripts/install-deps.sh "${missing[@]}"
 scripts/build-web.sh
+# The simulator plays the games whose codes the browser plays back.
+if [ -z "${QUILLORY_SIM:-}" ]; then
+  cmake --preset release -G Ninja >/dev/null
+  cmake --build --preset release --target quillory-sim -j "${JOBS:-2}"
+  export QUILLORY_SIM=build/release/app/quillory-sim
+fi
 if [ ! -d tests/web/node_modules/playwright-core ]; then
   (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm install --no-audit --no-fund --loglevel=error)
 fi

@@ -139,16 +139,70 @@
   });
 
   // Storage: the data directory lives in IndexedDB. A copy runs after every completed record
-  // write; one that arrives while a copy runs waits for it and goes next.
-  let syncing = false, syncAgain = false, syncWaiters = [];
+  // write; one that arrives while a copy runs waits for it and goes next. A copy takes the
+  // bytes of every file at once when it starts and writes them in one transaction, so it
+  // always stores a set of files that stood together (the game may replace or remove a file
+  // while the copy waits on IndexedDB), and a kill keeps the last whole copy.
+  let syncing = false, syncAgain = false, syncWaiters = [], syncCount = 0;
+  function snapshot() {
+    const IDBFS = Module.IDBFS;
+    const mount = Module.FS.lookupPath(DATA).node.mount;
+    const entries = new Map();
+    IDBFS.getLocalSet(mount, (err, local) => {
+      if (err) throw err;
+      for (const path of Object.keys(local.entries)) {
+        IDBFS.loadLocalEntry(path, (e, entry) => {
+          if (e) throw e;
+          if (entry.contents) entry.contents = entry.contents.slice();  // the bytes as they are now
+          entries.set(path, entry);
+        });
+      }
+    });
+    return {mount, entries};
+  }
+  function store({mount, entries}, done) {
+    const IDBFS = Module.IDBFS;
+    IDBFS.getRemoteSet(mount, (err, remote) => {
+      if (err) return done(err);
+      const same = (a, b) => a && b && a.timestamp.getTime() === b.timestamp.getTime();
+      const put = [...entries.keys()].filter((p) => !same(entries.get(p), remote.entries[p])).sort();
+      const gone = Object.keys(remote.entries).filter((p) => !entries.has(p)).sort().reverse();
+      if (put.length === 0 && gone.length === 0) return done(null);
+      let failed = null;
+      const transaction = remote.db.transaction([IDBFS.DB_STORE_NAME], "readwrite");
+      const files = transaction.objectStore(IDBFS.DB_STORE_NAME);
+      transaction.oncomplete = () => done(failed);
+      transaction.onerror = (e) => {
+        e.preventDefault();
+        failed = failed || transaction.error || new Error("the transaction failed");
+      };
+      transaction.onabort = () => done(failed || transaction.error || new Error("the transaction was aborted"));
+      try {
+        put.forEach((p) => files.put(entries.get(p), p));
+        gone.forEach((p) => files.delete(p));
+      } catch (e) {
+        failed = e;
+        transaction.abort();
+      }
+    });
+  }
   function persist() {
     if (syncing) {
       syncAgain = true;
       return;
     }
     syncing = true;
-    Module.FS.syncfs(false, (err) => {
+    let taken;
+    try {
+      taken = snapshot();
+    } catch (e) {
+      console.error("quillory: saving to IndexedDB failed", e);
+      syncing = false;
+      return;
+    }
+    store(taken, (err) => {
       if (err) console.error("quillory: saving to IndexedDB failed", err);
+      else ++syncCount;
       syncing = false;
       if (syncAgain) {
         syncAgain = false;
@@ -180,19 +234,29 @@
     }
   });
 
-  // Sound: decoded by the browser; played once unlocked by a touch or click.
+  // Sound: decoded by the browser as soon as the game loads its sounds, through a context made
+  // then (the browser keeps it suspended until the first touch or click resumes it), so the
+  // first tap already has its sound.
   const audio = {
-    context: null, buffers: [], playing: new Set(),
-    unlock() {
+    context: null, buffers: [], byPath: new Map(), playing: new Set(), unlocked: false,
+    ensureContext() {
       if (!this.context) {
         const Ctx = window.AudioContext || window.webkitAudioContext;
-        if (!Ctx) return;
-        this.context = new Ctx();
-        this.buffers.forEach((b) => b.decode());
+        if (Ctx) this.context = new Ctx();
       }
-      if (this.context.state === "suspended") this.context.resume();
+      return this.context;
+    },
+    unlock() {
+      this.unlocked = true;
+      if (this.ensureContext() && this.context.state === "suspended") this.context.resume();
+    },
+    // Every sound of the game's files, read and decoded ahead, so the game's first ask for one
+    // finds it ready.
+    preload() {
+      for (const path of listFiles("/assets", /\.(wav|ogg|mp3)$/i, [])) this.load(path);
     },
     load(path) {
+      if (this.byPath.has(path)) return this.byPath.get(path);
       let bytes;
       try {
         bytes = Module.FS.readFile(path);
@@ -200,18 +264,21 @@
         return 0;
       }
       const entry = {buffer: null, decode: () => {
-        if (!audio.context || entry.buffer || entry.decoding) return;
+        if (!audio.ensureContext() || entry.buffer || entry.decoding) return;
         entry.decoding = true;
         audio.context.decodeAudioData(bytes.slice().buffer).then((b) => (entry.buffer = b),
           () => console.error("quillory: cannot decode " + path));
       }};
       this.buffers.push(entry);
+      this.byPath.set(path, this.buffers.length);
       entry.decode();
       return this.buffers.length;
     },
     play(id, volume) {
       const entry = this.buffers[id - 1];
-      if (!this.context || !entry || !entry.buffer || this.context.state !== "running") return;
+      // Started while the first touch's resume is still under way, it plays once that is done.
+      const state = this.context ? this.context.state : "closed";
+      if (!entry || !entry.buffer || !(state === "running" || (state === "suspended" && this.unlocked))) return;
       const source = this.context.createBufferSource();
       const gain = this.context.createGain();
       gain.gain.value = volume;
@@ -253,17 +320,17 @@
     if (p.img && p.img.naturalWidth > 0 && p.img.naturalHeight > 0) return {width: p.img.naturalWidth, height: p.img.naturalHeight};
     return p.size;
   }
-  function listSvgs(dir, out) {
+  function listFiles(dir, pattern, out) {
     for (const name of Module.FS.readdir(dir)) {
       if (name === "." || name === "..") continue;
       const path = dir + "/" + name;
-      if (Module.FS.isDir(Module.FS.stat(path).mode)) listSvgs(path, out);
-      else if (/\.svg$/i.test(name)) out.push(path);
+      if (Module.FS.isDir(Module.FS.stat(path).mode)) listFiles(path, pattern, out);
+      else if (pattern.test(name)) out.push(path);
     }
     return out;
   }
   function readPictures() {
-    for (const path of listSvgs("/assets", [])) {
+    for (const path of listFiles("/assets", /\.svg$/i, [])) {
       const text = Module.FS.readFile(path, {encoding: "utf8"});
       pictures.set(path, {text, size: svgSize(text), img: null, failed: false, decoding: false, waiting: []});
       backlog.push(path);
@@ -273,6 +340,16 @@
   // Resolves once no picture handed out blank is still waiting for its decode.
   function picturesFilled() {
     return picturesWaiting() ? new Promise((r) => filledWaiters.push(r)) : Promise.resolve();
+  }
+  // What every texture was last given (its picture, the blank placeholder, or "gone" when the
+  // game had let it go before its picture came), for a test that no picture stays blank.
+  const rasterTrace = new Map();  // texture → {path, last, placeholders, pictures}
+  function trace(tex, path, what) {
+    let t = rasterTrace.get(tex);
+    if (!t || t.path !== path) rasterTrace.set(tex, t = {path, last: what, placeholders: 0, pictures: 0});
+    t.last = what;
+    if (what === "placeholder") ++t.placeholders;
+    if (what === "picture") ++t.pictures;
   }
   function draw(p, w, h, tex, upload) {
     const canvas = Module.quilloryRasterCanvas || (Module.quilloryRasterCanvas = document.createElement("canvas"));
@@ -305,8 +382,17 @@
       p.text = null;
       const waiting = p.waiting;
       p.waiting = [];
-      // A texture the game has let go since is gone, and skipped.
-      if (p.img && waiting.some((w) => draw(p, w.w, w.h, w.tex, w.upload))) Module.quilloryRepaint = true;
+      // Every texture asked for while the decode ran is filled; one the game has let go
+      // since is gone, and skipped.
+      let filled = false;
+      if (p.img) {
+        for (const w of waiting) {
+          const drawn = draw(p, w.w, w.h, w.tex, w.upload);
+          trace(w.tex, path, drawn ? "picture" : "gone");
+          filled = filled || drawn;
+        }
+      }
+      if (filled) Module.quilloryRepaint = true;
       if (!picturesWaiting()) {
         const waiters = filledWaiters;
         filledWaiters = [];
@@ -335,20 +421,22 @@
     h = Math.max(1, Math.min(h, 4096));
     if (p.img) {
       draw(p, w, h, tex, upload);
+      trace(tex, path, "picture");
     } else {
       upload(tex, new ImageData(1, 1));
+      trace(tex, path, "placeholder");
       p.waiting.push({tex, w, h, upload});
       decode(path, false);
     }
     return [w, h];
   }
 
-  // ?tutorial-step=N, ?remote-config=URL and ?memory=MB (a device of that memory, to try the
-  // weak-device flows) become the game's options.
+  // ?tutorial-step=N, ?remote-config=URL, ?memory=MB (a device of that memory, to try the
+  // weak-device flows) and ?replay=CODE become the game's options.
   function gameArguments() {
     const query = new URLSearchParams(location.search);
     const args = [];
-    for (const name of ["tutorial-step", "remote-config", "memory"]) {
+    for (const name of ["tutorial-step", "remote-config", "memory", "replay"]) {
       if (query.has(name)) args.push("--" + name, query.get(name));
     }
     return args;
@@ -364,6 +452,14 @@
     quilloryRasterise: rasterise,
     quilloryRepaint: false,
     quilloryAudio: audio,
+    // A link opens in a new tab that cannot reach back into the game's page.
+    quilloryOpenUrl(url) {
+      if (!/^https?:\/\//i.test(url)) {
+        console.warn("quillory: not opened, not a web address: " + url);
+        return;
+      }
+      window.open(url, "_blank", "noopener");
+    },
     // The saved data is read from IndexedDB while the game and its files still load.
     preInit: [() => {
       Module.FS.mkdir(DATA);
@@ -379,11 +475,17 @@
       if (m) progress(+m[1] / +m[2], "Loading…");
     },
     print(text) { console.log(text); },
-    printErr(text) { (/^\[(Error|Exception)\]/.test(text) ? console.error : console.log)(text); },
+    // The game's log lines say their level: "[Error]" and "[Exception]" are errors, "[Warning]"
+    // warnings, the rest plain lines.
+    printErr(text) {
+      const level = /^\[(Error|Exception|Assert)\]/.test(text) ? "error" : /^\[Warning\]/.test(text) ? "warn" : "log";
+      console[level](text);
+    },
     onRuntimeInitialized() {
       performance.mark("quillory-runtime");  // for bench/web/bench.js
       progress(1, "Starting…");
       readPictures();
+      audio.preload();
       Module.callMain(gameArguments());
       performance.mark("quillory-main");
       // The game's first frame runs in the next animation frame and asks for its pictures;
@@ -405,6 +507,10 @@
     objects: () => JSON.parse(Module.UTF8ToString(Module._quillory_objects())),
     frameStats: () => JSON.parse(Module.UTF8ToString(Module._quillory_frame_stats())),
     synced,
+    // Copies of the data directory stored in IndexedDB so far.
+    syncCount: () => syncCount,
+    rasterTrace: () => [...rasterTrace.entries()].map(([tex, t]) => Object.assign({tex}, t)),
+    picturesFilled,
     // Canvas pixels to page pixels, for a driver that clicks where the game draws.
     toPage(x, y) {
       const rect = canvas.getBoundingClientRect();
@@ -432,7 +538,35 @@
   measureScreen();
   progress(0, "Loading…");
 
+  // The offline copy. A new build's worker installs beside the running game and serves the
+  // next load; the player is told once, and a tap on the note reloads now.
+  const updateNote = document.getElementById("update");
+  let updateShown = false;
+  function updateReady() {
+    if (updateShown) return;
+    updateShown = true;
+    updateNote.hidden = false;
+    console.log("quillory: a new version is ready");
+  }
+  updateNote.addEventListener("click", () => location.reload());
   if ("serviceWorker" in navigator && location.protocol !== "file:") {
-    navigator.serviceWorker.register("sw.js").catch((e) => console.warn("quillory: no offline copy", e));
+    // Whether this page runs from an earlier copy: then a worker that installs is an update.
+    const hadCopy = navigator.serviceWorker.controller !== null;
+    navigator.serviceWorker.register("sw.js").then((registration) => {
+      const watch = (worker) => {
+        if (!worker || !hadCopy) return;
+        const check = () => {
+          if (worker.state === "installed" || worker.state === "activated") updateReady();
+        };
+        worker.addEventListener("statechange", check);
+        check();
+      };
+      watch(registration.installing || registration.waiting);
+      registration.addEventListener("updatefound", () => watch(registration.installing));
+      // A game left open for long looks for a new build when it comes back to the front.
+      document.addEventListener("visibilitychange", () => {
+        if (!document.hidden) registration.update().catch(() => {});
+      });
+    }).catch((e) => console.warn("quillory: no offline copy", e));
   }
 })();

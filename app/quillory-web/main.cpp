@@ -22,6 +22,7 @@
 #include "core/GroupTiles.h"
 #include "core/HolderBar.h"
 #include "data/SaveGameManager.h"
+#include "session/rules/ReplayCode.h"
 #include "data/UserDataManager.h"
 #include "game/CommandLine.h"
 #include "game/DriverReadings.h"
@@ -29,8 +30,10 @@
 #include "game/ObjectPaths.h"
 #include "platform/engine/Device.h"
 #include "platform/web/WebBackend.h"
+#include "platform/web/WebVibrator.h"
 #include "session/InGameState.h"
 #include "session/ScoreManager.h"
+#include "sound/VibrationAndroid.h"
 #include "ui/popups/PopupManager.h"
 
 namespace {
@@ -111,13 +114,14 @@ EMSCRIPTEN_KEEPALIVE const char* quillory_objects() {
     return answer.c_str();
 }
 
-// Totals since the start: frames run, frames drawn, WebGL draw calls, vertex uploads, vertices.
+// Totals since the start: frames run, frames drawn, WebGL draw calls, vertex uploads, vertices,
+// and draws of a texture that drew nothing.
 EMSCRIPTEN_KEEPALIVE const char* quillory_frame_stats() {
     json s = nullptr;
     if (backend) {
         const WebRenderer::FrameStats& t = backend->Renderer().TotalStats();
         s = json{{"ticks", ticks}, {"frames", t.frames}, {"drawCalls", t.drawCalls}, {"uploads", t.uploads},
-                 {"vertices", t.vertices}};
+                 {"vertices", t.vertices}, {"missed", t.missed}};
     }
     answer = s.dump();
     return answer.c_str();
@@ -134,10 +138,15 @@ int main(int argc, char** argv) {
         if (key == "--tutorial-step" && ParseTutorialStep(value, step)) options.tutorialStep = step;
         else if (key == "--remote-config" && IsRemoteConfigUrl(value)) options.remoteConfig = value;
         else if (int mb = 0; key == "--memory" && ParseMemoryMB(value, mb)) UseDeviceMemory(mb);
+        else if (key == "--replay" && value.size() <= Brackle::Quillory::Main::MAX_REPLAY_CODE_LENGTH) options.replayCode = value;
         else std::fprintf(stderr, "quillory: ignored option %s\n", key.c_str());
     }
     try {
         Application::platform = RuntimePlatform::Android;
+        // The phone's own vibrator and a new tab for links, through the page.
+        static WebVibrator vibrator;
+        VibrationAndroid::SetVibrator(&vibrator);
+        Application::urlHandler = OpenUrlInNewTab;
         backend = std::make_unique<WebBackend>();
         app = std::make_unique<GameApp>(*backend, options);
         app->Runtime().skipUnchangedFrames = true;

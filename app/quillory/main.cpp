@@ -9,6 +9,8 @@
 #include "game/CommandLine.h"
 #include "game/GameApp.h"
 #include "platform/engine/Device.h"
+#include "platform/engine/FileOps.h"
+#include "session/rules/ReplayCode.h"
 #include "platform/engine/tween/TweenManager.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/sdl/SdlBackend.h"
@@ -17,6 +19,10 @@ namespace {
 using namespace Brackle::Engine;
 using Brackle::Quillory::Main::GameApp;
 using Brackle::Quillory::Main::GameOptions;
+using Brackle::Quillory::Main::DecodeReplayCode;
+using Brackle::Quillory::Main::MAX_REPLAY_CODE_LENGTH;
+using Brackle::Quillory::Main::ReplayCodeFromText;
+using Brackle::Quillory::Main::ReplayDecoded;
 
 struct Options {
     GameOptions game;
@@ -43,6 +49,8 @@ const char* HELP =
     "  --ad-network FILE          the test ad network's settings (default: ad_network.json of the\n"
     "                             data directory, else the built-in one)\n"
     "  --tutorial-step N          start with the profile at tutorial step N (0-31; 31: finished)\n"
+    "  --replay CODE|FILE         play a replay code (or the code or link in FILE) back on the\n"
+    "                             game screen: pause, step and 1x/2x/4x on the bar at the top\n"
     "  --devtools                 developer tools: F12 opens the admin panel (state, bug report,\n"
     "                             log); a shared bug report goes to DATA-DIR/bug-reports/\n"
     "  --headless                 run without a window\n"
@@ -111,6 +119,17 @@ bool Parse(int argc, char** argv, Options& o, bool& help) {
                 return false;
             }
             o.game.tutorialStep = step;
+        } else if (a == "--replay") {
+            if (!value(v)) return false;
+            // A file's text (a saved code or a shared link), else the argument itself.
+            if (const auto bytes = Brackle::Engine::FileOps::Get().ReadAll(v); bytes && bytes->size() <= MAX_REPLAY_CODE_LENGTH + 4096)
+                v.assign(bytes->begin(), bytes->end());
+            const ReplayDecoded d = DecodeReplayCode(v, {});
+            if (!d.record && d.error.find("difficulty bands") == std::string::npos) {
+                std::fprintf(stderr, "--replay: %s\n", d.error.c_str());
+                return false;
+            }
+            o.game.replayCode = std::string(ReplayCodeFromText(v));
         } else if (a == "--frames") {
             if (!value(v)) return false;
             long long n = 0;
@@ -155,6 +174,8 @@ int main(int argc, char** argv) {
             so.windowHeight = o.windowHeight;
             so.renderer = o.renderer;
             backend = std::make_unique<SdlBackend>(so);
+            // Links (privacy, terms, more games, the store) open in the desktop's browser.
+            Application::urlHandler = [](const std::string& url) { SdlBackend::OpenUrl(url); };
         }
         {
             GameApp app(*backend, o.game);

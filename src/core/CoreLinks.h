@@ -4,6 +4,7 @@
 // tutorial, the themes, the effects); the composition root fills one CoreLinks per game scene
 // and hands it to the board and the tray, which hand it to their pieces and tiles. An absent
 // feedback link is skipped, an absent lesson is a finished tutorial.
+#include <span>
 #include <functional>
 #include <memory>
 #include <string>
@@ -34,8 +35,10 @@ public:
     virtual void SetIsDropSuccess(bool value) = 0;
     // True ends the drag: the move (when the drop was accepted) and the queued end-of-drag work.
     virtual void SetIsEndDrag(bool value) = 0;
-    virtual Brackle::Engine::ActionList& OnEndDrag() = 0;
-    virtual Brackle::Engine::ActionList& OnApplicationPauseEvent() = 0;
+    // Work queued for the end of the drag, and for a resume that cuts the drag; the controller
+    // runs them.
+    virtual Brackle::Engine::ActionSink OnEndDrag() = 0;
+    virtual Brackle::Engine::ActionSink OnApplicationPauseEvent() = 0;
     virtual bool IsGameOver() const = 0;
     virtual void SetIsGameOver(bool value) = 0;
     virtual int RotateAmountFree() const = 0;
@@ -52,6 +55,13 @@ public:
     virtual const Difficulty& GetDifficulty() = 0;
     virtual void CountLift() = 0;
     virtual void PlayEffectScore() = 0;
+    // The band list and the band the game is at, as a recording keeps them.
+    virtual std::span<const Difficulty> Bands() const { return {}; }
+    virtual int BandIndex() const { return 0; }
+    // A game dealt from a given start (the daily, a code's playback) takes its bands from it.
+    virtual void PinBands(std::span<const Difficulty> bands, int startBand) {}
+    // The band a resumed game goes on from, as the score's own start finds it.
+    virtual void ResumeBandFrom(int startBand) {}
 };
 
 // The tutorial as the board sees it during a scripted match.
@@ -97,6 +107,10 @@ public:
     virtual void PlayStar(Brackle::Engine::Vector3 pos, float offsetUnit, int delayUnit) = 0;
 };
 
+// Is the streak unlocked: the lesson's answer, and without a lesson (a finished tutorial or a
+// screen without one) yes. The one answer every part asks.
+inline bool StreakUnlocked(const ILesson* lesson) { return !lesson || lesson->IsStreakUnlock(); }
+
 struct CoreLinks {
     Link<IMatchFlow> match;
     Link<IScoreFlow> score;
@@ -115,7 +129,7 @@ struct CoreLinks {
         if (LessonWaitsFor(c)) lesson->CompleteStep(c);
     }
     bool IsRotateUnlock() const { return !lesson || lesson->IsRotateUnlock(); }
-    bool IsStreakUnlock() const { return !lesson || lesson->IsStreakUnlock(); }
+    bool IsStreakUnlock() const { return StreakUnlocked(lesson.Get()); }
     bool IsNotDragTut() const { return lesson && lesson->IsNotDragTut(); }
     // The controller; the board and the tray do not work without one.
     IMatchFlow& Match() const;

@@ -2,10 +2,13 @@
 
 #include <stdexcept>
 
+#include "common/AdminLog.h"
 #include "core/GroupTiles.h"
 #include "core/HolderBar.h"
 #include "core/rules/TrayRules.h"
 #include "data/RowInt.h"
+#include "data/MatchRecorder.h"
+#include "match/Deal.h"
 #include "data/SaveGameManager.h"
 #include "data/UserDataManager.h"
 #include "data/remote/RemoteValues.h"
@@ -22,7 +25,6 @@ void CreateGroupZone::Awake() {
     if (!links->tray) links->tray = this;
     dealRandom.seed(Brackle::Engine::Random::GivenSeed().value_or(std::random_device{}()));
     countGroupCreate = static_cast<int>(groupTilesInfo.size());
-    tileShapeToCreate.assign(groupTilesInfo.size(), 0);
     activePieces.reserve(groupTilesInfo.size());
     for (int i = 0; i < countGroupCreate; ++i) groupTilesInfo[static_cast<std::size_t>(i)]->index = i;
 }
@@ -38,6 +40,8 @@ bool CreateGroupZone::IsScriptedMatch() const { return links->IsScriptedMatch();
 
 void CreateGroupZone::StartStep() {
     obstacleInterval = RemoteValues::Current().ObstacleInterval();
+    minTilesTotal = RemoteValues::Current().MinTilesTotal();
+    maxTilesTotal = RemoteValues::Current().MaxTilesTotal();
     if (IsNeedToPlayAnimRotateTut()) {
         if (waitingTutRotateTween.IsActive()) waitingTutRotateTween.Restart();
         else NewWaitingTween();
@@ -64,6 +68,7 @@ void CreateGroupZone::StartStep() {
             slot->CreateGroup(RowInt::Deserialize(entry.groupArr), entry.curRotate);
             if (slot->IsActive()) ++groupRemain;
         }
+        ResumeRecordedGame(save.moveCount);
         // A stored tray without any piece could never be played on: start a fresh set instead.
         if (groupRemain == 0) {
             CreateGroups();
@@ -74,34 +79,78 @@ void CreateGroupZone::StartStep() {
     }
 
     auto& profile = UserDataManager::Instance();
-    if (profile.DataModel().isNewMatch) {
+    // A detached game (the daily, a playback) is no match of the player's profile.
+    const bool detached = MatchRecorder::IsAlive() && MatchRecorder::Instance().Detached();
+    if (!detached && profile.DataModel().isNewMatch) {
         profile.SetNewMatch(false);
         onMatchStart.Invoke(profile.DataModel().matchCount);
         profile.SetRotateThisMatch(links->Match().RotateAmountTotal());
     }
     if (IsScriptedMatch()) return;
+    BeginRecordedGame();
     CreateGroups();
     for (GroupTiles* slot : groupTilesInfo) slot->PreCheckOnBoard(true);
+}
+
+void CreateGroupZone::BeginRecordedGame() {
+    if (!MatchRecorder::IsAlive()) return;
+    IScoreFlow& score = links->Score();
+    ReplayStart own;
+    own.seed = dealRandom.State();
+    own.bands.assign(score.Bands().begin(), score.Bands().end());
+    own.startBand = score.BandIndex();
+    own.minTilesTotal = minTilesTotal;
+    own.maxTilesTotal = maxTilesTotal;
+    own.obstacleInterval = obstacleInterval;
+    own.freeRotatePerMatch = RemoteValues::Current().FreeRotatePerMatch();
+    const bool pinned = MatchRecorder::Instance().PinnedStart().has_value();
+    const ReplayStart& start = MatchRecorder::Instance().BeginGame(std::move(own));
+    dealRandom.SetState(start.seed);
+    if (!pinned) return;
+    // A given start deals from its own values, whatever this player's are.
+    minTilesTotal = start.minTilesTotal;
+    maxTilesTotal = start.maxTilesTotal;
+    obstacleInterval = start.obstacleInterval;
+    score.PinBands(start.bands, start.startBand);
+}
+
+void CreateGroupZone::ResumeRecordedGame(int moves) {
+    if (!MatchRecorder::IsAlive()) return;
+    MatchRecorder& recorder = MatchRecorder::Instance();
+    const std::optional<std::uint64_t> deal = recorder.ResumeGame(moves);
+    // The game goes on from its own start's values and deal, so its code plays back the same game.
+    if (!deal) return;
+    dealRandom.SetState(*deal);
+    const ReplayStart& start = recorder.GameStart();
+    minTilesTotal = start.minTilesTotal;
+    maxTilesTotal = start.maxTilesTotal;
+    obstacleInterval = start.obstacleInterval;
+    links->Score().PinBands(start.bands, start.startBand);
+    links->Score().ResumeBandFrom(start.startBand);
 }
 
 void CreateGroupZone::CreateGroups() {
     groupRemain = countGroupCreate;
     const Difficulty& band = links->Score().GetDifficulty();
-    const int health = band.obstacleHealth;
-    const RemoteValues& remote = RemoteValues::Current();
-    const int total = DrawTilesTotal(remote.MinTilesTotal(), remote.MaxTilesTotal(), countGroupCreate, dealRandom);
-    SplitTileBudget(total, band.shapeRate, tileShapeToCreate, dealRandom);
-
-    if (links->LessonWaitsFor(NextStepCondition::GENERATE_OBSTACLE) &&
-        ObstacleComingInNextSet(totalGroupCreate, countGroupCreate, obstacleInterval, health))
+    // The tile budget's range: the remote values, or a recorded game's own.
+    const DealRules rules{countGroupCreate, minTilesTotal, maxTilesTotal, obstacleInterval, tileShapes};
+    const bool obstacleComing = DrawSetSizes(rules, band, totalGroupCreate, dealRandom, dealWork);
+    // The lesson may start its scripted match here, which lays out its own pieces.
+    if (links->LessonWaitsFor(NextStepCondition::GENERATE_OBSTACLE) && obstacleComing)
         links->lesson->CompleteStep(NextStepCondition::GENERATE_OBSTACLE);
     if (IsScriptedMatch()) return;
 
+    dealt.resize(groupTilesInfo.size());
+    const std::uint32_t shortOfKinds = DealPieces(rules, band, totalGroupCreate, dealRandom, dealWork, dealt);
     for (std::size_t i = 0; i < groupTilesInfo.size(); ++i) {
-        totalGroupCreate += 1;
-        const int h = ObstacleHealthFor(totalGroupCreate, obstacleInterval, health);
-        groupTilesInfo[i]->CreateGroup(GetRandomShape(tileShapeToCreate[i]), band.types, band.duplicateItem, h, dealRandom);
+        if (shortOfKinds & (1u << (i % 32)))
+            Brackle::Log::AdminLog::LogError("GroupTiles: band has " + std::to_string(band.types) + " kinds x " +
+                                             std::to_string(band.duplicateItem) + " for a piece of " +
+                                             std::to_string(dealt[i].Rows()) + " x " + std::to_string(dealt[i].Cols()) +
+                                             "; kinds handed out again");
+        groupTilesInfo[i]->CreateGroup(dealt[i], 0);
     }
+    if (MatchRecorder::IsAlive()) MatchRecorder::Instance().NoteDealState(dealRandom.State());
 }
 
 void CreateGroupZone::CreateGroup(const std::vector<IntGrid>& arrValue) {
@@ -141,12 +190,6 @@ bool CreateGroupZone::CheckIsGameOver() {
     }
     links->Match().SetIsGameOver(true);
     return true;
-}
-
-const TilesShape& CreateGroupZone::GetRandomShape(int index) {
-    if (index < 0 || index >= static_cast<int>(tileShapes.size()))
-        throw std::out_of_range("CreateGroupZone: no shapes of size index " + std::to_string(index));
-    return tileShapes[static_cast<std::size_t>(index)].GetRandom(dealRandom);
 }
 
 Brackle::Engine::Vector3 CreateGroupZone::GroupPos(int id, bool isRotate) const {
@@ -196,6 +239,12 @@ void CreateGroupZone::CancelPlayAnimRotate() {
     // Back to the start of its wait, paused. The timer is a delayed call: its wait is a delay,
     // which a jump to time 0 would skip and so complete the call at once.
     waitingTutRotateTween.Rewind(true);
+}
+
+void CreateGroupZone::PlayResumeMark() {
+    // What a relaunch on the saved game restarts: the obstacle count and the band.
+    totalGroupCreate = 0;
+    if (MatchRecorder::IsAlive()) links->Score().ResumeBandFrom(MatchRecorder::Instance().GameStart().startBand);
 }
 
 void CreateGroupZone::RestartGame() {

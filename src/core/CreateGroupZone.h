@@ -11,6 +11,7 @@
 #include "core/rules/DealRandom.h"
 #include "core/rules/Grid.h"
 #include "core/rules/TilesShape.h"
+#include "match/Deal.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/MathTypes.h"
 #include "platform/engine/tween/Tween.h"
@@ -26,16 +27,20 @@ public:
     std::vector<GroupTiles*> groupTilesInfo;
     std::vector<TileShapArr> tileShapes;  // entry k: the shapes with k + 1 tiles
     int obstacleInterval = 0;  // the remote value, taken when the tray starts
+    // The tile budget's range: the remote values, or the recorded game's own.
+    int minTilesTotal = 0;
+    int maxTilesTotal = 0;
     float waitToShowRotateTut = 6.0f;
     int countGroupCreate = 0;
     int groupRemain = 0;
-    std::vector<int> tileShapeToCreate;
     int totalGroupCreate = 0;
     int tutRotateBtnIndex = -1;
     Brackle::Engine::Tween waitingTutRotateTween;
     // The deal's own random source: seeded with the run's seed when it has one, so a seed gives
     // the same trays whatever the effects draw in between.
     DealRandom dealRandom;
+    DealWork dealWork;
+    std::vector<IntGrid> dealt;  // the set being dealt, one grid per slot, reused
     // The session, score and tutorial, handed in by the composition root.
     CoreLinksPtr links;
     // A new match starts (its number): its first set of pieces is about to be made.
@@ -49,7 +54,6 @@ public:
     virtual bool CheckIsGameOver();
 
     void CheckAllGroup();
-    const TilesShape& GetRandomShape(int index);
     Brackle::Engine::Vector3 GroupPos(int id, bool isRotate) const;
     const std::vector<GroupTiles*>& GroupTilesInfo() const { return groupTilesInfo; }
 
@@ -60,6 +64,8 @@ public:
     bool IsNeedToPlayAnimRotateTut() const;
 
     void RestartGame();
+    // A recording's resume mark, played back: what a relaunch on the saved game restarts.
+    void PlayResumeMark();
 
 protected:
     void Awake() override;
@@ -68,6 +74,9 @@ protected:
 
 private:
     void StartStep();
+    // The new game's start goes to the recorder (which may hand back a pinned one to deal from).
+    void BeginRecordedGame();
+    void ResumeRecordedGame(int moves);
     bool IsScriptedMatch() const;
     GroupTiles* HintTarget() const;
     std::vector<const IntGrid*> activePieces;  // reused by the game-over test

@@ -1,8 +1,8 @@
+#include "data/MatchRecorder.h"
 #include "core/GroupTiles.h"
 
 #include <algorithm>
 
-#include "common/AdminLog.h"
 #include "core/CreateGroupZone.h"
 #include "core/HolderBar.h"
 #include "core/SingleTile.h"
@@ -115,23 +115,6 @@ void GroupTiles::FinishBuild() {
                       });
 }
 
-void GroupTiles::CreateGroup(const TilesShape& shapeToCreate, int typeNumber, int duplicateItem, int obstacleHealth,
-                             DealRandom& random) {
-    countRotate = 0;
-    isActive = true;
-    isAnimationEnd = false;
-    ReleaseTiles();
-    shapeToCreate.ParseInto(shapeWork);
-    const BoolGrid& shape = shapeWork;
-    if (!BuildPieceValues(shape, typeNumber, duplicateItem, obstacleHealth, tileArrDataInt, listValue, random))
-        Brackle::Log::AdminLog::LogError("GroupTiles: band has " + std::to_string(typeNumber) + " kinds x " +
-                                         std::to_string(duplicateItem) + " for a piece of " +
-                                         std::to_string(shape.Rows()) + " x " + std::to_string(shape.Cols()) +
-                                         "; kinds handed out again");
-    BuildFromValues();
-    FinishBuild();
-}
-
 void GroupTiles::CreateGroup(const IntGrid& tileArrShape, int inRotate) {
     ReleaseTiles();
     // A grid without a single tile (a damaged record) would be an invisible piece that fits
@@ -190,6 +173,7 @@ void GroupTiles::RotateClockwise() {
     std::swap(tileArrDataInt, rotateWork);
     std::swap(tileArrDataCom, rotateWorkCom);
 
+    if (MatchRecorder::IsAlive() && !links->IsScriptedMatch()) MatchRecorder::Instance().RecordRotate(index);
     // Counted before the look is refreshed, so the turned badge shows this turn, not the last.
     const TurnCost cost = AfterQuarterTurn(countRotate);
     PreCheckOnBoard(links->Board().CheckCanPutGroupOnBoard(*this));

@@ -11,7 +11,6 @@
 #include "core/IRotateButton.h"
 #include "core/SingleTile.h"
 #include "core/rules/BoardLayout.h"
-#include "core/rules/DealRandom.h"
 #include "core/rules/Grid.h"
 #include "core/rules/TilesShape.h"
 #include "platform/engine/Animation.h"
@@ -39,7 +38,6 @@ public:
     bool isDragged = false;
     bool isAnimationEnd = false;
     Brackle::Engine::Vector3 localResetPos;
-    std::vector<int> listValue;
     float turnOffAlpha = 0.6f;
     float scaleOff = 0.7f;
     float liftOnDrag = 300.0f;        // how far the piece rises above the finger
@@ -58,9 +56,6 @@ public:
     SpawnPoolCustom<SingleTile> tilesPool;
 
     // Virtual operations in their slot order.
-    // The piece's kinds are drawn from `random`, the tray's deal source.
-    virtual void CreateGroup(const TilesShape& shapeToCreate, int typeNumber, int duplicateItem, int obstacleHealth,
-                             DealRandom& random);
     virtual void RotateClockwise();
     virtual void SetActiveBtnRotate();
     virtual void ActiveRotate(bool isActive);
@@ -116,7 +111,6 @@ private:
     bool pendingCheckIsOn = false;
     bool buttonWired = false;
     IntGrid rotateWork;
-    BoolGrid shapeWork;  // the dealt shape, parsed in place
     Grid<SingleTile*> rotateWorkCom;
 };
 

@@ -9,7 +9,7 @@ SaveGameManager::~SaveGameManager() { Worker().WaitIdle(std::chrono::hours(1)); 
 
 void SaveGameManager::OnInitData() {
     dataModel = SaveGameModel();
-    linkData = FILE_NAME;
+    linkData = fileName;
     linkOldData.clear();
 }
 
@@ -47,7 +47,24 @@ std::uint64_t SaveGameManager::PostWrite(std::vector<std::uint8_t> bytes) {
                           weak = std::weak_ptr<bool>(alive)] { WriteAndReport(path, name, bytes, weak); });
 }
 
+std::optional<std::uint64_t> SaveGameManager::PostWithCompanion(std::vector<std::uint8_t> saved, std::optional<RecordJournal::Entry> extra) {
+    if (!MayWrite()) return std::nullopt;
+    std::optional<RecordJournal::Entry> companion = companionProvider ? companionProvider() : std::nullopt;
+    if (!companion) return std::nullopt;
+    std::vector<RecordJournal::Entry> entries;
+    if (extra) entries.push_back(std::move(*extra));
+    entries.push_back(std::move(*companion));
+    entries.push_back({linkData, std::move(saved)});
+    const std::string dir = Engine::ParentDirectory(LinkData());
+    return Worker().Post([this, dir, entries = std::move(entries)] {
+        const bool ok = RecordJournal::WriteTogether(dir, entries, Ops());
+        if (!ok) Engine::Debug::LogError("Can's save: " + entries.front().name);
+        FinishWrite(ok, entries.back().name);
+    });
+}
+
 void SaveGameManager::Commit(std::vector<std::uint8_t> bytes) {
+    if (suspended) return;
     Engine::SerialWorker& w = Worker();
     if (w.OnWorkerThread()) {
         WriteAndReport(LinkData(), linkData, bytes, alive);
@@ -59,19 +76,37 @@ void SaveGameManager::Commit(std::vector<std::uint8_t> bytes) {
 }
 
 void SaveGameManager::SaveGame() {
-    if (!TakeSnapshot() || !MayWrite()) return;
-    PostWrite(EncodeRecord(*dataModel));
+    if (suspended || !TakeSnapshot() || !MayWrite()) return;
+    PostSnapshot();
+}
+
+void SaveGameManager::PostSnapshot() {
+    std::vector<std::uint8_t> bytes = EncodeRecord(*dataModel);
+    if (dataModel->isSave && PostWithCompanion(bytes)) return;
+    PostWrite(std::move(bytes));
 }
 
 void SaveGameManager::SaveMove(UserDataManager* profile) {
+    if (suspended) {
+        // A playback changes nothing of the player's; a profile change held for it is dropped.
+        if (profile) (void)profile->TakeHeldSave();
+        return;
+    }
     const bool snapshot = TakeSnapshot() && MayWrite();
     std::optional<std::vector<std::uint8_t>> held = profile ? profile->TakeHeldSave() : std::nullopt;
     const std::string dir = Engine::ParentDirectory(LinkData());
     // Without a game to save, or with the profile elsewhere, there is no unit to make.
     if (!snapshot || !held || Engine::ParentDirectory(profile->LinkData()) != dir) {
         if (held) profile->Save();
-        if (snapshot) PostWrite(EncodeRecord(*dataModel));
+        if (snapshot) PostSnapshot();
         return;
+    }
+    if (dataModel->isSave && companionProvider) {
+        RecordJournal::Entry profileEntry{RecordJournal::FileNameOf(profile->LinkData()), *held};
+        if (const auto ticket = PostWithCompanion(EncodeRecord(*dataModel), std::move(profileEntry))) {
+            profile->WriteAfter(Worker(), *ticket);
+            return;
+        }
     }
     std::vector<RecordJournal::Entry> entries{{RecordJournal::FileNameOf(profile->LinkData()), std::move(*held)},
                                               {linkData, EncodeRecord(*dataModel)}};
@@ -84,7 +119,13 @@ void SaveGameManager::SaveMove(UserDataManager* profile) {
 }
 
 void SaveGameManager::RealSaveGame() {
-    if (!TakeSnapshot()) return;
+    if (suspended || !TakeSnapshot()) return;
+    if (dataModel->isSave) {
+        if (const auto ticket = PostWithCompanion(EncodeRecord(*dataModel))) {
+            if (!Worker().WaitFor(*ticket, WRITE_WAIT_LIMIT)) Engine::Debug::LogError(linkData + ": the write is still queued");
+            return;
+        }
+    }
     Save();
 }
 

@@ -8,9 +8,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "common/MonoSingleton.h"
 #include "data/BaseUserDataManager.h"
+#include "data/RecordJournal.h"
 #include "data/SaveGameModel.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Threads.h"
@@ -38,6 +41,21 @@ public:
     // (its controller does not exist), and then nothing is written. Set by the game.
     using SnapshotProvider = std::function<bool(SaveGameModel&)>;
     void SetSnapshotProvider(SnapshotProvider provider) { snapshotProvider = std::move(provider); }
+    // A record that must always agree with the saved game (the game's recording): its next
+    // bytes, when it has any, are written with every save of a running game as one unit.
+    using CompanionProvider = std::function<std::optional<RecordJournal::Entry>()>;
+    void SetCompanionProvider(CompanionProvider provider) { companionProvider = std::move(provider); }
+
+    // The file this store reads and writes (FILE_NAME for the ordinary game); Load reads it.
+    void SetFileName(std::string name) {
+        fileName = std::move(name);
+        linkData = fileName;
+        fullPath.clear();
+    }
+    const std::string& FileName() const { return fileName; }
+    // While suspended nothing is written (a code's playback is no game of the player's).
+    void SetSuspended(bool on) { suspended = on; }
+    bool Suspended() const { return suspended; }
 
     // Waits for the writes it posted: they refer to this store.
     ~SaveGameManager() override;
@@ -75,6 +93,7 @@ protected:
 
 private:
     bool TakeSnapshot();
+    void PostSnapshot();
     std::uint64_t PostWrite(std::vector<std::uint8_t> bytes);
     // Writes on the writer's thread and sends the outcome to the main loop.
     void WriteAndReport(const std::string& path, const std::string& name, const std::vector<std::uint8_t>& bytes,
@@ -82,7 +101,14 @@ private:
     void HearWrite(bool ok);
     Engine::SerialWorker& Worker() const { return worker ? *worker : Engine::SerialWorker::Shared(); }
 
+    // The saved game and its companion (and `extra`) as one unit; none when the companion has
+    // nothing to write, and then nothing was posted.
+    std::optional<std::uint64_t> PostWithCompanion(std::vector<std::uint8_t> saved, std::optional<RecordJournal::Entry> extra = std::nullopt);
+
     SnapshotProvider snapshotProvider;
+    CompanionProvider companionProvider;
+    std::string fileName = FILE_NAME;
+    bool suspended = false;
     Engine::SerialWorker* worker = nullptr;
     bool saveWorking = true;
     bool failureTold = false;

@@ -35,8 +35,9 @@ public:
 
     int tempRotateClaimed = 0;
     int buyAmountTest = 10;
-    Engine::Event<> OnChangeRotateImmediate;
-    Engine::Event<int> OnChangeCoin;
+    // Fired by the profile only: rotation items changed without an arriving effect; the coins.
+    Engine::Signal<UserDataManager> OnChangeRotateImmediate;
+    Engine::Signal<UserDataManager, int> OnChangeCoin;
 
     void OnInitData() override;
     void MigrateData() override;

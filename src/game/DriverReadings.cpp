@@ -1,9 +1,15 @@
 #include "game/DriverReadings.h"
 
+#include "platform/engine/tween/TweenManager.h"
+
 #include "ads/policy/AdManager.h"
 #include "core/CreateGroupZone.h"
 #include "core/rules/BoardLayout.h"
+#include "data/MatchRecorder.h"
 #include "data/SaveGameManager.h"
+#include "game/ReplayPlayer.h"
+#include "platform/engine/Clock.h"
+#include "session/rules/DailyRules.h"
 #include "data/UserDataManager.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/RectTransform.h"
@@ -114,6 +120,34 @@ Vector3 PieceTopLeftWorld(const GroupTiles& piece) {
 
 Vector3 CellTopLeftWorld(const HolderBar& board, int row, int col) { return board.CellTopLeftWorld(row, col); }
 
+namespace {
+// The game's code from its game over on, the kind of game on the screen, a playback's progress
+// and the daily challenge of today's date.
+void ReplayJson(json& s) {
+    const MatchRecorder* recorder = Alive<MatchRecorder>();
+    const InGameState* game = Alive<InGameState>();
+    const bool over = game && game->IsGameOver();
+    s["replay"] = recorder && over && !recorder->LastFinishedCode().empty() ? json(recorder->LastFinishedCode()) : json(nullptr);
+    s["mode"] = !recorder ? "ordinary"
+                : recorder->Mode() == MatchMode::Daily    ? "daily"
+                : recorder->Mode() == MatchMode::Playback ? "playback"
+                                                          : "ordinary";
+    const std::int32_t today = UtcDayOf(Brackle::Engine::WallClock::Get().NowUnixSeconds());
+    const DailyResult* result = recorder ? recorder->DailyResultOf(today) : nullptr;
+    s["daily"] = json{{"date", DateTextOf(today)},
+                      {"seed", std::to_string(DailySeedOf(today))},  // a string: JavaScript numbers hold 53 bits
+                      {"counted", result ? json(result->score) : json(nullptr)},
+                      {"bestToday", result ? json(result->best) : json(nullptr)},
+                      {"daysInARow", recorder ? recorder->DaysInARowAt(today) : 0}};
+    const ReplayPlayer* player = Alive<ReplayPlayer>();
+    s["playback"] = json{{"active", player && player->Active()},
+                         {"finished", player && player->Finished()},
+                         {"next", player ? player->NextAction() : 0},
+                         {"actions", player ? player->ActionCount() : 0},
+                         {"error", player && !player->Error().empty() ? json(player->Error()) : json(nullptr)}};
+}
+}  // namespace
+
 nlohmann::json GameStateJson(int activeScene) {
     json s;
     s["scene"] = activeScene;
@@ -165,7 +199,19 @@ nlohmann::json GameStateJson(int activeScene) {
     const SaveGameManager* save = Alive<SaveGameManager>();
     s["save"] = json{{"isSave", save && save->HasDataModel() && save->DataModel().isSave}};
     s["ads"] = AdsJson();
+    ReplayJson(s);
     return s;
+}
+
+bool PieceAnimating(const GroupTiles& piece) {
+    const auto& tweens = Brackle::Engine::TweenManager::Shared();
+    if (tweens.IsTweening(piece.parentGroup->transform()) || tweens.IsTweening(piece.contentGroup->transform()))
+        return true;
+    const auto& tiles = piece.TileArrDataCom();
+    for (int r = 0; r < tiles.Rows(); ++r)
+        for (int k = 0; k < tiles.Cols(); ++k)
+            if (const SingleTile* t = tiles.Get(r, k); t && tweens.IsTweening(t->transform())) return true;
+    return false;
 }
 
 }  // namespace Brackle::Quillory::Main

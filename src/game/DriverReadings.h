@@ -29,6 +29,10 @@ nlohmann::json GameStateJson(int activeScene);
 // The popups open now, bottom to top.
 std::vector<PUType> OpenPopups();
 
+// The piece or one of its tiles is still moving (grows in, turns, slides back): a driver
+// aims once it stands still.
+bool PieceAnimating(const GroupTiles& piece);
+
 // Top-left corner of a piece's tile container (the drag's reference point).
 Brackle::Engine::Vector3 PieceTopLeftWorld(const GroupTiles& piece);
 // Where that corner must be for the piece's top-left cell to land on board cell (row, col):

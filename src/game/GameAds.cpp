@@ -53,7 +53,7 @@ AdManager::GameHooks GameHooksForAds() {
     hooks.stopPlayGame = [](bool stop) {
         if (InGameState::IsAlive()) InGameState::Instance().StopPlayGame(stop);
     };
-    hooks.isStreakUnlock = [] { return TutorialInGame::IsAlive() && TutorialInGame::Instance().IsStreakUnlock(); };
+    hooks.isStreakUnlock = [] { return StreakUnlocked(TutorialInGame::IsAlive() ? &TutorialInGame::Instance() : nullptr); };
     hooks.storeMoveCountTotal = [](int moves) {
         if (UserDataManager::IsAlive() && UserDataManager::Instance().HasDataModel())
             UserDataManager::Instance().SetMoveCount(moves);

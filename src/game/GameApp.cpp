@@ -76,6 +76,7 @@ GameApp::GameApp(IBackend& backend, GameOptions opts) : options(std::move(opts))
     notifications = std::make_unique<FileNotificationService>(options.dataDir, desktopReminders.get());
 
     pendingTutorialStep = options.tutorialStep;
+    pendingReplayCode = options.replayCode;
     SceneManager& scenes = runtime->Scenes();
     scenes.RegisterScene(SCENE_SPLASH, [this](Scene& s) {
             BuildSplashScene(s, options.preparePictures ? &this->backend.Renderer() : nullptr);
@@ -103,6 +104,7 @@ GameApp::GameApp(IBackend& backend, GameOptions opts) : options(std::move(opts))
             services.saveScreenshot = [this](const std::string& path) { return this->backend.Renderer().SaveScreenshot(path); };
             // Once per launch: a later build of this scene must not undo the steps played since.
             services.tutorialStep = std::exchange(pendingTutorialStep, std::nullopt);
+            services.replayCode = std::exchange(pendingReplayCode, std::string());
             BuildManagersScene(s, services);
         },
         "Managers");

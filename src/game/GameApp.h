@@ -68,6 +68,7 @@ private:
     GameAdNetwork ads;  // on the runtime's timers
     // options.tutorialStep until the managers scene has taken it.
     std::optional<int> pendingTutorialStep;
+    std::string pendingReplayCode;
 };
 
 }  // namespace Brackle::Quillory::Main

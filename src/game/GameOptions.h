@@ -32,6 +32,8 @@ struct GameOptions {
     // The game screen's and the popups' pictures are rasterised during the splash (on a
     // renderer that makes pixels); false: each where it is first drawn, to measure the gain.
     bool preparePictures = true;
+    // A replay code to play back on the game screen once it is up; empty: none.
+    std::string replayCode;
 };
 
 // True for an address the HTTP service fetches (http:// or https://), false for a file path.

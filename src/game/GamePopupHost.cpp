@@ -2,7 +2,12 @@
 
 #include "ads/policy/AdManager.h"
 #include "core/TileConfig.h"
+#include "data/MatchRecorder.h"
 #include "data/SaveGameManager.h"
+#include "game/MatchModes.h"
+#include "platform/engine/Clock.h"
+#include "platform/engine/Device.h"
+#include "ui/popups/WebLinks.h"
 #include "data/UserDataManager.h"
 #include "data/remote/RemoteConfigManager.h"
 #include "data/remote/RemoteValues.h"
@@ -28,6 +33,8 @@ UserDataManager* Profile() {
 bool GamePopupHost::IsDrag() { return InGameState::IsAlive() ? InGameState::Instance().IsDrag() : absent.IsDrag(); }
 
 void GamePopupHost::WaitToRestartGame(bool isReset) {
+    // After a playback the player's own game comes back rather than a new one.
+    if (MatchRecorder::IsAlive() && MatchRecorder::Instance().Mode() == MatchMode::Playback) return MatchModes::BackToOrdinary();
     if (InGameState::IsAlive()) return InGameState::Instance().WaitToRestartGame(isReset);
     absent.WaitToRestartGame(isReset);
 }
@@ -42,7 +49,31 @@ void GamePopupHost::SetShowAdOnPause(bool on) {
     else absent.SetShowAdOnPause(on);
 }
 
-int GamePopupHost::HighScore() { return ScoreManager::IsAlive() ? ScoreManager::Instance().HighScore() : absent.HighScore(); }
+int GamePopupHost::HighScore() {
+    // A detached game (the daily, a playback) has no best of its own to beat.
+    if (MatchRecorder::IsAlive() && MatchRecorder::Instance().Detached()) return -1;
+    return ScoreManager::IsAlive() ? ScoreManager::Instance().HighScore() : absent.HighScore();
+}
+
+bool GamePopupHost::InDaily() { return MatchRecorder::IsAlive() && MatchRecorder::Instance().Mode() == MatchMode::Daily; }
+
+std::string GamePopupHost::ToggleDaily() {
+    if (!MatchRecorder::IsAlive()) return "the game is not running";
+    if (MatchRecorder::Instance().Mode() != MatchMode::Ordinary) {
+        MatchModes::BackToOrdinary();
+        return {};
+    }
+    return MatchModes::StartDaily(Brackle::Engine::WallClock::Get().NowUnixSeconds());
+}
+
+void GamePopupHost::ShareResult() {
+    if (!MatchRecorder::IsAlive() || !InGameState::IsAlive()) return;
+    const MatchRecorder& recorder = MatchRecorder::Instance();
+    const std::string& code = recorder.LastFinishedCode();
+    const std::int32_t day = recorder.Mode() == MatchMode::Daily ? recorder.GameStart().dailyDay : -1;
+    Brackle::Engine::Application::ShareText(
+        ShareResultText(Score(), InGameState::Instance().moveCount, day, WebLinks::Get().replayPage, code));
+}
 
 int GamePopupHost::Score() { return ScoreManager::IsAlive() ? ScoreManager::Instance().Score() : absent.Score(); }
 
@@ -123,7 +154,7 @@ int GamePopupHost::FreeRotateOpenGame() {
 }
 
 bool GamePopupHost::IsStreakUnlock() {
-    return TutorialInGame::IsAlive() ? TutorialInGame::Instance().IsStreakUnlock() : absent.IsStreakUnlock();
+    return StreakUnlocked(TutorialInGame::IsAlive() ? &TutorialInGame::Instance() : nullptr);
 }
 
 NextStepCondition GamePopupHost::CurPassCondition() {

@@ -13,6 +13,9 @@ public:
     void SetupNewMatch(bool isReset) override;
     void SetShowAdOnPause(bool on) override;
     int HighScore() override;
+    void ShareResult() override;
+    bool InDaily() override;
+    std::string ToggleDaily() override;
     int Score() override;
     bool IsShowNewBest() override;
     bool CanOpenBox() override;

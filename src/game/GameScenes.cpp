@@ -10,6 +10,9 @@
 #include "common/EventSystemSingleton.h"
 #include "core/CoreContent.h"
 #include "core/CreateGroupZone.h"
+#include "data/MatchRecorder.h"
+#include "game/MatchModes.h"
+#include "game/ReplayPlayer.h"
 #include "data/SaveGameManager.h"
 #include "data/UserDataManager.h"
 #include "data/remote/RemoteConfigManager.h"
@@ -110,6 +113,17 @@ void BuildManagersScene(Scene& scene, const ManagerServices& services) {
     auto* saveGame = GameObject::Create("SaveGameManager", root)->AddComponent<SaveGameManager>();
     saveGame->SetPersistentDataPath(Application::persistentDataPath);
     saveGame->SetSnapshotProvider([](SaveGameModel& model) { return InGameState::FillSaveGame(model); });
+    // Made before the game screen, whose tray starts each game's recording.
+    auto* recorder = GameObject::Create("MatchRecorder", root)->AddComponent<MatchRecorder>();
+    recorder->SetPersistentDataPath(Application::persistentDataPath);
+    recorder->LoadRecords();
+    recorder->SetPlayableCheck([](const ReplayRecord& r) { return MatchModes::CheckPlayable(r); });
+    auto* player = root->AddComponent<ReplayPlayer>();
+    if (!services.replayCode.empty()) player->PlayWhenReady(services.replayCode);
+    saveGame->SetCompanionProvider([ref = ObjectRef<MatchRecorder>(recorder)]() -> std::optional<RecordJournal::Entry> {
+        const MatchRecorder* r = ref.Get();
+        return r ? r->FileEntry() : std::nullopt;
+    });
 
     auto* analytics = GameObject::Create("AnalyticManager", root)->AddComponent<AnalyticManager>(services.analytics);
     AdjustAnalytics::Setup attributionSetup = services.attributionSetup;

@@ -22,6 +22,8 @@ namespace Brackle::Quillory::Main {
 
 // What the long-lived managers talk to outside the game; not owned.
 struct ManagerServices {
+    // A replay code the launch plays back once the game screen is up; empty: none.
+    std::string replayCode;
     Brackle::Engine::IRemoteConfigService* remoteConfig = nullptr;
     Brackle::Engine::IDynamicLinkService* dynamicLinks = nullptr;
     // None: analytics holds its events, attribution and the social report are off.

@@ -6,6 +6,7 @@
 #include "core/CoreViews.h"
 #include "core/CreateGroupZone.h"
 #include "core/HolderBar.h"
+#include "data/MatchRecorder.h"
 #include "data/Stores.h"
 #include "game/GamePopupHost.h"
 #include "game/GameWiring.h"
@@ -85,7 +86,7 @@ GameScreen BuildGameScreen(GameObject* root, const BoardContent& board, const Pi
     screen.starBox = BuildStarBox(root, session, layout.starBox, links);
     if (screen.starBox)
         screen.starBox->gameObject()->transform()->localScale = {layout.starBoxScale, layout.starBoxScale, 1};
-    if (layout.effects) screen.rotateCounter = BuildDisplayRotate(root, session, layout.rotateCounter);
+    if (layout.effects) screen.rotateCounter = BuildDisplayRotate(root, session, layout.rotateCounter, links);
     if (layout.holdAtTop) {
         if (screen.starBox) HoldAtTop(*screen.starBox->gameObject()->transform());
         if (screen.rotateCounter) HoldAtTop(*screen.rotateCounter->gameObject()->transform());
@@ -95,6 +96,10 @@ GameScreen BuildGameScreen(GameObject* root, const BoardContent& board, const Pi
     screen.tray = BuildCreateGroupZone(root, board, pieces, layout.tray, links, MakeRotateBtnBuilder(session, links));
     ConnectMatchStart(wiring, *screen.tray);
     if (SaveGameManager* store = FindSaveGameStore()) ConnectSaveNotice(wiring, *store);
+    // Codes name the authored band lists by checksum.
+    if (MatchRecorder::IsAlive())
+        MatchRecorder::Instance().SetKnownBands({session.difficulties.easy, session.difficulties.normal,
+                                                 session.difficulties.hard, session.difficulties.forceNormal});
 
     if (layout.effects) {
         EffectDestinations destinations;

@@ -37,16 +37,16 @@ bool EndsWithAtBoundary(const std::string& full, std::string_view tail) {
 }
 
 bool TakesPointer(const GameObject* g) {
+    // A button's own state decides, whatever press feedback sits beside it: the feedback
+    // answers a press the button does not take yet (a popup still revealing itself).
+    bool handler = false;
     for (const auto& c : g->Components()) {
         if (!c->isActiveAndEnabled()) continue;
-        if (auto* b = dynamic_cast<const Button*>(c.get())) {
-            if (b->IsInteractable()) return true;
-            continue;
-        }
+        if (auto* b = dynamic_cast<const Button*>(c.get())) return b->IsInteractable();
         if (dynamic_cast<const IPointerClickHandler*>(c.get()) || dynamic_cast<const IPointerDownHandler*>(c.get()))
-            return true;
+            handler = true;
     }
-    return false;
+    return handler;
 }
 
 // The path without the panel containers named "Content" that every popup puts its parts in.

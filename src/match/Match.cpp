@@ -59,15 +59,16 @@ void Match::Prepare() {
     for (TrayPiece& p : tray) p.cells.Resize(MAX_PIECE_TILES, MAX_PIECE_TILES);
     for (TrayPiece& p : tray) p.cells.Resize(0, 0);
     turnWork.Resize(MAX_PIECE_TILES, MAX_PIECE_TILES);
-    shapeWork.Resize(MAX_PIECE_TILES, MAX_PIECE_TILES);
-    sizeWork.assign(static_cast<std::size_t>(rules.slotCount), 0);
+    dealWork.shape.Resize(MAX_PIECE_TILES, MAX_PIECE_TILES);
+    dealWork.sizes.assign(static_cast<std::size_t>(rules.slotCount), 0);
+    dealtWork.assign(static_cast<std::size_t>(rules.slotCount), IntGrid(MAX_PIECE_TILES, MAX_PIECE_TILES));
     activeWork.reserve(static_cast<std::size_t>(rules.slotCount));
     std::size_t kinds = 0;
     for (const auto* list : {&rules.easyBands, &rules.normalBands})
         for (const Difficulty& d : *list)
             kinds = std::max(kinds, static_cast<std::size_t>(std::max(d.types, 1)) *
                                         static_cast<std::size_t>(std::max(d.duplicateItem, 1)));
-    kindsWork.reserve(std::min<std::size_t>(kinds, 1u << 16));
+    dealWork.kinds.reserve(std::min<std::size_t>(kinds, 1u << 16));
     ResetBoard();
 }
 
@@ -186,21 +187,15 @@ void Match::Deal() {
     piecesLeft = rules.slotCount;
     bandIndex = GetDifficultyIndex(BandList(), bandIndex, score.score);
     const Difficulty& band = BandList()[static_cast<std::size_t>(bandIndex)];
-    const int total = DrawTilesTotal(rules.minTilesTotal, rules.maxTilesTotal, rules.slotCount, random);
-    SplitTileBudget(total, band.shapeRate, sizeWork, random);
-    outcome.obstacleComing =
-        ObstacleComingInNextSet(piecesDealt, rules.slotCount, rules.obstacleInterval, band.obstacleHealth);
-    // A scripted match lays out its own pieces; the draws above are still made, as they always were.
+    const DealRules deal{rules.slotCount, rules.minTilesTotal, rules.maxTilesTotal, rules.obstacleInterval,
+                         rules.tileShapes};
+    outcome.obstacleComing = DrawSetSizes(deal, band, piecesDealt, random, dealWork);
+    // A scripted match lays out its own pieces.
     if (scripted) return;
+    DealPieces(deal, band, piecesDealt, random, dealWork, dealtWork);
     for (std::size_t i = 0; i < tray.size(); ++i) {
-        piecesDealt += 1;
-        const int health = ObstacleHealthFor(piecesDealt, rules.obstacleInterval, band.obstacleHealth);
-        const int sizeIndex = sizeWork[i];
-        if (sizeIndex < 0 || sizeIndex >= static_cast<int>(rules.tileShapes.size()))
-            throw std::out_of_range("Match: no shapes of size index " + std::to_string(sizeIndex));
-        rules.tileShapes[static_cast<std::size_t>(sizeIndex)].GetRandom(random).ParseInto(shapeWork);
         TrayPiece& p = tray[i];
-        BuildPieceValues(shapeWork, band.types, band.duplicateItem, health, p.cells, kindsWork, random);
+        std::swap(p.cells, dealtWork[i]);
         p.turns = 0;
         p.active = true;
     }

@@ -20,6 +20,7 @@
 #include "core/rules/PieceRules.h"
 #include "core/rules/Placement.h"
 #include "core/rules/TilesShape.h"
+#include "match/Deal.h"
 #include "session/rules/Difficulty.h"
 #include "session/rules/RotationRules.h"
 #include "session/rules/ScoreRules.h"
@@ -218,9 +219,8 @@ private:
     MatchOutcome outcome;
     MatchWork work;
     mutable std::vector<Cell> litWork;
-    std::vector<int> sizeWork;
-    std::vector<int> kindsWork;
-    BoolGrid shapeWork;
+    DealWork dealWork;
+    std::vector<IntGrid> dealtWork;
     IntGrid turnWork;
     std::vector<const IntGrid*> activeWork;
 };

@@ -16,7 +16,7 @@ namespace TS = Brackle::Engine::TweenShortcuts;
 
 DisplayRotate::DisplayRotate(const DisplayRotate& o)
     : Component(o), txtAmount(o.txtAmount), txtActiveColor(o.txtActiveColor), txtDeactiveColor(o.txtDeactiveColor),
-      doneParticle(o.doneParticle), IncreaseFxconfig(o.IncreaseFxconfig) {}
+      doneParticle(o.doneParticle), IncreaseFxconfig(o.IncreaseFxconfig), links(o.links) {}
 
 void DisplayRotate::OnCloned(const Brackle::Engine::CloneMap& map) {
     txtAmount = map.Remap(txtAmount);
@@ -24,8 +24,9 @@ void DisplayRotate::OnCloned(const Brackle::Engine::CloneMap& map) {
 }
 
 void DisplayRotate::Start() {
-    if (InGameState::IsAlive() && !onRotate.Connected()) {
-        InGameState& game = InGameState::Instance();
+    InGameState* controller = links ? links->controller.Get() : nullptr;
+    if (controller && !onRotate.Connected()) {
+        InGameState& game = *controller;
         onRotate = game.onRotate.Connect([this](int total) { RotateUpdate(total); });
         onEffect = game.onRotateEffectAdd.Connect([this](int amount) { PlayFXRotate(amount); });
         onImmediate = UserDataManager::Instance().OnChangeRotateImmediate.Connect([this] { OnChangeRotateImmediate(); });
@@ -54,7 +55,7 @@ void DisplayRotate::RotateUpdate(int amount) {
 }
 
 void DisplayRotate::OnChangeRotateImmediate() {
-    if (InGameState::IsAlive()) RotateUpdate(InGameState::Instance().RotateAmountTotal());
+    if (InGameState* game = links ? links->controller.Get() : nullptr) RotateUpdate(game->RotateAmountTotal());
 }
 
 int ParseShownAmount(const std::string& s) {

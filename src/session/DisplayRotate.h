@@ -5,6 +5,7 @@
 
 #include "platform/engine/Backend.h"
 #include "platform/engine/Component.h"
+#include "session/SessionLinks.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/tween/Ease.h"
@@ -39,6 +40,8 @@ public:
     Brackle::Engine::Color txtDeactiveColor{0.82f, 0.83f, 0.87f, 1};
     Brackle::Engine::ObjectRef<Brackle::Engine::ParticleEmitter> doneParticle;
     ButtonRotateAnimConfig IncreaseFxconfig;
+    // The screen's links: the controller whose rotation total this counter shows.
+    SessionLinksPtr links;
 
     // Shows the total at once; a count-up still running ends first, so it cannot overwrite it.
     void RotateUpdate(int amount);

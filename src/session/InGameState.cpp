@@ -10,8 +10,10 @@
 #include "core/CreateGroupZone.h"
 #include "core/GroupTiles.h"
 #include "core/HolderBar.h"
+#include "data/MatchRecorder.h"
 #include "data/SaveGameManager.h"
 #include "data/UserDataManager.h"
+#include "platform/engine/Clock.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/Saturating.h"
 #include "data/remote/RemoteValues.h"
@@ -72,8 +74,16 @@ public:
     UserDataManager* const profile;
 };
 
+// The daily and a code's playback keep their hands off the ordinary game's saved game, best and
+// rotations: they turn on the game's free rotations only.
+bool Detached() { return MatchRecorder::IsAlive() && MatchRecorder::Instance().Detached(); }
+
 RotationBalance BalanceOf(const InGameState& s) {
     const UserDataModel& profile = UserDataManager::Instance().DataModel();
+    if (Detached()) {
+        const bool playback = MatchRecorder::Instance().Mode() == MatchMode::Playback;
+        return RotationBalance{s.rotateAmountFree, playback ? MatchRecorder::PLAYBACK_ROTATIONS : 0, s.rotateUsed, 0};
+    }
     return RotationBalance{s.rotateAmountFree, profile.rotateItem, s.rotateUsed, profile.tutorialRotate};
 }
 }  // namespace
@@ -83,6 +93,9 @@ void InGameState::Awake() {
     if (links && !links->controller) links->controller = this;
     maxRotatePerMatch = RemoteValues::Current().FreeRotatePerMatch();
     SetRotateAmountFree(maxRotatePerMatch);
+    // A given start brings its own free rotations, the same for every player.
+    if (Detached() && MatchRecorder::Instance().PinnedStart())
+        SetRotateAmountFree(MatchRecorder::Instance().PinnedStart()->freeRotatePerMatch);
     if (SaveGameManager::IsAlive()) {
         SaveGameManager& store = SaveGameManager::Instance();
         store.SetSnapshotProvider(&InGameState::FillSaveGame);
@@ -133,7 +146,7 @@ void InGameState::SetRotateAmountFree(int value) {
 void InGameState::DecreaseRotateOnRotate() {
     RotationBalance b = BalanceOf(*this);
     Main::DecreaseRotateOnRotate(b);
-    UserDataManager::Instance().DataModel().tutorialRotate = b.tutorialRotate;
+    if (!Detached()) UserDataManager::Instance().DataModel().tutorialRotate = b.tutorialRotate;
     rotateUsed = b.rotateUsed;
     SetRotateAmountFree(b.rotateAmountFree);
 }
@@ -141,7 +154,7 @@ void InGameState::DecreaseRotateOnRotate() {
 void InGameState::IncreaseRotateOnRotate() {
     RotationBalance b = BalanceOf(*this);
     Main::IncreaseRotateOnRotate(b);
-    UserDataManager::Instance().DataModel().tutorialRotate = b.tutorialRotate;
+    if (!Detached()) UserDataManager::Instance().DataModel().tutorialRotate = b.tutorialRotate;
     rotateUsed = b.rotateUsed;
     SetRotateAmountFree(b.rotateAmountFree);
 }
@@ -179,7 +192,10 @@ void InGameState::SetIsEndDrag(bool value) {
         const HeldProfileSaves move(isDropSuccess && UserDataManager::IsAlive() ? &UserDataManager::Instance() : nullptr);
         Links().Board().TurnOffHolders();
         if (links && links->lesson) links->lesson->OnEndDragGroup();
-        if (isDropSuccess) CarryOutMove();
+        if (isDropSuccess) {
+            RecordDrop();
+            CarryOutMove();
+        }
         onEndDrag.Run();
         if (isDropSuccess) {
             CompleteIfWaiting(NextStepCondition::PUT_ON_BOARD);
@@ -187,7 +203,7 @@ void InGameState::SetIsEndDrag(bool value) {
             switch (SettleBorrowedRotation(b)) {
                 case Settle::Charged:
                     rotateAmountFree = b.rotateAmountFree;
-                    UserDataManager::Instance().RotateChangeAmount(-1, false);
+                    if (!Detached()) UserDataManager::Instance().RotateChangeAmount(-1, false);
                     break;
                 case Settle::Forgiven: SetRotateAmountFree(b.rotateAmountFree); break;
                 case Settle::None: break;
@@ -196,6 +212,9 @@ void InGameState::SetIsEndDrag(bool value) {
             tray.RefreshGroups();
             tray.CheckIsGameOver();
             moveCount += 1;
+            if (isGameOver && !IsScriptedMatch() && MatchRecorder::IsAlive())
+                MatchRecorder::Instance().FinishGame(Links().ScoreKeeper().Score(), moveCount,
+                                                     Brackle::Engine::WallClock::Get().NowUnixSeconds());
             if (!IsScriptedMatch() && SaveGameManager::IsAlive()) SaveGameManager::Instance().SaveMove(move.profile);
             if (!isGameOver) CompleteIfWaiting(NextStepCondition::IS_NOT_GAMEOVER);
         }
@@ -206,12 +225,21 @@ void InGameState::SetIsEndDrag(bool value) {
     isEndDrag = false;
 }
 
+void InGameState::RecordDrop() const {
+    if (IsScriptedMatch() || !MatchRecorder::IsAlive()) return;
+    const HolderBar& board = Links().Board();
+    if (!board.curGroupTiles) return;
+    MatchRecorder::Instance().RecordDrop(board.curGroupTiles->index, board.curRowAccept, board.curColAccept);
+}
+
 // The accepted drop, one way: the score counts the placed tiles, the ad policy the move, the
 // board places the piece and reports what it released, and the score takes that outcome.
 void InGameState::CarryOutMove() {
     ScoreManager& score = Links().ScoreKeeper();
     score.PutOnBoardScore();
-    if (IAdPolicy* ads = links ? links->ads.Get() : nullptr) ads->CountMove();
+    // A playback's moves are no moves of the player's: they bring no ad.
+    const bool playback = MatchRecorder::IsAlive() && MatchRecorder::Instance().Mode() == MatchMode::Playback;
+    if (IAdPolicy* ads = links ? links->ads.Get() : nullptr; ads && !playback) ads->CountMove();
     PlaySound(SoundInfoType::TILE);
     const DropOutcome outcome = Links().Board().SetTilesAndScore();
     score.CalculateScore(outcome.releasedCount, 0, outcome.posTxtScore);
@@ -227,6 +255,8 @@ void InGameState::SetIsGameOver(bool value) {
 
 void InGameState::SetupNewMatch(bool inIsReset) {
     isReset = inIsReset;
+    // A detached game is no match of the player's: nothing of it is counted in the profile.
+    if (Detached()) return;
     UserDataManager& profile = UserDataManager::Instance();
     const int m = profile.DataModel().matchCount;
     profile.SetNewMatch(true);
@@ -245,6 +275,8 @@ void InGameState::WaitToRestartGame(bool inIsReset) {
     rotateAmountFree = maxRotatePerMatch;
     onRotate.Invoke(SaturatingAdd(RotateAmountTotal(), -std::max(UserDataManager::Instance().tempRotateClaimed, -INT_MAX)));
     Links().Tray().RestartGame();
+    // A given start brings its own free rotations, the same for every player.
+    if (Detached() && MatchRecorder::Instance().HasGame()) SetRotateAmountFree(MatchRecorder::Instance().GameStart().freeRotatePerMatch);
     rotateUsed = 0;
     startPlayTime = Helper::GetTimestampSecond();
     moveCount = 0;

@@ -43,8 +43,6 @@ public:
     // A match ended (its number), after its play time was added and before it was reset;
     // analytics and attribution, which stand above the session, connect to it.
     Brackle::Engine::Signal<InGameState, int> onMatchEnd;
-    Brackle::Engine::ActionList onEndDrag;
-    Brackle::Engine::ActionList onApplicationPauseEvent;
     // The interface canvas whose size gives factorScreenDif.
     Brackle::Engine::RectTransform* canvasRect = nullptr;
     // The tutorial, screens, effects and ad policy, handed in by the composition root.
@@ -71,8 +69,12 @@ public:
     void SetIsGameOver(bool value) override;
     Brackle::Engine::Vector2 FactorScreenDif() const { return factorScreenDif; }
     std::int64_t StartPauseTime() const { return startPauseTime; }
-    Brackle::Engine::ActionList& OnEndDrag() override { return onEndDrag; }
-    Brackle::Engine::ActionList& OnApplicationPauseEvent() override { return onApplicationPauseEvent; }
+    Brackle::Engine::ActionSink OnEndDrag() override { return Brackle::Engine::ActionSink(onEndDrag); }
+    Brackle::Engine::ActionSink OnApplicationPauseEvent() override {
+        return Brackle::Engine::ActionSink(onApplicationPauseEvent);
+    }
+    // Runs the work queued for the end of a drag (what ending the drag does after the move).
+    void RunEndDragWork() { onEndDrag.Run(); }
 
     // ---- Games.
     void SetupNewMatch(bool inIsReset);
@@ -91,6 +93,7 @@ public:
 private:
     void ResumeSavedGame(SaveGameModel& saved);
     void CarryOutMove();
+    void RecordDrop() const;
     // The board, tray and score of this screen; fails when none were handed in.
     const SessionLinks& Links() const;
     bool IsScriptedMatch() const { return links && links->IsScriptedMatch(); }
@@ -103,6 +106,8 @@ private:
     bool isEndDrag = false;
     bool isGameOver = false;
     int maxRotatePerMatch = RemoteValues::BuiltIn().FreeRotatePerMatch();
+    Brackle::Engine::ActionList onEndDrag;
+    Brackle::Engine::ActionList onApplicationPauseEvent;
     Brackle::Engine::ScopedConnection closeAllConnection;
     Brackle::Engine::Tween loadingAdTimeout;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/SaveGameManager.h"
+#include "data/MatchRecorder.h"
 #include "data/UserDataManager.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/Image.h"
@@ -21,6 +22,11 @@ namespace Brackle::Quillory::Main {
 using Brackle::Engine::PlayerPrefs;
 using Brackle::Engine::TweenManager;
 namespace TS = Brackle::Engine::TweenShortcuts;
+
+namespace {
+// The daily and a code's playback keep their hands off the ordinary game's best.
+bool Detached() { return MatchRecorder::IsAlive() && MatchRecorder::Instance().Detached(); }
+}  // namespace
 
 void ScoreManager::Awake() {
     if (!AwakeSingleton()) return;
@@ -43,6 +49,13 @@ void ScoreManager::Start() {
             state.matchCount = saved.matchCount;
             liftCount = saved.liftCount;
         }
+    }
+    if (Detached()) {
+        state.highScore = state.score;
+        SetHighScoreUI(state.highScore);
+        SetDiffIndex();
+        if (!difficulties.empty()) curDifficultyIndex = FirstHoldingBandFrom(difficulties, curDifficultyIndex, state.score);
+        return;
     }
     const bool stored = PlayerPrefs::HasKey(HIGH_SCORE_KEY);
     const int storedBest = PlayerPrefs::GetInt(HIGH_SCORE_KEY);
@@ -78,6 +91,7 @@ void ScoreManager::OnApplicationQuit() {
 }
 
 void ScoreManager::StoreHighScore() {
+    if (Detached()) return;
     PlayerPrefs::SetInt(HIGH_SCORE_KEY, state.highScore);
     PlayerPrefs::Save();
 }
@@ -102,6 +116,7 @@ void ScoreManager::PutOnBoardScore() {
 void ScoreManager::OnNewBest() {
     // Written as it rises, so a kill at any later moment keeps it; on the records' writer, so
     // the move does not wait for the disk (two rises in a move are one write).
+    if (Detached()) return;
     PlayerPrefs::SetInt(HIGH_SCORE_KEY, state.highScore);
     PlayerPrefs::SaveInBackground(Brackle::Engine::SerialWorker::Shared());
     if (!isShowNewBest) SetIsShowNewBest(true);
@@ -227,6 +242,17 @@ const Difficulty& ScoreManager::GetDifficulty() {
     return difficulties[static_cast<std::size_t>(curDifficultyIndex)];
 }
 
+void ScoreManager::PinBands(std::span<const Difficulty> bands, int startBand) {
+    if (bands.empty()) return;
+    difficulties.assign(bands.begin(), bands.end());
+    curDifficultyIndex = std::clamp(startBand, 0, static_cast<int>(difficulties.size()) - 1);
+}
+
+void ScoreManager::ResumeBandFrom(int startBand) {
+    if (difficulties.empty()) return;
+    curDifficultyIndex = FirstHoldingBandFrom(difficulties, std::clamp(startBand, 0, static_cast<int>(difficulties.size()) - 1), state.score);
+}
+
 void ScoreManager::LoadDifficultyData() {
     const RemoteValues& remote = RemoteValues::Current();
     const UserDataModel& profile = UserDataManager::Instance().DataModel();
@@ -262,6 +288,19 @@ void ScoreManager::SetIsShowNewBest(bool value) {
 }
 
 void ScoreManager::RestartGame() {
+    if (Detached()) {
+        liftCount = 0;
+        state.score = 0;
+        state.highScore = 0;
+        SetScoreUI(0);
+        SetHighScoreUI(0);
+        state.matchCount = 0;
+        SetStreak(0);
+        LoadDifficultyData();
+        SetDiffIndex();
+        SetIsShowNewBest(false);
+        return;
+    }
     UserDataManager::Instance().SetPrevScore(state.score);
     liftCount = 0;
     state.score = 0;

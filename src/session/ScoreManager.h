@@ -81,6 +81,10 @@ public:
     void ResetStreak() { SetStreak(0); }
     void SetStreakZero();
     const Difficulty& GetDifficulty() override;
+    std::span<const Difficulty> Bands() const override { return difficulties; }
+    int BandIndex() const override { return curDifficultyIndex; }
+    void PinBands(std::span<const Difficulty> bands, int startBand) override;
+    void ResumeBandFrom(int startBand) override;
     void LoadDifficultyData();
     void SetDiffIndex();
     void RestartGame();

@@ -14,10 +14,13 @@
 #include "core/GroupTiles.h"
 #include "core/HolderBar.h"
 #include "core/rules/BoardLayout.h"
+#include "data/MatchRecorder.h"
 #include "data/SaveGameManager.h"
 #include "data/UserDataManager.h"
 #include "game/CommandLine.h"
 #include "game/DriverReadings.h"
+#include "game/MatchModes.h"
+#include "game/ReplayPlayer.h"
 #include "game/ObjectPaths.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/EventSystem.h"
@@ -28,6 +31,8 @@
 #include "session/InGameState.h"
 #include "session/RotateBtn.h"
 #include "session/ScoreManager.h"
+#include "session/rules/DailyRules.h"
+#include "session/rules/ReplayCode.h"
 #include "session/StarBoxManager.h"
 #include "tutorial/TutorialInGame.h"
 #include "tutorial/TutorialOverlay.h"
@@ -76,7 +81,10 @@ const char* const SIM_HELP =
     "files: id 32 hex digits naming the event alone, time the client's Unix milliseconds), quit,\n"
     "setup, notifications,\n"
     "key, ads ({\"cmd\":\"ads\",\"fill\":F,\"loadDelay\":S,\"error\":TEXT}: the test ad network's\n"
-    "fill rate 0..1, load delay in seconds and no-fill error text from now on; each is optional).\n"
+    "fill rate 0..1, load delay in seconds and no-fill error text from now on; each is optional),\n"
+    "replay ({\"cmd\":\"replay\",\"code\":CODE}: plays a replay code on the game screen; a code\n"
+    "it refuses answers ok:false with the reason), daily (starts the day's deal of the wall clock's\n"
+    "UTC date; state.daily tells of it; state.replay holds the game's code from its game over on).\n"
     "Every other line gets {\"ok\":false,\"error\":...} and the simulator goes on;\n"
     "blank lines are skipped without an answer.\n";
 
@@ -369,7 +377,7 @@ json SimServer::HandleJson(const json& c) {
         const std::string cmd = it->get<std::string>();
         // A game in the background is not running: nothing plays or takes input until it returns.
         if (inBackground && (cmd == "advance" || cmd == "until" || cmd == "drop" || cmd == "drag" || cmd == "rotate" || cmd == "click" ||
-                             cmd == "back" || cmd == "key" || cmd == "setup"))
+                             cmd == "back" || cmd == "key" || cmd == "setup" || cmd == "replay" || cmd == "daily"))
             return Fail("the game is in the background: resume first");
         if (cmd == "advance") return Advance(c);
         if (cmd == "until") return Until(c);
@@ -393,6 +401,8 @@ json SimServer::HandleJson(const json& c) {
         if (cmd == "ads") return Ads(c);
         if (cmd == "notifications") return Notifications();
         if (cmd == "key") return Key(c);
+        if (cmd == "replay") return Replay(c);
+        if (cmd == "daily") return Daily();
         if (cmd == "quit") {
             backend->InjectQuit();
             Step();
@@ -456,20 +466,6 @@ json SimServer::State() const {
     return s;
 }
 
-namespace {
-
-bool PieceAnimating(const GroupTiles& piece) {
-    const auto& tweens = Brackle::Engine::TweenManager::Shared();
-    if (tweens.IsTweening(piece.parentGroup->transform()) || tweens.IsTweening(piece.contentGroup->transform()))
-        return true;
-    const auto& tiles = piece.TileArrDataCom();
-    for (int r = 0; r < tiles.Rows(); ++r)
-        for (int k = 0; k < tiles.Cols(); ++k)
-            if (const SingleTile* t = tiles.Get(r, k); t && tweens.IsTweening(t->transform())) return true;
-    return false;
-}
-
-}  // namespace
 
 template <class Handler>
 bool SimServer::WaitUntilPressReaches(Vector2 screen, const GameObject& target) {
@@ -614,8 +610,10 @@ json SimServer::Click(const json& c) {
     const Vector2 at = ScreenCentre(*target);
     app->Runtime().CollectDrawList();
     GameObject* hit = app->Runtime().Events().RaycastTop({at.x, static_cast<float>(Screen::height) - at.y});
+    // Named before the click: a click that switches the game screen takes the object with it.
+    const json hitPath = hit ? json(ObjectPath(*hit)) : json(nullptr);
     ClickAt(at);
-    json out{{"ok", true}, {"hit", hit ? json(ObjectPath(*hit)) : json(nullptr)}};
+    json out{{"ok", true}, {"hit", hitPath}};
     return out;
 }
 
@@ -724,6 +722,53 @@ json SimServer::Key(const json& c) {
     else return Fail("unknown key " + name + " (F12, Backspace or Escape)");
     Step();
     return Ok();
+}
+
+bool SimServer::WaitForGameScreen() {
+    for (int i = 0; i < 600; ++i) {
+        Step();
+        const CreateGroupZone* zone = Alive<CreateGroupZone>();
+        if (app->Runtime().Scenes().ActiveSceneIndex() != 1 || !zone || !Alive<InGameState>()) continue;
+        for (const GroupTiles* g : zone->GroupTilesInfo())
+            if (g->IsActive() && g->isAnimationEnd) return true;
+    }
+    return false;
+}
+
+json SimServer::Replay(const json& c) {
+    auto it = c.find("code");
+    if (it == c.end() || !it->is_string()) return Fail("replay needs code");
+    ReplayPlayer* player = Alive<ReplayPlayer>();
+    if (!player) return Fail("the game is not running");
+    // The same playback as the desktop's and the page's, at its fastest and without pauses.
+    const int speed = player->Speed();
+    player->SetSpeed(4);
+    player->SetPaused(false);
+    if (const std::string why = player->Play(it->get<std::string>()); !why.empty()) {
+        player->SetSpeed(speed);
+        return Fail(why);
+    }
+    for (long long frames = 0; player->Active() && frames < 3'600'000; ++frames) Step();
+    player->SetSpeed(speed);
+    if (player->Active()) return Fail("the playback did not end");
+    if (!player->Error().empty()) {
+        WaitForGameScreen();
+        return Fail(player->Error());
+    }
+    const ScoreManager* score = Alive<ScoreManager>();
+    const InGameState* game = Alive<InGameState>();
+    return json{{"ok", true},
+                {"actions", player->ActionCount()},
+                {"score", score ? score->Score() : 0},
+                {"moveCount", game ? game->moveCount : 0},
+                {"isGameOver", game && game->IsGameOver()}};
+}
+
+json SimServer::Daily() {
+    if (const std::string why = MatchModes::StartDaily(WallClock::Get().NowUnixSeconds()); !why.empty()) return Fail(why);
+    if (!WaitForGameScreen()) return Fail("the game screen did not come up for the daily");
+    json s = State();
+    return json{{"ok", true}, {"daily", s["daily"]}};
 }
 
 json SimServer::Setup(const json& c) {

@@ -90,6 +90,10 @@ private:
     nlohmann::json Key(const nlohmann::json& c);
     nlohmann::json Setup(const nlohmann::json& c);
     nlohmann::json Ads(const nlohmann::json& c);
+    nlohmann::json Replay(const nlohmann::json& c);
+    nlohmann::json Daily();
+    // Runs frames until a freshly loaded game screen has dealt its tray; false after 10 s.
+    bool WaitForGameScreen();
     void ClickAt(Brackle::Engine::Vector2 screen);
     // Runs frames until a press at `screen` reaches `target`'s handler; false after 3 s.
     template <class Handler>

@@ -72,7 +72,7 @@ struct TutorialSettings {
     // Text-box offsets from the point the box is put at, in canvas units: above a target the
     // pointer is at the box's bottom, below one at its top.
     Brackle::Engine::Vector2 offsetStep18Board{0, 560};  // above the piece it turns
-    Brackle::Engine::Vector2 offsetStep23Board{0, -230};
+    Brackle::Engine::Vector2 offsetStep23Board{0, -340};  // below the current score, which it must not hide
     Brackle::Engine::Vector2 offsetStep26Board{0, 230};
     Brackle::Engine::Vector2 offsetStep27Board{0, -230};
     Brackle::Engine::Vector2 offsetStep28Board{0, -260};

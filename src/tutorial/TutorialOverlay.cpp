@@ -146,6 +146,20 @@ void TutorialOverlay::SetPointer(TutorialPointer direction) {
     if (views.imgBotContext) views.imgBotContext->SetActive(direction == TutorialPointer::BOT);
 }
 
+// A box held inside the canvas may no longer stand over its target: the pointer slides along
+// the box's edge (as far as the box's rounded corners allow) to stay over it.
+void TutorialOverlay::AimPointer(float dx) {
+    const float half = views.rectContext ? views.rectContext->RectSize().x * 0.5f : 0;
+    for (GameObject* pointer : {views.imgTopContext, views.imgBotContext}) {
+        if (!pointer) continue;
+        RectTransform* t = pointer->transform();
+        const float reach = std::max(0.0f, half - t->RectSize().x * 0.5f - POINTER_CORNER_MARGIN);
+        Vector3 p = t->LocalPosition();
+        p.x = std::clamp(dx, -reach, reach);
+        t->SetLocalPosition(p);
+    }
+}
+
 void TutorialOverlay::HideTextNow() {
     contextTween.Kill();
     if (views.contextCanvasGroup) views.contextCanvasGroup->alpha = 0;
@@ -179,9 +193,11 @@ void TutorialOverlay::SetupContent(bool isOn, Vector3 worldPos, Vector2 offset, 
     if (!bordersReady) ComputeBorders();
     box->SetPosition(worldPos);
     Vector3 local = box->LocalPosition();
+    const float targetX = local.x;
     local.x = std::clamp(local.x + offset.x, -borderPosContext.x, borderPosContext.x);
     local.y = std::clamp(local.y + offset.y, -borderPosContext.y, borderPosContext.y);
     box->SetLocalPosition(local);
+    AimPointer(targetX - local.x);
     if (isAnim) {
         box->localScale = {0, 0, 0};
         contextTween = TS::DOScale(TweenManager::Shared(), *box, 1.0f, settings.contextScaleDur)

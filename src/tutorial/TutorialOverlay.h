@@ -134,6 +134,9 @@ private:
     void ComputeBorders();
     void SetAlphaNow(float alpha);
     void SetPointer(TutorialPointer direction);
+    void AimPointer(float dx);
+    // How far the pointer keeps from the ends of the box's edge.
+    static constexpr float POINTER_CORNER_MARGIN = 30;
     void HideTextNow();
     void ClickBtn();
     static void Lower(OrderTransform& entry);

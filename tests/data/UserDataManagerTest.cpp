@@ -84,8 +84,8 @@ TEST(UserDataManager, OperationsChangeRaiseAndSave) {
         c.expect(expected);
         int rotateEvents = 0;
         std::vector<int> coinEvents;
-        m.OnChangeRotateImmediate.Subscribe([&] { ++rotateEvents; });
-        m.OnChangeCoin.Subscribe([&](int coin) { coinEvents.push_back(coin); });
+        const auto rotateConnection = m.OnChangeRotateImmediate.Connect([&] { ++rotateEvents; });
+        const auto coinConnection = m.OnChangeCoin.Connect([&](int coin) { coinEvents.push_back(coin); });
         const int renamesBefore = ops.Renames();
 
         c.op(m);

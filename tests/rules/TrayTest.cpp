@@ -157,18 +157,19 @@ TEST(GameOver, PiecesThatFitOnlyAfterTurningDoNotSaveTheGame) {
 namespace Brackle::Quillory::Main {
 namespace {
 
-// A deal from a match's own source and one from the process-wide source, started from the same
-// seed, draw the same numbers: the tray a seed gives does not depend on which one deals it.
-TEST(DealRandomTest, DrawsAsTheProcessWideSourceDoesFromTheSameSeed) {
-    DealRandom own(17);
-    Brackle::Engine::Random::Seed(17);
-    ASSERT_EQ(Brackle::Engine::Random::GivenSeed(), std::optional<std::uint64_t>(17));
-    for (int i = 0; i < 500; ++i) {
-        const int hi = i % 13;
-        ASSERT_EQ(DrawRange(own, 0, hi), Brackle::Engine::Random::Range(0, hi)) << "draw " << i;
-    }
-    Brackle::Engine::Random::Reseed();
-    EXPECT_FALSE(Brackle::Engine::Random::GivenSeed().has_value());
+// The deal source is the same on every platform: its first values and the mapping onto a range
+// are fixed here, and a source carried on from its state deals as the one it came from.
+TEST(DealRandomTest, FixedNumbersEvenRangesAndAStateThatCarriesOn) {
+    DealRandom zero(0);
+    EXPECT_EQ(zero(), 0xE220A8397B1DCDAFULL);
+    DealRandom r(7);
+    int counts[3] = {};
+    for (int i = 0; i < 3000; ++i) ++counts[DrawRange(r, 4, 7) - 4];
+    for (const int c : counts) EXPECT_NEAR(c, 1000, 120);
+    EXPECT_EQ(DrawRange(r, 5, 5), 5);
+    DealRandom carried;
+    carried.SetState(r.State());
+    for (int i = 0; i < 50; ++i) ASSERT_EQ(DrawRange(carried, 0, 13), DrawRange(r, 0, 13)) << "draw " << i;
 }
 
 }  // namespace

@@ -173,8 +173,7 @@ TEST_F(Controller, RotateButtonsShowTheTotalWithBadgeAndColours) {
     const Case cases[] = {{0, 50, false, 32},  {1, 50, true, 32},    {99, 50, true, 32},
                           {100, 70, true, 24}, {999, 70, true, 24}, {1000, 70, true, 19}};
     for (const Case& c : cases) {
-        profile->DataModel().rotateItem = c.items;
-        profile->OnChangeRotateImmediate.Invoke();
+        profile->RotateChangeAmount(c.items - profile->DataModel().rotateItem, false);
         RotateBtn& b = RotateButtonOf(0);
         EXPECT_EQ(b.ShownAmount(), c.items);
         EXPECT_FLOAT_EQ(b.rectSize->RectSize().x, c.badgeWidth) << c.items;

@@ -44,11 +44,16 @@ TEST(SimGame, DropsAlonePlayAGameToGameOverAndClosingItStartsTheNext) {
     // The new-best popup sits on top of the game over; both go, and the next game starts.
     sim.Ok({{"cmd", "advance"}, {"seconds", 1}});
     for (int i = 0; i < 4 && !sim.State().at("popups").empty(); ++i) {
-        const json objects = sim.Ok({{"cmd", "objects"}}).at("objects");
+        // A popup's buttons are listed once its reveal lets them take clicks.
+        json objects;
         std::string button;
-        for (const json& path : objects) {
-            const std::string p = path.get<std::string>();
-            if (p.ends_with("BtnContinue") || p.ends_with("BtnClaim")) button = p;
+        for (int wait = 0; wait < 40 && button.empty(); ++wait) {
+            if (wait > 0) sim.Ok({{"cmd", "advance"}, {"seconds", 0.1}});
+            objects = sim.Ok({{"cmd", "objects"}}).at("objects");
+            for (const json& path : objects) {
+                const std::string p = path.get<std::string>();
+                if (p.ends_with("BtnContinue") || p.ends_with("BtnClaim")) button = p;
+            }
         }
         ASSERT_FALSE(button.empty()) << objects.dump();
         sim.Ok({{"cmd", "click"}, {"object", button}});

@@ -1,11 +1,14 @@
 // The tutorial through the simulator: where each stored checkpoint resumes, a new player's whole
 // tutorial played with quits inside the phases, and the obstacle lesson of a match whose first
 // set already holds the obstacle.
+#include <array>
 #include <fstream>
 #include <optional>
 
 #include "TutorialPlayer.h"
 #include "platform/engine/Settings.h"
+#include "platform/engine/Text.h"
+#include "session/ScoreManager.h"
 #include "tutorial/TutorialInGame.h"
 #include "tutorial/TutorialOverlay.h"
 
@@ -112,6 +115,66 @@ TEST(SimTutorial, ARelaunchOnASavedGameAtTheForcedBestIsNoNewBest) {
         EXPECT_EQ(s.at("tutorial").at("step"), newBest ? 16 : 15);
         EXPECT_EQ(s.at("score"), score);
     }
+}
+
+// A button is listed among the objects only once it takes clicks: the first click on a listed
+// button answers, for the guide popup's button as for the first-best popup's.
+TEST(SimTutorial, AListedButtonAnswersTheFirstClick) {
+    const auto firstListed = [](TutorialRun& run, const std::string& popup, const std::string& button) {
+        for (int i = 0; i < 60; ++i) {
+            const json objects = run.sim->Ok({{"cmd", "objects"}}).at("objects");
+            for (const json& p : objects) {
+                const std::string path = p.get<std::string>();
+                if (path.find(popup + "/") != std::string::npos && path.ends_with("/" + button)) return path;
+            }
+            run.Advance(0.1);
+        }
+        return std::string();
+    };
+    {
+        TutorialRun run(ScratchDir("_guide"));
+        run.sim->Ok({{"cmd", "until"}, {"popup", "GUIDE_MENU"}, {"timeout", 5}});
+        const std::string close = firstListed(run, "GuidePopup", "BtnClose");
+        ASSERT_FALSE(close.empty());
+        run.sim->Ok({{"cmd", "click"}, {"object", close}});
+        run.Advance(1);
+        EXPECT_FALSE(HasPopup(run.sim->State(), "GUIDE_MENU")) << "a listed button that did not answer";
+    }
+    {
+        const std::string dir = ScratchDir("_best");
+        std::ofstream(dir + "/" + Brackle::Engine::PlayerPrefs::FILE_NAME) << R"({"HighScore": 50})";
+        TutorialRun run(dir, 14);
+        run.sim->Ok({{"cmd", "setup"}, {"score", 51}});
+        run.Relaunch();
+        run.sim->Ok({{"cmd", "until"}, {"popup", "NEW_BEST"}, {"timeout", 5}});
+        const std::string tut = firstListed(run, "NewbestPU", "BtnTut");
+        ASSERT_FALSE(tut.empty());
+        run.sim->Ok({{"cmd", "click"}, {"object", tut}});
+        run.Advance(1);
+        EXPECT_GE(run.Step(), 17) << "a listed button that did not answer";
+    }
+}
+
+// The high-score lesson's text points at the best without hiding the current score below it.
+TEST(SimTutorial, TheHighScoreTextLeavesTheCurrentScoreInSight) {
+    TutorialRun run(ScratchDir(), 17);
+    run.Advance(5);
+    for (int turn = 0; turn < 3; ++turn) run.sim->Ok({{"cmd", "rotate"}, {"slot", 1}});
+    run.WaitStep(22, 2);
+    run.Advance(1);
+    ASSERT_TRUE(run.Drop(1, 2, 3));
+    run.Advance(2.5);
+    ASSERT_EQ(run.Tut().at("text"), "Try to beat your own highest score");
+    using namespace Brackle::Engine;
+    const auto rect = [](const GameObject& g) {
+        Vector3 c[4];
+        g.transform()->GetWorldCorners(c);
+        return std::array<float, 4>{c[0].x, c[0].y, c[2].x, c[2].y};
+    };
+    const auto box = rect(*Brackle::Quillory::Main::TutorialInGame::Instance().Overlay()->views.rectContext->gameObject());
+    const auto score = rect(*Brackle::Quillory::Main::ScoreManager::Instance().txtScore->gameObject());
+    const bool overlap = box[0] < score[2] && score[0] < box[2] && box[1] < score[3] && score[1] < box[3];
+    EXPECT_FALSE(overlap) << "box y " << box[1] << ".." << box[3] << ", score y " << score[1] << ".." << score[3];
 }
 
 TEST(SimTutorial, AFirstSetHoldingTheObstacleStartsTheObstacleLessonAtOnce) {

@@ -93,6 +93,23 @@ TEST_F(TutorialOverlayTest, TextBoxKeepsInsideTheCanvasOnEachAxisAlone) {
     EXPECT_TRUE(overlay->IsTextShowing());
 }
 
+// A box held inside the canvas still points at its target: the pointer slides along its edge.
+TEST_F(TutorialOverlayTest, TheClampedBoxsPointerStaysOverItsTarget) {
+    BuildOverlay();
+    struct Case {
+        float targetX;
+        float pointerWorldX;  // where the pointer stands
+    };
+    // The box reaches 540 +- 140 +- 350; the pointer keeps 30 from its ends.
+    for (const Case c : {Case{540, 540}, Case{150, 150}, Case{20, 120}, Case{930, 930}, Case{1075, 960}}) {
+        for (const TutorialPointer p : {TutorialPointer::TOP, TutorialPointer::BOT}) {
+            overlay->SetupContent(true, {c.targetX, 1500, 0}, {0, -260}, false, "Put the group here", p);
+            E::GameObject* pointer = p == TutorialPointer::TOP ? overlay->views.imgTopContext : overlay->views.imgBotContext;
+            EXPECT_NEAR(pointer->transform()->Position().x, c.pointerWorldX, 0.5f) << c.targetX;
+        }
+    }
+}
+
 TEST_F(TutorialOverlayTest, TextBoxHidesAtOnceOrShrinksThenDisappears) {
     BuildOverlay();
     const E::Vector3 centre{540, 960, 0};

@@ -38,6 +38,29 @@ function serve(site) {
   return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
 }
 
+// The site as a plain static server serves it (scripts/serve-web.sh): Python's, on a free
+// loopback port, with no Cache-Control, so the browser's HTTP cache keeps files by its own
+// rules. Resolves to {url, close}.
+function servePlain(dir) {
+  const { spawn } = require("child_process");
+  const child = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", dir],
+                      {stdio: ["ignore", "pipe", "ignore"]});
+  return new Promise((resolve, reject) => {
+    let out = "";
+    const timer = setTimeout(() => reject(new Error("the static server did not start")), 10000);
+    child.on("error", reject);
+    child.stdout.on("data", (chunk) => {
+      out += chunk;
+      const m = /port (\d+)/.exec(out);
+      if (!m) return;
+      clearTimeout(timer);
+      child.stdout.removeAllListeners("data");
+      child.stdout.resume();
+      resolve({url: `http://127.0.0.1:${m[1]}/`, close: () => child.kill()});
+    });
+  });
+}
+
 const state = (page) => page.evaluate(() => window.quillory.state());
 
 async function waitFor(page, what, predicate, timeoutMs = 15000) {
@@ -140,4 +163,4 @@ function launch() {
   });
 }
 
-module.exports = { launch, serve, state, waitFor, open, placement, drop, play, click, fingerHand };
+module.exports = { launch, serve, servePlain, state, waitFor, open, placement, drop, play, click, fingerHand };

@@ -1,15 +1,22 @@
 // The web build in headless Chromium (WebGL on SwiftShader), served from 127.0.0.1: a still
 // screen left as drawn, play moves with pointer events, resume exactly after a reload, reload
-// offline from the service worker, the back key, and screenshots on a phone-sized viewport.
+// offline from the service worker, the back key, screenshots on a phone-sized viewport, and
+// replay codes from the simulator that end on the same board and score in the browser.
+// On a phone at 3x served by a plain static server: every picture asked for is drawn, every
+// text still drawn after 200 moves, a kill at any step of a joint record write keeps the old or
+// the new game, and a new deploy reaches a returning player within two reloads.
 //
-//   node tests/web/web.test.js [--site DIR] [--shots DIR]
+//   node tests/web/web.test.js [--site DIR] [--shots DIR] [--phone-only]
 // The site defaults to build/web/site (scripts/build-web.sh), the screenshots to
 // build/web/screenshots. CHROMIUM names the browser (default /usr/bin/chromium).
 "use strict";
 const assert = require("assert");
 const fs = require("fs");
 const path = require("path");
-const { launch, serve, state, waitFor, open, placement, play, click, fingerHand } = require("./driver");
+const { execFileSync } = require("child_process");
+const os = require("os");
+const { launch, serve, servePlain, state, waitFor, open, placement, play, click, fingerHand } = require("./driver");
+const { simulatorBinary, playGame } = require("./simgames");
 
 const root = path.resolve(__dirname, "../..");
 const arg = (name, fallback) => {
@@ -19,6 +26,242 @@ const arg = (name, fallback) => {
 const site = arg("--site", path.join(root, "build/web/site"));
 const shots = arg("--shots", path.join(root, "build/web/screenshots"));
 const sameGame = (a) => ({board: a.board, tray: a.tray, score: a.score, highScore: a.highScore, moveCount: a.moveCount});
+
+// Every texture the page handed out blank while its picture decoded got its picture after all
+// (or was let go by the game first).
+async function expectNoBlankPicture(page) {
+  await page.evaluate(() => window.quillory.picturesFilled());
+  const blank = (await page.evaluate(() => window.quillory.rasterTrace())).filter((t) => t.last === "placeholder");
+  assert.deepStrictEqual(blank.map((t) => t.path), [], "pictures left blank");
+}
+
+// A phone: touch, 3 device pixels per CSS pixel, and the browser's own haptics and window.open
+// watched. The site comes from a plain static server (no Cache-Control).
+const PHONE = {viewport: {width: 390, height: 844}, deviceScaleFactor: 3, hasTouch: true, isMobile: true};
+async function phoneContext(browser) {
+  const context = await browser.newContext(PHONE);
+  await context.addInitScript(() => {
+    window.quilloryWatched = {vibrations: [], opened: []};
+    navigator.vibrate = (pattern) => (window.quilloryWatched.vibrations.push(pattern), true);
+    window.open = (...args) => (window.quilloryWatched.opened.push(args), null);
+  });
+  return context;
+}
+// Console errors the page's storage reports.
+function watchStorage(page, into) {
+  page.on("console", (m) => {
+    if (m.type() === "error" && /IndexedDB|ErrnoError/.test(m.text())) into.push(m.text());
+  });
+}
+
+// Plays on, through ads, the end of a game and what pops up, until `moves` more moves are made.
+async function playMoves(page, moves, onGameOver) {
+  let s = await state(page);
+  const goal = s.moveCount + moves;
+  let total = 0, last = s.moveCount;
+  for (let round = 0; total < moves && round < moves * 4; ++round) {
+    if (s.ads && s.ads.adShowing) {
+      const objects = await page.evaluate(() => window.quillory.objects());
+      if (objects.some((o) => /AdOverlay\/BtnClose/.test(o.path))) await click(page, /AdOverlay\/BtnClose/);
+      await page.waitForTimeout(250);
+    } else if (s.popups.includes("GAME_OVER")) {
+      await page.waitForTimeout(1200);  // it has opened
+      await onGameOver();
+      await click(page, /GameOverPopup\/Content\/BtnContinue/);
+      await page.waitForTimeout(800);
+    } else if (s.popups.length > 0) {
+      // A popup that goes by itself (out of space, a reward): given time, then closed with the back key.
+      await page.waitForTimeout(1500);
+      if ((await state(page)).popups.length > 0) await page.keyboard.press("Escape");
+      await page.waitForTimeout(500);
+    } else {
+      const target = placement(s);
+      if (target) s = await play(page, target);
+      else await page.waitForTimeout(500);
+    }
+    s = await state(page);
+    if (s.moveCount < last) last = s.moveCount;  // a new game
+    total += s.moveCount - last;
+    last = s.moveCount;
+  }
+  assert.ok(total >= moves, `${total} of ${moves} moves played (goal ${goal})`);
+  return s;
+}
+
+async function phoneAt3x(browser, step) {
+  const site = path.join(root, "build/web/site");
+  const plain = await servePlain(site);
+  const url = plain.url + "index.html?tutorial-step=31";
+  const storageErrors = [];
+  try {
+    const context = await phoneContext(browser);
+    const page = await context.newPage();
+    watchStorage(page, storageErrors);
+
+    await step("at 3x every picture asked for is drawn, and the settings' links open in a new tab", async () => {
+      await open(page, url);
+      // The sounds are decoded before the first touch, so the first tap is heard.
+      await page.waitForFunction(() => Module.quilloryAudio.buffers.length > 0 &&
+                                       Module.quilloryAudio.buffers.every((b) => b.buffer), null, {timeout: 10000});
+      await page.waitForTimeout(1500);
+      await expectNoBlankPicture(page);
+      await click(page, /pause/i);
+      await waitFor(page, "the menu", (s) => s.popups.length === 1, 5000);
+      await page.waitForTimeout(800);
+      await click(page, /BtnSettings/);
+      await waitFor(page, "the settings", (s) => s.popups.includes("PAUSE_MENU"), 5000);
+      await page.waitForTimeout(1200);
+      await expectNoBlankPicture(page);
+      await page.screenshot({path: path.join(shots, "web-settings-3x.png")});
+      await click(page, /AndroidBottomButtons\/BtnPolicy/);
+      await page.waitForFunction(() => window.quilloryWatched.opened.length > 0, null, {timeout: 5000});
+      const opened = await page.evaluate(() => window.quilloryWatched.opened);
+      assert.strictEqual(opened.length, 1, JSON.stringify(opened));
+      assert.match(opened[0][0], /^https:\/\//);
+      assert.deepStrictEqual(opened[0].slice(1), ["_blank", "noopener"]);
+      for (let i = 0; i < 2 && (await state(page)).popups.length > 0; ++i) {
+        await page.keyboard.press("Escape");
+        await page.waitForTimeout(800);
+      }
+      await waitFor(page, "the popups to close", (s) => s.popups.length === 0, 5000);
+    });
+
+    await step("after 200 moves at 3x every text still draws, and a match is felt", async () => {
+      let gameOverShot = false;
+      await playMoves(page, 200, async () => {
+        await expectNoBlankPicture(page);
+        if (!gameOverShot) await page.screenshot({path: path.join(shots, "web-game-over-3x.png")});
+        gameOverShot = true;
+      });
+      await page.waitForTimeout(1500);
+      // Each draw of a handle the renderer no longer knew would have drawn nothing.
+      const stats = await page.evaluate(() => window.quillory.frameStats());
+      assert.strictEqual(stats.missed, 0, "draws that drew nothing");
+      await expectNoBlankPicture(page);
+      await page.screenshot({path: path.join(shots, "web-200-moves-3x.png")});
+      const felt = await page.evaluate(() => window.quilloryWatched.vibrations);
+      assert.ok(felt.some((p) => JSON.stringify(p) === "[20]"), "a match's light haptic: " + JSON.stringify(felt.slice(0, 5)));
+    });
+    await context.close();
+
+    await step("a kill at any step of a joint record write keeps the old game or the new one", async () => {
+      await killAtEveryStep(browser, url, storageErrors);
+    });
+
+    await step("a new deploy reaches a returning player within two reloads, who is told once", async () => {
+      await newDeploy(browser, site);
+    });
+
+    await step("no storage errors on the console", async () => assert.deepStrictEqual(storageErrors, []));
+  } finally {
+    plain.close();
+  }
+}
+
+// A move's saving is a joint write of the profile and the game (a roll-forward journal, then
+// each record, then the journal goes), and the page copies the data directory to IndexedDB
+// after the writes complete. The page is killed after each copy of a move in turn (later copies
+// are never made, and the page dies without hiding: what IndexedDB holds is all there is), and
+// the game loaded again must be the one before the move or the one after it, never a mix. The
+// page loaded again plays the next move.
+async function killAtEveryStep(browser, url, storageErrors) {
+  // The saved game; the best score is the profile's, which may also be saved on its own as it
+  // changes (before the move's joint write), so it is checked apart.
+  const game = (s) => JSON.stringify({board: s.board, score: s.score, moveCount: s.moveCount,
+                                      tray: s.tray.map((t) => t.cells)});
+  const best = (s) => s.highScore;
+  const context = await phoneContext(browser);
+  const fresh = async () => {
+    const p = await context.newPage();
+    watchStorage(p, storageErrors);
+    return p;
+  };
+  let page = await fresh();
+  let s = await open(page, url);
+  await page.waitForTimeout(1500);
+  s = await play(page, placement(s));  // a new player's first deal is stored with the first move
+  await page.waitForTimeout(1500);
+  let killed = 0;
+  for (let keep = 0; keep < 20; ++keep) {
+    await page.evaluate(() => window.quillory.synced());
+    const before = game(s), bestBefore = best(s);
+    await page.evaluate((keep) => {
+      const real = Module.quilloryPersist;
+      const seen = window.quilloryKill = {asked: 0};
+      Module.quilloryPersist = () => {
+        if (seen.asked++ < keep) real();
+      };
+    }, keep);
+    s = await play(page, placement(s));
+    await page.waitForTimeout(1500);  // the move's saving is done
+    const now = await state(page);
+    const after = game(now), bestAfter = best(now);
+    const asked = await page.evaluate(() => window.quilloryKill.asked);
+    await page.evaluate(() => window.quillory.synced());
+    const cdp = await context.newCDPSession(page);
+    const crashed = page.waitForEvent("crash", {timeout: 10000});
+    cdp.send("Page.crash").catch(() => {});  // answers nothing: the page is gone
+    await crashed;
+    await page.close().catch(() => {});
+    page = await fresh();
+    s = await open(page, url);
+    const loaded = game(s);
+    assert.ok(best(s) === bestBefore || best(s) === bestAfter, `best score ${best(s)}, not ${bestBefore} nor ${bestAfter}`);
+    assert.ok(asked >= 1, "a move's saving asks for a copy");
+    if (keep >= asked) {
+      assert.strictEqual(loaded, after, "with every copy made the move is kept");
+      break;
+    }
+    assert.ok(loaded === before || loaded === after,
+              `killed after ${keep} of ${asked} copies: a game that was never played\n${before}\n${after}\n${loaded}`);
+    if (keep === 0) assert.strictEqual(loaded, before, "with no copy of the move, the game before it");
+    ++killed;
+  }
+  assert.ok(killed >= 1, `${killed} kills inside a move's saving`);
+  await context.close();
+}
+
+// Deploys a copy of the site as v1 on a plain static server, its files dated a day back (so
+// the browser's HTTP cache holds them as fresh), lets a player visit, then deploys v2 over it.
+async function newDeploy(browser, site) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "quillory-deploy-"));
+  const server = await servePlain(dir);
+  try {
+    fs.cpSync(site, dir, {recursive: true});
+    const dayAgo = new Date(Date.now() - 24 * 3600 * 1000);
+    for (const f of fs.readdirSync(dir)) fs.utimesSync(path.join(dir, f), dayAgo, dayAgo);
+    const context = await browser.newContext(PHONE);
+    const page = await context.newPage();
+    const url = server.url + "index.html?tutorial-step=31";
+    const build = () => page.evaluate(() => window.quilloryBuild || "v1");
+    const note = () => page.evaluate(() => !document.getElementById("update").hidden);
+    await open(page, url);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, {timeout: 20000});
+    await open(page, url);  // a returning player, from the offline copy
+    assert.strictEqual(await build(), "v1");
+    assert.strictEqual(await note(), false, "no note without a new version");
+
+    // v2: the page's script says so, and the worker is stamped anew as the build does.
+    fs.appendFileSync(path.join(dir, "app.js"), '\nwindow.quilloryBuild = "v2";\n');
+    execFileSync(path.join(root, "scripts/stamp-web-worker.sh"), [dir], {stdio: "ignore"});
+
+    let reloads = 0;
+    while ((await build()) !== "v2" && reloads < 2) {
+      await open(page, url);
+      ++reloads;
+      if ((await build()) === "v2") break;
+      // The running v1 learns of v2 once its worker is in, and says so.
+      await page.waitForFunction(() => !document.getElementById("update").hidden, null, {timeout: 30000});
+      await page.screenshot({path: path.join(shots, "web-update-ready.png")});
+    }
+    assert.strictEqual(await build(), "v2", `after ${reloads} reloads`);
+    assert.strictEqual(await note(), false, "v2 itself has no note");
+    await context.close();
+  } finally {
+    server.close();
+    fs.rmSync(dir, {recursive: true, force: true});
+  }
+}
 
 async function main() {
   fs.mkdirSync(shots, {recursive: true});
@@ -36,6 +279,7 @@ async function main() {
     }
   };
   try {
+    if (process.argv.includes("--phone-only")) return report(await phoneAt3x(browser, step));
     const context = await browser.newContext({viewport: {width: 390, height: 844}, deviceScaleFactor: 2});
     const page = await context.newPage();
     const errors = [];
@@ -153,6 +397,29 @@ async function main() {
     await step("no script errors on the page", async () => assert.deepStrictEqual(errors, []));
     await context.close();
 
+    // The same code makes the same game everywhere: a seeded game and the day's daily, played by
+    // a bot in the simulator, played back in a fresh browser profile from ?replay= alone.
+    for (const daily of [false, true]) {
+      await step(`a ${daily ? "daily's" : "seeded game's"} code from the simulator ends on the same board and score in the browser`, async () => {
+        const binary = simulatorBinary(root);
+        assert.ok(binary, "the simulator binary (build/release or build/debug, or QUILLORY_SIM) is needed");
+        const game = await playGame(binary, root, daily ? 4242 : 77, daily);
+        assert.ok(game.isGameOver && typeof game.code === "string", JSON.stringify(game).slice(0, 300));
+        const viewer = await browser.newContext({viewport: {width: 390, height: 844}});
+        const p = await viewer.newPage();
+        await open(p, `${url}&replay=${game.code}`);
+        await waitFor(p, "the playback to begin", (t) => t.playback.active || t.playback.finished, 20000);
+        const s = await waitFor(p, "the playback to end", (t) => !t.playback.active, 240000);
+        assert.strictEqual(s.playback.error, null);
+        await p.waitForTimeout(1500);
+        const shown = await state(p);
+        await p.screenshot({path: path.join(shots, daily ? "web-replay-daily.png" : "web-replay.png")});
+        assert.deepStrictEqual({board: shown.board, score: shown.score, moveCount: shown.moveCount},
+                               {board: game.board, score: game.score, moveCount: game.moveCount});
+        await viewer.close();
+      });
+    }
+
     await step("a desktop window shows the game letterboxed at 9:16", async () => {
       const desk = await browser.newContext({viewport: {width: 1280, height: 800}});
       const p = await desk.newPage();
@@ -190,15 +457,21 @@ async function main() {
         await phone.close();
       });
     }
+
+    await phoneAt3x(browser, step);
   } finally {
     await browser.close();
     server.close();
   }
-  if (failures.length) {
-    console.log(`${failures.length} failed: ${failures.join("; ")}`);
-    process.exit(1);
+  report();
+  function report() {
+    if (failures.length) {
+      console.log(`${failures.length} failed: ${failures.join("; ")}`);
+      process.exitCode = 1;
+      return;
+    }
+    console.log("all passed; screenshots in " + shots);
   }
-  console.log("all passed; screenshots in " + shots);
 }
 
 main().catch((e) => {

@@ -11,6 +11,7 @@ struct Difficulty {
     int duplicateItem = 2;
     int obstacleHealth = 0;
     int setDefaultFromMatch = 0;        // starting band from this many games on; 0 = never
+    friend bool operator==(const Difficulty&, const Difficulty&) = default;
 };
 
 }  // namespace Brackle::Quillory::Main

@@ -18,7 +18,7 @@ void FillKinds(std::vector<int>& listValue, int typeNumber, int duplicateItem) {
 bool BuildPieceValues(const BoolGrid& shape, int typeNumber, int duplicateItem, int obstacleHealth,
                       IntGrid& out, std::vector<int>& listValue) {
     return BuildPieceValues(shape, typeNumber, duplicateItem, obstacleHealth, out, listValue,
-                            Brackle::Engine::Random::Generator());
+                            SharedDealRandom());
 }
 
 bool BuildPieceValues(const BoolGrid& shape, int typeNumber, int duplicateItem, int obstacleHealth,

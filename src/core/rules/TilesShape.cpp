@@ -42,7 +42,7 @@ TilesShape MakeTilesShape(const std::vector<std::vector<int>>& rowsOfFlags) {
     return shape;
 }
 
-const TilesShape& TileShapArr::GetRandom() const { return GetRandom(Brackle::Engine::Random::Generator()); }
+const TilesShape& TileShapArr::GetRandom() const { return GetRandom(SharedDealRandom()); }
 
 const TilesShape& TileShapArr::GetRandom(DealRandom& random) const {
     if (tilesShapes.empty()) throw std::out_of_range("TileShapArr: no shapes");

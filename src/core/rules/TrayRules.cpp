@@ -18,8 +18,13 @@ TilesTotalRange ClampTilesTotal(int minTilesTotal, int maxTilesTotal, int slotCo
     return {std::clamp(minTilesTotal, lo, hi), std::clamp(maxTilesTotal, lo, hi)};
 }
 
+DealRandom& SharedDealRandom() {
+    static DealRandom shared(Brackle::Engine::Random::Generator()());
+    return shared;
+}
+
 int DrawTilesTotal(int minTilesTotal, int maxTilesTotal, int slotCount) {
-    return DrawTilesTotal(minTilesTotal, maxTilesTotal, slotCount, Brackle::Engine::Random::Generator());
+    return DrawTilesTotal(minTilesTotal, maxTilesTotal, slotCount, SharedDealRandom());
 }
 
 int DrawTilesTotal(int minTilesTotal, int maxTilesTotal, int slotCount, DealRandom& random) {
@@ -57,7 +62,7 @@ int PickSize(SizeRange range, std::span<const int> weights, int d) {
 }
 
 void SplitTileBudget(int total, std::span<const int> shapeRate, std::span<int> sizeIndexOut) {
-    SplitTileBudget(total, shapeRate, sizeIndexOut, Brackle::Engine::Random::Generator());
+    SplitTileBudget(total, shapeRate, sizeIndexOut, SharedDealRandom());
 }
 
 void SplitTileBudget(int total, std::span<const int> shapeRate, std::span<int> sizeIndexOut, DealRandom& random) {

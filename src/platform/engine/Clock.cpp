@@ -50,6 +50,7 @@ float Value() {
     return v >= 1.0f ? 0.0f : v;
 }
 std::mt19937_64& Generator() { return Gen(); }
+
 }  // namespace Random
 
 }  // namespace Brackle::Engine

@@ -51,6 +51,7 @@ int Range(int minInclusive, int maxExclusive);
 // Closed [0, 1).
 float Value();
 std::mt19937_64& Generator();
+
 }  // namespace Random
 
 }  // namespace Brackle::Engine

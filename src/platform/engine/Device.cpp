@@ -26,11 +26,21 @@ void Application::OpenURL(const std::string& url) {
     if (urlHandler) urlHandler(url);
 }
 
+void Application::ShareText(const std::string& text) {
+    // Bounded: a long run that shares often keeps the latest few.
+    if (sharedTexts.size() >= 64) sharedTexts.erase(sharedTexts.begin());
+    sharedTexts.push_back(text);
+    Logger::Get().Log(LogType::Log, "Application", "ShareText " + text);
+    if (shareHandler) shareHandler(text);
+}
+
 void Application::Quit() { quitRequested = true; }
 
 void Application::Reset() {
     openedUrls.clear();
     urlHandler = nullptr;
+    sharedTexts.clear();
+    shareHandler = nullptr;
     quitRequested = false;
     isFocused = true;
     isPaused = false;

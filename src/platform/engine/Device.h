@@ -36,6 +36,11 @@ public:
     static void OpenURL(const std::string& url);
     static inline std::vector<std::string> openedUrls;
     static inline std::function<void(const std::string&)> urlHandler;
+    // Hands a text to the platform's sharing (the clipboard on the desktop, the share sheet in a
+    // browser that has one); logged and recorded; the handler is set by the backend.
+    static void ShareText(const std::string& text);
+    static inline std::vector<std::string> sharedTexts;
+    static inline std::function<void(const std::string&)> shareHandler;
     // Asks the main loop to stop after this frame (OnApplicationQuit runs first).
     static void Quit();
     static inline bool quitRequested = false;

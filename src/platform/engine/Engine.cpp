@@ -836,6 +836,10 @@ void Runtime::Tick() {
     // 2. Backend events.
     inputEvents.clear();
     backend.PollEvents(inputEvents);
+    if (!queuedInput.empty()) {
+        inputEvents.insert(inputEvents.end(), std::make_move_iterator(queuedInput.begin()), std::make_move_iterator(queuedInput.end()));
+        queuedInput.clear();
+    }
     for (std::size_t i = 0; i < inputEvents.size(); ++i) HandleEvent(inputEvents[i]);
     // Input after a still stretch is when a stale picture would be noticed: draw it whole
     // whatever the comparison says. Once, not at every motion of a drag that follows.

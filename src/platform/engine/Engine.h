@@ -74,6 +74,10 @@ public:
     bool QuitRequested() const;
     bool InFrame() const { return inFrame; }
 
+    // Input that a driver inside the game makes (a replay's playback): handled in the next frame
+    // right after the backend's own events, exactly as if the backend had delivered it.
+    void QueueInput(InputEvent e) { queuedInput.push_back(std::move(e)); }
+
     SceneManager& Scenes() { return *scenes; }
     EventSystem& Events() { return events; }
     IBackend& Backend() { return backend; }
@@ -182,6 +186,7 @@ private:
     std::vector<ObjectRef<Object>> destroyQueue;
     std::vector<ObjectRef<Component>> activeChangeBuffer;  // OnActiveChanged's, reused
     std::vector<InputEvent> inputEvents;
+    std::vector<InputEvent> queuedInput;
     std::vector<DrawItem> drawList;
     std::vector<DrawItem> sortBuffer;  // SortDrawList's, reused
     // What the last collect walked, to tell whether its list still holds: every object's

@@ -184,4 +184,19 @@ private:
     std::vector<Entry> actions;
 };
 
+// The adding side of an action list: what the list's owner hands out, so only the owner runs or
+// clears it.
+class ActionSink {
+public:
+    explicit ActionSink(ActionList& list) : list(&list) {}
+    void Add(std::function<void()> action) { list->Add(std::move(action)); }
+    template <auto Method, class T>
+    void AddFor(T* target) {
+        list->template AddFor<Method>(target);
+    }
+
+private:
+    ActionList* list;
+};
+
 }  // namespace Brackle::Engine

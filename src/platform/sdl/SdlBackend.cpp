@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/engine/FileOps.h"
+#include "platform/engine/Device.h"
 #include "platform/engine/Log.h"
 
 namespace Brackle::Engine {
@@ -91,9 +92,13 @@ SdlBackend::SdlBackend(Options opts)
         Debug::LogError("SdlBackend: cannot create the data directory " + dataDirectory);
     }
     lastCounter = SDL_GetPerformanceCounter();
+    Application::shareHandler = [](const std::string& text) {
+        if (SDL_SetClipboardText(text.c_str()) != 0) Debug::LogWarning(std::string("SdlBackend: cannot copy to the clipboard: ") + SDL_GetError());
+    };
 }
 
 SdlBackend::~SdlBackend() {
+    Application::shareHandler = nullptr;
     audio.reset();
     renderer.reset();
     if (sdlRenderer) SDL_DestroyRenderer(sdlRenderer);
@@ -137,6 +142,12 @@ double SdlBackend::FrameDelta() {
     const double delta = static_cast<double>(now - lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency());
     lastCounter = now;
     return delta;
+}
+
+bool SdlBackend::OpenUrl(const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) == 0) return true;
+    Debug::LogWarning("SdlBackend: cannot open " + url + ": " + SDL_GetError());
+    return false;
 }
 
 }  // namespace Brackle::Engine

@@ -32,6 +32,8 @@ public:
     // Whether this machine shows a graphics device a GL driver could use (Linux device nodes;
     // true elsewhere). `devRoot` is for tests.
     static bool HasGraphicsDevice(const std::string& devRoot = "/dev");
+    // Opens a link with the desktop's own opener (its browser); false, with a warning, when it cannot.
+    static bool OpenUrl(const std::string& url);
 
     // Throws std::runtime_error when SDL cannot open a window.
     SdlBackend();

@@ -31,6 +31,16 @@ public:
     virtual void VibratePattern(const std::vector<std::int64_t>& timings, int repeat) = 0;
 };
 
+// A vibrator that knows no strength (a browser's navigator.vibrate) takes a list of
+// vibrate, pause, vibrate, ... milliseconds. This is that list for segments given as
+// (milliseconds, vibrates): neighbours of one kind merge, empty ones drop out, a leading pause
+// stays as a vibration of 0 ms before it and a trailing pause goes.
+std::vector<std::int64_t> OnOffPattern(const std::vector<std::int64_t>& ms, const std::vector<bool>& on);
+// The segments of a waveform (amplitude 0 is a pause) and of a bare timing pattern (off, on,
+// off, ...), as OnOffPattern takes them.
+std::vector<std::int64_t> OnOffPattern(const VibrationWave& wave);
+std::vector<std::int64_t> OnOffPattern(const std::vector<std::int64_t>& timings);
+
 // The desktop's vibrator: there is none, so every request is written to the log and kept, so
 // tests and the simulator can see what a phone would have felt.
 class LoggingVibrator final : public IVibrator {

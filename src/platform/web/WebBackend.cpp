@@ -27,6 +27,16 @@ EM_JS(int, quillory_take_events, (float* out, int max), {
 // The canvas's backing size, device pixel ratio and safe-area insets in canvas pixels
 // (left, top, right, bottom), and 1 once after the page filled in a picture the last frames
 // drew blank.
+// The share sheet where the browser has one, else the clipboard.
+EM_JS(void, quillory_share_text, (const char* textPtr), {
+  const text = UTF8ToString(textPtr);
+  const copy = () => {
+    if (navigator.clipboard && navigator.clipboard.writeText) navigator.clipboard.writeText(text).catch(() => {});
+  };
+  if (navigator.share) navigator.share({text}).catch(copy);
+  else copy();
+});
+
 EM_JS(void, quillory_read_screen, (float* out), {
     const s = Module.quilloryScreen ? Module.quilloryScreen() : {width: 1, height: 1, ratio: 1, left: 0, top: 0, right: 0, bottom: 0};
     const at = out >> 2;
@@ -60,6 +70,7 @@ bool WebFileOps::SyncDirectory(const std::string& dir) {
 }
 
 WebBackend::WebBackend() {
+    Application::shareHandler = [](const std::string& text) { quillory_share_text(text.c_str()); };
     EmscriptenWebGLContextAttributes attrs;
     emscripten_webgl_init_context_attributes(&attrs);
     attrs.alpha = false;

@@ -329,7 +329,8 @@ std::function<IRotateButton*(GameObject*, int)> MakeRotateBtnBuilder(const Sessi
     };
 }
 
-DisplayRotate* BuildDisplayRotate(GameObject* parent, const SessionContent& content, Vector2 localPos) {
+DisplayRotate* BuildDisplayRotate(GameObject* parent, const SessionContent& content, Vector2 localPos,
+                                  const SessionLinksPtr& links) {
     GameObject* g = Node(parent, "DisplayRotate", {220, 100}, localPos);
     Picture(g, "Icon", AssetPath("art/rotate_icon.svg"), {84, 84}, {-60, 0});
     // Starts a fixed gap right of the icon, so a three-digit total grows away from it.
@@ -342,6 +343,7 @@ DisplayRotate* BuildDisplayRotate(GameObject* parent, const SessionContent& cont
     d->txtDeactiveColor = content.rotateBtn.txtDeactiveColor;
     d->doneParticle = done;
     d->IncreaseFxconfig = content.buttonRotateAnimConfig;
+    d->links = links;
     return d;
 }
 

@@ -51,7 +51,8 @@ std::function<IRotateButton*(Brackle::Engine::GameObject*, int)> MakeRotateBtnBu
     const SessionContent& content, const SessionLinksPtr& links = {});
 
 // "DisplayRotate" under `parent`: rotate icon and the total.
+// `links`: the screen's, whose controller's total the counter shows (none: it shows nothing).
 DisplayRotate* BuildDisplayRotate(Brackle::Engine::GameObject* parent, const SessionContent& content,
-                                  Brackle::Engine::Vector2 localPos = {0, 0});
+                                  Brackle::Engine::Vector2 localPos = {0, 0}, const SessionLinksPtr& links = {});
 
 }  // namespace Brackle::Quillory::Main

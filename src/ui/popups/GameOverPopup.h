@@ -20,6 +20,8 @@ public:
     // The retry button's close, once its own ad check has run: as a close, without the
     // game-over ad (the retry asked for its "Reset" ad instead).
     void CloseForRetry();
+    // The result line and the replay link to the platform's sharing.
+    void Share() { Host().ShareResult(); }
 
 private:
     void Close(bool withAdStep);

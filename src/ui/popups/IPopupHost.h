@@ -26,6 +26,12 @@ public:
     virtual int HighScore() = 0;
     virtual int Score() = 0;
     virtual bool IsShowNewBest() = 0;
+    // Shares the finished game's result line and replay link (nothing where there is none).
+    virtual void ShareResult() {}
+    // The daily challenge: whether it is the game on the screen, and the switch to it or back
+    // to the player's own game (empty, or why it cannot switch now).
+    virtual bool InDaily() { return false; }
+    virtual std::string ToggleDaily() { return "the daily challenge is not available here"; }
     // Star box.
     virtual bool CanOpenBox() = 0;
     virtual void OpenStarBox() = 0;

@@ -24,6 +24,7 @@ void MenuPU::CapturePositions() {
 
 void MenuPU::ShowPopup() {
     isNowActive = true;
+    if (Text* t = dailyLabel.Get()) t->SetText(Host().InDaily() ? "My game" : "Daily");
     CapturePositions();
     auto& tm = TweenManager::Shared();
     if (contentParent) {
@@ -55,6 +56,11 @@ void MenuPU::ClosePopup() {
 }
 
 void MenuPU::OnClickLeaderBoard() { ShowNotiToast(LEADERBOARD_TOAST); }
+
+void MenuPU::OnClickDaily() {
+    ClosePopup();
+    if (const std::string why = Host().ToggleDaily(); !why.empty()) ShowNotiToast(why);
+}
 
 void MenuPU::OnClickSettings() {
     PopupManager::Instance().ShowPopup(PUType::PAUSE_MENU);

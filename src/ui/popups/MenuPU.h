@@ -1,6 +1,7 @@
 #pragma once
 // The side menu the pause button opens: its panel slides in from the left.
 #include "platform/engine/MathTypes.h"
+#include "platform/engine/Text.h"
 #include "ui/popups/AnimPopupBase.h"
 
 namespace Brackle::Quillory::Main {
@@ -21,6 +22,10 @@ public:
 
     void OnClickLeaderBoard();
     void OnClickSettings();
+    void OnClickDaily();
+
+    // Reads "Daily", or "My game" while the daily is on the screen.
+    Brackle::Engine::ObjectRef<Brackle::Engine::Text> dailyLabel;
 
 private:
     void CapturePositions();

@@ -4,6 +4,7 @@
 // talks to, and what the real host falls back on for a manager that is absent.
 #include <memory>
 
+#include "core/CoreLinks.h"
 #include "data/remote/RemoteValues.h"
 #include "ui/popups/IPopupHost.h"
 
@@ -39,7 +40,7 @@ public:
     // The built-in remote value, for a scene without the remote configuration.
     int FreeRotateOpenGame() override { return RemoteValues::BuiltIn().FreeRotateOpenGame(); }
     // Without a tutorial nothing is locked and no step waits.
-    bool IsStreakUnlock() override { return true; }
+    bool IsStreakUnlock() override { return StreakUnlocked(nullptr); }
     NextStepCondition CurPassCondition() override { return NextStepCondition::NONE; }
     void CompleteStep(NextStepCondition) override {}
     bool CheckShowForceAd(bool) override { return false; }

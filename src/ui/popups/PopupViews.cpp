@@ -373,6 +373,9 @@ PopupBase* BuildGameOverPopup(GameObject* parent) {
     retry.object->AddComponent<RetryButton>()->restart = [ref = ObjectRef<GameOverPopup>(p)] {
         if (GameOverPopup* popup = ref.Get()) popup->CloseForRetry();
     };
+    auto share = MakeButton(f.content, "BtnShare", AssetPath("art/button_blue.svg"), {150, 150}, {340, -380},
+                            Caption(row, "share", "Share"), {}, 34);
+    OnClick(share.button, [p] { p->Share(); });
     p->SetupUI(false, 0);
     return Finish(f, p);
 }
@@ -472,6 +475,9 @@ PopupBase* BuildMenuPU(GameObject* parent) {
     OnClick(item("BtnSettings", "settings", Caption(row, "settings", "Settings"), 380), [p] { p->OnClickSettings(); });
     OnClick(item("BtnLeaderBoard", "leaderboard", Caption(row, "leaderboard", "Leaderboard"), 200),
             [p] { p->OnClickLeaderBoard(); });
+    Button* daily = item("BtnDaily", "leaderboard", Caption(row, "daily", "Daily"), 20);
+    OnClick(daily, [p] { p->OnClickDaily(); });
+    if (GameObject* label = daily->gameObject()->Find("Label")) p->dailyLabel = label->GetComponent<Text>();
     return Finish(f, p);
 }
 

@@ -38,6 +38,7 @@ WebLinks WebLinks::Load(const std::string& path) {
     links.privacyPolicy = Member(j, "privacyPolicy");
     links.termsOfService = Member(j, "termsOfService");
     links.recommendedApp = Member(j, "recommendedApp");
+    links.replayPage = Member(j, "replayPage");
     return links;
 }
 

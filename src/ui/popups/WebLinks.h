@@ -10,6 +10,8 @@ struct WebLinks {
     std::string privacyPolicy;
     std::string termsOfService;
     std::string recommendedApp;
+    // The web game's page; a shared replay links to it with ?replay=CODE.
+    std::string replayPage;
 
     // Loaded on first use from the assets root; missing file or keys leave empty links
     // (opening an empty link does nothing).

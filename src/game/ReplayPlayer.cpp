@@ -1,0 +1,305 @@
+#include "game/ReplayPlayer.h"
+
+#include <cmath>
+
+#include "core/CreateGroupZone.h"
+#include "core/GroupTiles.h"
+#include "core/HolderBar.h"
+#include "data/MatchRecorder.h"
+#include "game/DriverReadings.h"
+#include "game/MatchModes.h"
+#include "game/ObjectPaths.h"
+#include "platform/engine/Backend.h"
+#include "platform/engine/Button.h"
+#include "platform/engine/Device.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/EventSystem.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
+#include "session/InGameState.h"
+#include "session/RotateBtn.h"
+#include "ui/splash/ShowSplash.h"
+#include "widgets/ViewKit.h"
+
+namespace Brackle::Quillory::Main {
+
+using namespace Brackle::Engine;
+
+namespace {
+
+constexpr int WAIT_FRAMES = 180;      // what a player waits for a piece to take a press
+constexpr int END_WAIT_FRAMES = 600;  // for a move to be carried out
+
+GroupTiles* SlotPiece(int slot) {
+    CreateGroupZone* zone = Alive<CreateGroupZone>();
+    if (!zone || slot < 0 || slot >= static_cast<int>(zone->GroupTilesInfo().size())) return nullptr;
+    return zone->GroupTilesInfo()[static_cast<std::size_t>(slot)];
+}
+
+// A tile of the piece to press on (the frame around it may not take hits).
+const SingleTile* Grip(const GroupTiles& piece) {
+    const auto& tiles = piece.TileArrDataCom();
+    for (int r = 0; r < tiles.Rows(); ++r)
+        for (int k = 0; k < tiles.Cols(); ++k)
+            if (piece.TileArrDataInt().Get(r, k) != 0 && tiles.Get(r, k)) return tiles.Get(r, k);
+    return nullptr;
+}
+
+template <class Handler>
+bool PressReaches(Vector2 screen, const GameObject& target) {
+    Runtime* rt = Runtime::Current();
+    if (!rt) return false;
+    GameObject* hit = rt->Events().RaycastTop({screen.x, static_cast<float>(Screen::height) - screen.y});
+    return hit && EventSystem::GetEventHandler<Handler>(hit) == &target;
+}
+
+bool GameScreenUp() {
+    Runtime* rt = Runtime::Current();
+    const CreateGroupZone* zone = Alive<CreateGroupZone>();
+    if (!rt || rt->Scenes().ActiveSceneIndex() != ShowSplash::GAME_SCENE || !zone || !Alive<InGameState>()) return false;
+    for (const GroupTiles* g : zone->GroupTilesInfo())
+        if (g->IsActive() && g->isAnimationEnd) return true;
+    return false;
+}
+
+}  // namespace
+
+std::string ReplayPlayer::Play(std::string_view code) {
+    if (!MatchRecorder::IsAlive()) return "the game is not running";
+    ReplayDecoded decoded = MatchRecorder::Instance().Decode(code);
+    if (!decoded.record) return decoded.error;
+    if (std::string why = MatchModes::StartPlayback(*decoded.record); !why.empty()) return why;
+    record = std::move(decoded.record);
+    count = record->actions.size();
+    next = 0;
+    phase = Phase::Between;
+    waited = 0;
+    finished = false;
+    started = false;
+    stepping = false;
+    error.clear();
+    Debug::Log("Replay: playing " + std::to_string(record->actions.size()) + " actions");
+    return {};
+}
+
+void ReplayPlayer::SetPaused(bool on) {
+    paused = on;
+    stepping = false;
+    RefreshBar();
+}
+
+void ReplayPlayer::StepOnce() {
+    if (!Active()) return;
+    paused = true;
+    stepping = true;
+    RefreshBar();
+}
+
+void ReplayPlayer::SetSpeed(int factor) {
+    speed = factor >= 4 ? 4 : factor >= 2 ? 2 : 1;
+    if (Active()) Time::timeScale = static_cast<float>(speed);
+    RefreshBar();
+}
+
+void ReplayPlayer::Queue(int type, Vector2 at) {
+    if (Runtime* rt = Runtime::Current()) {
+        InputEvent e;
+        e.type = static_cast<InputEventType>(type);
+        e.x = at.x;
+        e.y = at.y;
+        rt->QueueInput(std::move(e));
+    }
+}
+
+void ReplayPlayer::Fail(const std::string& why) {
+    error = "the replay code's action " + std::to_string(next + 1) + " cannot be played: " + why;
+    Debug::LogWarning("Replay: " + error);
+    record.reset();
+    Time::timeScale = 1;
+    finished = true;
+    MatchModes::BackToOrdinary();
+    onDone.Invoke(error);
+}
+
+void ReplayPlayer::Done() {
+    record.reset();
+    Time::timeScale = 1;
+    finished = true;
+    if (GameObject* b = bar.Get()) b->SetActive(false);
+    const std::string none;
+    onDone.Invoke(none);
+}
+
+void ReplayPlayer::StartAction() {
+    const ReplayAction& a = record->actions[next];
+    frames = 0;
+    attempts = 0;
+    switch (a.kind) {
+        case ReplayActionKind::Resume:
+            if (CreateGroupZone* zone = Alive<CreateGroupZone>()) zone->PlayResumeMark();
+            ++next;
+            phase = Phase::Between;
+            waited = 0;
+            return;
+        case ReplayActionKind::Drop:
+            phase = Phase::WaitPiece;
+            return;
+        case ReplayActionKind::Rotate:
+            phase = Phase::RotatePress;
+            return;
+    }
+}
+
+void ReplayPlayer::Update() {
+    if (!pending.empty() && GameScreenUp()) {
+        const std::string code = std::exchange(pending, {});
+        if (std::string why = Play(code); !why.empty()) {
+            error = why;
+            Debug::LogWarning("Replay: " + why);
+            const std::string told = why;
+            onDone.Invoke(told);
+        }
+    }
+    if (!record) return;
+    if (!started) {
+        if (!GameScreenUp()) return;
+        started = true;
+        Time::timeScale = static_cast<float>(speed);
+        BuildBar();
+    }
+    InGameState* game = Alive<InGameState>();
+    HolderBar* board = Alive<HolderBar>();
+    if (!game || !board) return Fail("the game screen is gone");
+    ++frames;
+    const ReplayAction* a = next < record->actions.size() ? &record->actions[next] : nullptr;
+    GroupTiles* piece = a ? SlotPiece(a->slot) : nullptr;
+    switch (phase) {
+        case Phase::Between: {
+            if (!a) return Done();
+            if (paused && !stepping) return;
+            waited += Time::unscaledDeltaTime;
+            if (!stepping && waited < ACTION_PAUSE / static_cast<float>(speed)) return;
+            stepping = false;
+            if (game->IsGameOver()) return Fail("the game is already over");
+            StartAction();
+            RefreshBar();
+            return;
+        }
+        case Phase::WaitPiece: {
+            if (!piece || !piece->IsActive()) return Fail("slot " + std::to_string(a->slot) + " is empty");
+            const SingleTile* grip = Grip(*piece);
+            if (!grip) return Fail("slot " + std::to_string(a->slot) + " has no tiles");
+            finger = ScreenCentre(*grip->gameObject());
+            if (frames < WAIT_FRAMES && !PressReaches<IPointerDownHandler>(finger, *piece->gameObject())) return;
+            movesBefore = game->moveCount;
+            Queue(static_cast<int>(InputEventType::PointerDown), finger);
+            phase = Phase::CheckPress;
+            frames = 0;
+            return;
+        }
+        case Phase::CheckPress:
+            if (frames < 2) return;  // the press is handled at the start of this frame
+            if (!game->IsDrag()) {
+                Queue(static_cast<int>(InputEventType::PointerUp), finger);
+                return Fail("the piece did not take the press");
+            }
+            // Past the drag threshold first.
+            finger = {finger.x, finger.y - 80.0f};
+            Queue(static_cast<int>(InputEventType::PointerMove), finger);
+            phase = Phase::Settle;
+            frames = 0;
+            return;
+        case Phase::Settle:
+            if (frames < 2 || (frames < 32 && piece && PieceAnimating(*piece))) return;
+            phase = Phase::Aim;
+            frames = 0;
+            return;
+        case Phase::Aim: {
+            if (frames < 2) return;  // the last move has been handled
+            if (!piece) return Fail("the piece is gone");
+            const Vector3 goal = CellTopLeftWorld(*board, a->row, a->col);
+            const Vector3 now = PieceTopLeftWorld(*piece);
+            const float dx = goal.x - now.x, dy = goal.y - now.y;  // world pixels, y up
+            if (attempts >= 4 || (std::fabs(dx) < 0.5f && std::fabs(dy) < 0.5f)) {
+                accepted = game->IsDropSuccess() && board->curRowAccept == a->row && board->curColAccept == a->col;
+                Queue(static_cast<int>(InputEventType::PointerUp), finger);
+                phase = Phase::WaitEnd;
+                frames = 0;
+                return;
+            }
+            ++attempts;
+            finger = {finger.x + dx, finger.y - dy};
+            Queue(static_cast<int>(InputEventType::PointerMove), finger);
+            frames = 0;
+            return;
+        }
+        case Phase::WaitEnd:
+            if (frames < 2 || ((game->IsEndDrag() || game->IsDrag()) && frames < END_WAIT_FRAMES)) return;
+            if (!accepted || game->moveCount <= movesBefore) return Fail("the piece does not fit there");
+            ++next;
+            phase = Phase::Between;
+            waited = 0;
+            RefreshBar();
+            return;
+        case Phase::RotatePress: {
+            if (!piece) return Fail("no such slot");
+            auto* button = dynamic_cast<RotateBtn*>(piece->BtnRotate());
+            if (!button || !button->gameObject()->activeInHierarchy()) return Fail("slot " + std::to_string(a->slot) + " has no rotate button");
+            if (frames < WAIT_FRAMES && !piece->isAnimationEnd) return;
+            finger = ScreenCentre(*button->gameObject());
+            if (frames < 2 * WAIT_FRAMES && !PressReaches<IPointerClickHandler>(finger, *button->gameObject())) return;
+            rotationBefore = piece->CountRotate();
+            Queue(static_cast<int>(InputEventType::PointerDown), finger);
+            phase = Phase::RotateRelease;
+            frames = 0;
+            return;
+        }
+        case Phase::RotateRelease:
+            // A tap: up in the frame after the press, on the same spot.
+            Queue(static_cast<int>(InputEventType::PointerUp), finger);
+            phase = Phase::RotateCheck;
+            frames = 0;
+            return;
+        case Phase::RotateCheck:
+            if (frames < 2) return;
+            if (!piece || piece->CountRotate() == rotationBefore) return Fail("the piece did not turn");
+            ++next;
+            phase = Phase::Between;
+            waited = 0;
+            RefreshBar();
+            return;
+    }
+}
+
+void ReplayPlayer::BuildBar() {
+    GameObject* canvas = FindObjectByPath("Canvas");
+    if (!canvas) return;
+    using namespace ViewKit;
+    // Along the top edge, clear of the tray's rotate buttons and the corners' buttons.
+    GameObject* root = Node(canvas, "ReplayBar", {660, 96}, {0, 900});
+    root->SetAsLastSibling();
+    bar = root;
+    const Color white{1, 1, 1, 1};
+    auto button = [&](const char* name, Vector2 pos, const std::string& text, auto onClick, ObjectRef<Text>* label) {
+        const ButtonParts b = PressButton(root, name, "", {200, 90}, pos);
+        b.image->color = Color{0.1f, 0.1f, 0.2f, 0.75f};
+        Text* t = Label(b.object, "Label", text, 40, white, {200, 90}, {0, 0}, true);
+        if (label) *label = t;
+        b.button->onClick.Subscribe(onClick);
+    };
+    ObjectRef<ReplayPlayer> self = this;
+    button("BtnPause", {-220, 0}, "Pause", [self] { if (ReplayPlayer* p = self.Get()) p->SetPaused(!p->Paused()); }, &pauseLabel);
+    button("BtnStep", {0, 0}, "Step", [self] { if (ReplayPlayer* p = self.Get()) p->StepOnce(); }, nullptr);
+    button("BtnSpeed", {220, 0}, "1x", [self] { if (ReplayPlayer* p = self.Get()) p->SetSpeed(p->Speed() == 4 ? 1 : p->Speed() * 2); },
+           &speedLabel);
+    progressLabel = Label(root, "Progress", "", 34, white, {300, 50}, {0, -75});
+    RefreshBar();
+}
+
+void ReplayPlayer::RefreshBar() {
+    if (Text* t = pauseLabel.Get()) t->SetText(paused ? "Play" : "Pause");
+    if (Text* t = speedLabel.Get()) t->SetText(std::to_string(speed) + "x");
+    if (Text* t = progressLabel.Get()) t->SetText(std::to_string(next) + "/" + std::to_string(ActionCount()));
+}
+
+}  // namespace Brackle::Quillory::Main
