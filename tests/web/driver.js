@@ -159,7 +159,8 @@ function launch() {
     executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
     headless: true,
     args: ["--use-angle=swiftshader", "--use-gl=angle", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
-           "--no-sandbox", "--autoplay-policy=no-user-gesture-required"],
+           // Chromium's sandbox cannot start as root (CI); a player's own account keeps it.
+           ...(process.getuid?.() === 0 ? ["--no-sandbox"] : []), "--autoplay-policy=no-user-gesture-required"],
   });
 }
 
