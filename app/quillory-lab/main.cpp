@@ -57,7 +57,7 @@ constexpr const char* USAGE =
     "merge joins the outputs of all N shards of one run into the same outputs as the whole run.\n";
 
 struct RunOptions {
-    std::vector<std::string> variantSpecs;
+    std::vector<std::string> variantArgs;
     int games = 1000;
     std::string bot = "greedy";
     std::string out = "lab-out";
@@ -104,7 +104,7 @@ bool ParseRun(int argc, char** argv, RunOptions& o) {
         }
         if (a.rfind("--", 0) != 0) return Fail("unknown argument " + a);
         if (!value(v)) return false;
-        if (a == "--variant") o.variantSpecs.push_back(v);
+        if (a == "--variant") o.variantArgs.push_back(v);
         else if (a == "--games") {
             if (!ParseNumber(v, o.games) || o.games < 1 || o.games > 10'000'000)
                 return Fail("--games wants a whole number from 1 to 10000000");
@@ -132,7 +132,7 @@ bool ParseRun(int argc, char** argv, RunOptions& o) {
             if (!ParseRate(v, o.mistakeRate)) return Fail("--mistake-rate wants a number from 0 to 1");
         } else return Fail("unknown option " + a);
     }
-    if (o.variantSpecs.empty()) return Fail("run needs at least one --variant NAME=FILE");
+    if (o.variantArgs.empty()) return Fail("run needs at least one --variant NAME=FILE");
     if (o.jobs == 0) o.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     return true;
 }
@@ -234,9 +234,9 @@ int Run(int argc, char** argv) {
     if (!ParseRun(argc, argv, o)) return 2;
     // Every variant is read, and refused if damaged, before any game is played.
     std::vector<Variant> variants;
-    for (const auto& spec : o.variantSpecs) {
+    for (const auto& arg : o.variantArgs) {
         std::string error;
-        auto v = LoadVariant(spec, error);
+        auto v = LoadVariant(arg, error);
         if (!v) return Fail(error + "; no game was played"), 2;
         for (const auto& w : variants)
             if (w.name == v->name) return Fail("variant name " + v->name + " is given twice"), 2;

@@ -52,15 +52,15 @@ std::optional<Main::RemoteValues> ReadVariantText(std::string_view text, std::st
     return values;
 }
 
-std::optional<Variant> LoadVariant(std::string_view spec, std::string& error) {
-    const auto eq = spec.find('=');
+std::optional<Variant> LoadVariant(std::string_view arg, std::string& error) {
+    const auto eq = arg.find('=');
     if (eq == std::string_view::npos) {
-        error = "--variant wants NAME=FILE, got \"" + std::string(spec) + "\"";
+        error = "--variant wants NAME=FILE, got \"" + std::string(arg) + "\"";
         return std::nullopt;
     }
     Variant v;
-    v.name = std::string(spec.substr(0, eq));
-    v.path = std::string(spec.substr(eq + 1));
+    v.name = std::string(arg.substr(0, eq));
+    v.path = std::string(arg.substr(eq + 1));
     if (!IsVariantName(v.name)) {
         error = "variant name \"" + v.name + "\" must be 1 to 32 letters, digits, '_' or '-'";
         return std::nullopt;

@@ -22,7 +22,7 @@ struct Variant {
 bool IsVariantName(std::string_view name);
 
 // Reads "NAME=FILE". On failure returns nullopt and sets `error` to one clear sentence.
-std::optional<Variant> LoadVariant(std::string_view spec, std::string& error);
+std::optional<Variant> LoadVariant(std::string_view arg, std::string& error);
 // The remote values of a document's text (the file's name only for the message).
 std::optional<Main::RemoteValues> ReadVariantText(std::string_view text, std::string_view path, std::string& error);
 
