@@ -110,6 +110,7 @@ const ReplayStart& MatchRecorder::BeginGame(ReplayStart ownStart) {
     }
     dealState = current.start.seed;
     current.actions.clear();
+    drops = 0;
     hasGame = true;
     recording = ReplayRecordEncodable(current);
     if (!recording) Brackle::Engine::Debug::LogWarning("Replay: this game's start cannot be recorded; it will have no code");
@@ -125,16 +126,12 @@ void MatchRecorder::RecordDrop(int slot, int row, int col) {
     }
     current.actions.push_back({ReplayActionKind::Drop, static_cast<std::uint8_t>(slot), static_cast<std::uint8_t>(row),
                                static_cast<std::uint8_t>(col)});
+    ++drops;
 }
 
 void MatchRecorder::RecordRotate(int slot) {
     if (!recording || slot < 0 || slot >= REPLAY_MAX_SLOTS) return;
     current.actions.push_back({ReplayActionKind::Rotate, static_cast<std::uint8_t>(slot), 0, 0});
-}
-
-int MatchRecorder::DropCount() const {
-    return static_cast<int>(std::count_if(current.actions.begin(), current.actions.end(),
-                                          [](const ReplayAction& a) { return a.kind == ReplayActionKind::Drop; }));
 }
 
 std::optional<std::uint64_t> MatchRecorder::ResumeGame(int moves) {
@@ -152,6 +149,7 @@ std::optional<std::uint64_t> MatchRecorder::ResumeGame(int moves) {
     }
     current = std::move(file->record);
     current.actions.push_back({ReplayActionKind::Resume, 0, 0, 0});
+    drops = file->drops;
     dealState = file->dealState;
     recording = ReplayRecordEncodable(current);
     return dealState;
@@ -165,7 +163,7 @@ std::string MatchRecorder::CurrentCode() const {
 std::optional<RecordJournal::Entry> MatchRecorder::FileEntry() const {
     if (!recording || !hasGame || mode == MatchMode::Playback || dataDir.empty()) return std::nullopt;
     return RecordJournal::Entry{RecordingFileName(),
-                                EncodeRecordingFile(current, dealState, DropCount())};
+                                EncodeRecordingFile(current, dealState, drops)};
 }
 
 void MatchRecorder::FinishGame(int score, int moves, std::int64_t now) {

@@ -61,7 +61,6 @@ public:
 
     // The authored band lists, which codes name by checksum; set by the game screen.
     void SetKnownBands(std::vector<std::vector<Difficulty>> lists) { knownBands = std::move(lists); }
-    const std::vector<std::vector<Difficulty>>& KnownBands() const { return knownBands; }
     ReplayDecoded Decode(std::string_view code) const { return DecodeReplayCode(code, knownBands); }
 
     // Plays a finished game's record on the match value (set by the game): empty when it plays
@@ -125,7 +124,6 @@ private:
     const char* RecordingFileName() const { return mode == MatchMode::Daily ? DAILY_FILE_NAME : FILE_NAME; }
     void WriteRecent() const;
     void WriteDaily() const;
-    int DropCount() const;
 
     std::string dataDir;
     MatchMode mode = MatchMode::Ordinary;
@@ -134,6 +132,7 @@ private:
     bool hasGame = false;
     bool recording = false;
     std::uint64_t dealState = 0;
+    int drops = 0;  // the drops among the actions: the saved game's move count they must match
     std::string lastFinished;
     std::vector<FinishedGame> recent;
     std::vector<DailyResult> daily;

@@ -47,14 +47,12 @@ std::uint64_t SaveGameManager::PostWrite(std::vector<std::uint8_t> bytes) {
                           weak = std::weak_ptr<bool>(alive)] { WriteAndReport(path, name, bytes, weak); });
 }
 
-std::optional<std::uint64_t> SaveGameManager::PostWithCompanion(std::vector<std::uint8_t> saved, std::optional<RecordJournal::Entry> extra) {
-    if (!MayWrite()) return std::nullopt;
-    std::optional<RecordJournal::Entry> companion = companionProvider ? companionProvider() : std::nullopt;
-    if (!companion) return std::nullopt;
-    std::vector<RecordJournal::Entry> entries;
-    if (extra) entries.push_back(std::move(*extra));
-    entries.push_back(std::move(*companion));
-    entries.push_back({linkData, std::move(saved)});
+std::optional<RecordJournal::Entry> SaveGameManager::Companion() const {
+    if (!dataModel->isSave || !companionProvider || !MayWrite()) return std::nullopt;
+    return companionProvider();
+}
+
+std::uint64_t SaveGameManager::PostTogether(std::vector<RecordJournal::Entry> entries) {
     const std::string dir = Engine::ParentDirectory(LinkData());
     return Worker().Post([this, dir, entries = std::move(entries)] {
         const bool ok = RecordJournal::WriteTogether(dir, entries, Ops());
@@ -82,7 +80,13 @@ void SaveGameManager::SaveGame() {
 
 void SaveGameManager::PostSnapshot() {
     std::vector<std::uint8_t> bytes = EncodeRecord(*dataModel);
-    if (dataModel->isSave && PostWithCompanion(bytes)) return;
+    if (std::optional<RecordJournal::Entry> companion = Companion()) {
+        std::vector<RecordJournal::Entry> entries;
+        entries.push_back(std::move(*companion));
+        entries.push_back({linkData, std::move(bytes)});
+        PostTogether(std::move(entries));
+        return;
+    }
     PostWrite(std::move(bytes));
 }
 
@@ -101,30 +105,22 @@ void SaveGameManager::SaveMove(UserDataManager* profile) {
         if (snapshot) PostSnapshot();
         return;
     }
-    if (dataModel->isSave && companionProvider) {
-        RecordJournal::Entry profileEntry{RecordJournal::FileNameOf(profile->LinkData()), *held};
-        if (const auto ticket = PostWithCompanion(EncodeRecord(*dataModel), std::move(profileEntry))) {
-            profile->WriteAfter(Worker(), *ticket);
-            return;
-        }
-    }
-    std::vector<RecordJournal::Entry> entries{{RecordJournal::FileNameOf(profile->LinkData()), std::move(*held)},
-                                              {linkData, EncodeRecord(*dataModel)}};
-    const std::uint64_t ticket = Worker().Post([this, dir, entries = std::move(entries)] {
-        const bool ok = RecordJournal::WriteTogether(dir, entries, Ops());
-        if (!ok) Engine::Debug::LogError("Can's save: " + entries.front().name);
-        FinishWrite(ok, entries.back().name);
-    });
-    profile->WriteAfter(Worker(), ticket);
+    std::vector<RecordJournal::Entry> entries;
+    entries.push_back({RecordJournal::FileNameOf(profile->LinkData()), std::move(*held)});
+    if (std::optional<RecordJournal::Entry> companion = Companion()) entries.push_back(std::move(*companion));
+    entries.push_back({linkData, EncodeRecord(*dataModel)});
+    profile->WriteAfter(Worker(), PostTogether(std::move(entries)));
 }
 
 void SaveGameManager::RealSaveGame() {
     if (suspended || !TakeSnapshot()) return;
-    if (dataModel->isSave) {
-        if (const auto ticket = PostWithCompanion(EncodeRecord(*dataModel))) {
-            if (!Worker().WaitFor(*ticket, WRITE_WAIT_LIMIT)) Engine::Debug::LogError(linkData + ": the write is still queued");
-            return;
-        }
+    if (std::optional<RecordJournal::Entry> companion = Companion()) {
+        std::vector<RecordJournal::Entry> entries;
+        entries.push_back(std::move(*companion));
+        entries.push_back({linkData, EncodeRecord(*dataModel)});
+        if (!Worker().WaitFor(PostTogether(std::move(entries)), WRITE_WAIT_LIMIT))
+            Engine::Debug::LogError(linkData + ": the write is still queued");
+        return;
     }
     Save();
 }

@@ -101,9 +101,10 @@ private:
     void HearWrite(bool ok);
     Engine::SerialWorker& Worker() const { return worker ? *worker : Engine::SerialWorker::Shared(); }
 
-    // The saved game and its companion (and `extra`) as one unit; none when the companion has
-    // nothing to write, and then nothing was posted.
-    std::optional<std::uint64_t> PostWithCompanion(std::vector<std::uint8_t> saved, std::optional<RecordJournal::Entry> extra = std::nullopt);
+    // The record that goes to disk with a running game's save, when there is one to write.
+    std::optional<RecordJournal::Entry> Companion() const;
+    // The entries as one unit, in this order; the last is the saved game itself.
+    std::uint64_t PostTogether(std::vector<RecordJournal::Entry> entries);
 
     SnapshotProvider snapshotProvider;
     CompanionProvider companionProvider;

@@ -19,6 +19,7 @@
 #include "tutorial/TutorialInGame.h"
 #include "tutorial/TutorialOverlay.h"
 #include "ui/popups/PopupManager.h"
+#include "ui/splash/ShowSplash.h"
 
 namespace Brackle::Quillory::Main {
 
@@ -118,7 +119,14 @@ Vector3 PieceTopLeftWorld(const GroupTiles& piece) {
     return parent ? parent->TransformPoint(local) : local;
 }
 
-Vector3 CellTopLeftWorld(const HolderBar& board, int row, int col) { return board.CellTopLeftWorld(row, col); }
+bool GameScreenUp() {
+    Runtime* rt = Runtime::Current();
+    const CreateGroupZone* zone = Alive<CreateGroupZone>();
+    if (!rt || rt->Scenes().ActiveSceneIndex() != ShowSplash::GAME_SCENE || !zone || !Alive<InGameState>()) return false;
+    for (const GroupTiles* g : zone->GroupTilesInfo())
+        if (g->IsActive() && g->isAnimationEnd) return true;
+    return false;
+}
 
 namespace {
 // The game's code from its game over on, the kind of game on the screen, a playback's progress

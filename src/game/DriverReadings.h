@@ -9,6 +9,9 @@
 #include "core/GroupTiles.h"
 #include "core/HolderBar.h"
 #include "core/rules/Grid.h"
+#include "platform/engine/Device.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/EventSystem.h"
 #include "platform/engine/MathTypes.h"
 #include "ui/rules/PopupStack.h"
 
@@ -33,10 +36,22 @@ std::vector<PUType> OpenPopups();
 // aims once it stands still.
 bool PieceAnimating(const GroupTiles& piece);
 
-// Top-left corner of a piece's tile container (the drag's reference point).
+// Top-left corner of a piece's tile container (the drag's reference point). Where it must be for
+// the piece's top-left cell to land on a board cell is `HolderBar::CellTopLeftWorld`.
 Brackle::Engine::Vector3 PieceTopLeftWorld(const GroupTiles& piece);
-// Where that corner must be for the piece's top-left cell to land on board cell (row, col):
-// the top-left corner of the cell, the centre of the rounding basin of the drop target.
-Brackle::Engine::Vector3 CellTopLeftWorld(const HolderBar& board, int row, int col);
+
+// The game screen is up and one of its pieces has grown in: a driver may play.
+bool GameScreenUp();
+
+// A press at this screen point (y down) would reach `target`'s handler of this kind now (things
+// that have just appeared take no input until their animation ends).
+template <class Handler>
+bool PressReaches(Brackle::Engine::Vector2 screen, const Brackle::Engine::GameObject& target) {
+    Brackle::Engine::Runtime* rt = Brackle::Engine::Runtime::Current();
+    if (!rt) return false;
+    Brackle::Engine::GameObject* hit =
+        rt->Events().RaycastTop({screen.x, static_cast<float>(Brackle::Engine::Screen::height) - screen.y});
+    return hit && Brackle::Engine::EventSystem::GetEventHandler<Handler>(hit) == &target;
+}
 
 }  // namespace Brackle::Quillory::Main

@@ -45,23 +45,6 @@ const SingleTile* Grip(const GroupTiles& piece) {
     return nullptr;
 }
 
-template <class Handler>
-bool PressReaches(Vector2 screen, const GameObject& target) {
-    Runtime* rt = Runtime::Current();
-    if (!rt) return false;
-    GameObject* hit = rt->Events().RaycastTop({screen.x, static_cast<float>(Screen::height) - screen.y});
-    return hit && EventSystem::GetEventHandler<Handler>(hit) == &target;
-}
-
-bool GameScreenUp() {
-    Runtime* rt = Runtime::Current();
-    const CreateGroupZone* zone = Alive<CreateGroupZone>();
-    if (!rt || rt->Scenes().ActiveSceneIndex() != ShowSplash::GAME_SCENE || !zone || !Alive<InGameState>()) return false;
-    for (const GroupTiles* g : zone->GroupTilesInfo())
-        if (g->IsActive() && g->isAnimationEnd) return true;
-    return false;
-}
-
 }  // namespace
 
 std::string ReplayPlayer::Play(std::string_view code) {
@@ -217,7 +200,7 @@ void ReplayPlayer::Update() {
         case Phase::Aim: {
             if (frames < 2) return;  // the last move has been handled
             if (!piece) return Fail("the piece is gone");
-            const Vector3 goal = CellTopLeftWorld(*board, a->row, a->col);
+            const Vector3 goal = board->CellTopLeftWorld(a->row, a->col);
             const Vector3 now = PieceTopLeftWorld(*piece);
             const float dx = goal.x - now.x, dy = goal.y - now.y;  // world pixels, y up
             if (attempts >= 4 || (std::fabs(dx) < 0.5f && std::fabs(dy) < 0.5f)) {

@@ -22,9 +22,6 @@ namespace Brackle::Quillory::Main {
 
 class ReplayPlayer : public Brackle::Singleton::MonoSingleton<ReplayPlayer> {
 public:
-    void Awake() override {
-        if (!AwakeSingleton()) return;
-    }
     // Pause between two actions at 1x, in unscaled seconds, so a watcher can follow.
     static constexpr float ACTION_PAUSE = 0.5f;
 

@@ -3,18 +3,16 @@
 // run is the same wherever and however it is split (the standard distributions are not).
 #include <cstdint>
 
+#include "core/rules/DealRandom.h"
+
 namespace Brackle::Quillory::Lab {
 
-// SplitMix64: seeds streams and draws alike.
+// The deal's generator (fixed arithmetic), with the draws the bots and the reports need; it
+// seeds streams and draws alike.
 class LabRandom {
 public:
-    explicit LabRandom(std::uint64_t seed) : state(seed) {}
-    std::uint64_t Next() {
-        std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
+    explicit LabRandom(std::uint64_t seed) : source(seed) {}
+    std::uint64_t Next() { return source(); }
     // Uniform in [0, n); 0 for n <= 0. The slight bias of the modulo is far below what a
     // balancing run can see.
     int Below(int n) { return n <= 0 ? 0 : static_cast<int>(Next() % static_cast<std::uint64_t>(n)); }
@@ -23,7 +21,7 @@ public:
     bool Chance(double rate) { return rate > 0 && Unit() < rate; }
 
 private:
-    std::uint64_t state;
+    Main::DealRandom source;
 };
 
 // A stream of its own for each purpose of one game, so adding draws to one leaves the others.

@@ -472,9 +472,7 @@ bool SimServer::WaitUntilPressReaches(Vector2 screen, const GameObject& target) 
     // Things that have just appeared take no input until their animation ends; a player waits
     // for them too. At most three seconds.
     for (int i = 0; i < 180; ++i) {
-        // The raycast collects the draw list itself.
-        GameObject* hit = app->Runtime().Events().RaycastTop({screen.x, static_cast<float>(Screen::height) - screen.y});
-        if (hit && EventSystem::GetEventHandler<Handler>(hit) == &target) return true;
+        if (PressReaches<Handler>(screen, target)) return true;
         Step();
     }
     return false;
@@ -535,7 +533,7 @@ json SimServer::Drop(const json& c) {
     moveTo({finger.x, finger.y - 80.0f}, 1);
     for (int i = 0; i < 30 && PieceAnimating(*piece); ++i) Step();
 
-    const Vector3 goal = CellTopLeftWorld(*board, row, col);
+    const Vector3 goal = board->CellTopLeftWorld(row, col);
     for (int attempt = 0; attempt < 4; ++attempt) {
         const Vector3 now = PieceTopLeftWorld(*piece);
         const float dx = goal.x - now.x, dy = goal.y - now.y;  // world pixels, y up
@@ -727,10 +725,7 @@ json SimServer::Key(const json& c) {
 bool SimServer::WaitForGameScreen() {
     for (int i = 0; i < 600; ++i) {
         Step();
-        const CreateGroupZone* zone = Alive<CreateGroupZone>();
-        if (app->Runtime().Scenes().ActiveSceneIndex() != 1 || !zone || !Alive<InGameState>()) continue;
-        for (const GroupTiles* g : zone->GroupTilesInfo())
-            if (g->IsActive() && g->isAnimationEnd) return true;
+        if (GameScreenUp()) return true;
     }
     return false;
 }

@@ -28,10 +28,9 @@ void FrameRecorder::Show() {
     const bool partial = shownValid && target.RepaintsDamage() &&
                          FindDamage(shown, recording, target.Width(), target.Height(), damage);
     if (partial) {
-        lastDamage = damage;
         target.DrawFrame(recording, damage.data(), static_cast<int>(damage.size()));
     } else {
-        lastDamage.assign(1, DamageRect{0, 0, target.Width(), target.Height()});
+        damage.assign(1, DamageRect{0, 0, target.Width(), target.Height()});
         target.DrawFrame(recording, nullptr, 0);
     }
     std::swap(recording, shown);  // both keep their capacity

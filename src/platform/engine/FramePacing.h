@@ -52,7 +52,7 @@ public:
     // one shown; a first frame, or one after Invalidate, is drawn whole.
     void Show();
     // Where the last Show drew (the whole screen for a whole frame).
-    const std::vector<DamageRect>& LastDamage() const { return lastDamage; }
+    const std::vector<DamageRect>& LastDamage() const { return damage; }
     // The next frame is shown whatever it holds (a lost window surface, a first frame).
     void Invalidate() { shownValid = false; }
 
@@ -60,7 +60,7 @@ private:
     IRenderer& target;
     FrameRecord recording, shown;
     bool shownValid = false;
-    std::vector<DamageRect> damage, lastDamage;  // reused
+    std::vector<DamageRect> damage;  // the last frame's, reused
 };
 
 }  // namespace Brackle::Engine

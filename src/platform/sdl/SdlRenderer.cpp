@@ -190,13 +190,18 @@ SDL_Surface* SdlRenderer::LoadSurface(const std::string& path, int width, int he
     return LoadSurfaceAt(path, width, height, rasterScale);
 }
 
+namespace {
+// A picture's side in pixels at the raster scale; the worker's pixels and the bytes booked for
+// them ahead both come from it, so they agree.
+int ScaledSide(int side, float scale) {
+    return side > 0 ? std::max(1, static_cast<int>(std::ceil(static_cast<float>(side) * scale))) : 0;
+}
+}  // namespace
+
 SDL_Surface* SdlRenderer::LoadSurfaceAt(const std::string& path, int width, int height, float scale) {
     if (!IsSvgPath(path)) return ToArgb(IMG_Load(path.c_str()));
-    auto scaled = [&](int side) {
-        return side > 0 ? std::max(1, static_cast<int>(std::ceil(static_cast<float>(side) * scale))) : 0;
-    };
-    width = scaled(std::max(0, width));
-    height = scaled(std::max(0, height));
+    width = ScaledSide(width, scale);
+    height = ScaledSide(height, scale);
     SDL_Surface* surface = ToArgb(LoadSvg(path, width, height));
     if (!surface || width == 0 || height == 0 || (surface->w == width && surface->h == height)) return surface;
     // SDL_image keeps the picture's aspect ratio (fitting inside the box); the caller asked for
@@ -266,7 +271,7 @@ bool SdlRenderer::MakeRaster(const std::string& path, int width, int height, Pic
     if (preparingAsync && IsSvgPath(path) && width > 0 && height > 0) {
         // Counted as made at its size; the pixels follow from the worker.
         const float scale = rasterScale;
-        const auto side = [scale](int v) { return std::max(1, static_cast<int>(std::ceil(static_cast<float>(v) * scale))); };
+        const auto side = [scale](int v) { return ScaledSide(v, scale); };
         raster.width = scale < 1 ? width : side(width);
         raster.height = scale < 1 ? height : side(height);
         raster.bytes = static_cast<std::size_t>(side(width)) * static_cast<std::size_t>(side(height)) * 4;

@@ -69,8 +69,9 @@ std::string NewEventId() {
 
 void EventChannel::Record(std::string_view service, std::string_view name, const EventParams& params,
                           std::string_view user) {
-    const IWallClock& clock = WallClock::Get();
-    std::string line = EventLine(service, name, params, clock.NowUnixSeconds(), user, NewEventId(), clock.NowUnixMillis());
+    // One reading, so the line's seconds and milliseconds never straddle a second's edge.
+    const std::int64_t ms = WallClock::Get().NowUnixMillis();
+    std::string line = EventLine(service, name, params, ms / 1000, user, NewEventId(), ms);
     if (onRecord) onRecord(line);
     file.Append(std::move(line));
 }
