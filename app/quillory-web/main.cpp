@@ -86,7 +86,7 @@ EMSCRIPTEN_KEEPALIVE const char* quillory_aim(int slot, int row, int col) {
         if (grip) {
             const Vector2 at = ScreenCentre(*grip->gameObject());
             const Vector3 now = PieceTopLeftWorld(*piece);
-            const Vector3 goal = CellTopLeftWorld(*board, row, col);
+            const Vector3 goal = board->CellTopLeftWorld(row, col);
             a = json{{"grip", {at.x, at.y}}, {"delta", {goal.x - now.x, -(goal.y - now.y)}}};
         }
     }
