@@ -16,6 +16,8 @@
 #include "platform/engine/Clock.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/Saturating.h"
+#include "platform/engine/Settings.h"
+#include "platform/engine/Threads.h"
 #include "data/remote/RemoteValues.h"
 #include "platform/engine/tween/TweenManager.h"
 #include "sound/SoundManager.h"
@@ -221,6 +223,9 @@ void InGameState::Release(int slot, std::optional<Cell> over) {
                 MatchRecorder::Instance().FinishGame(Links().ScoreKeeper().Score(), moveCount,
                                                      Brackle::Engine::WallClock::Get().NowUnixSeconds());
             if (!IsScriptedMatch() && SaveGameManager::IsAlive()) SaveGameManager::Instance().SaveMove(move.profile);
+            // Settings the move's unit did not take (a lesson's move, no saved game beside
+            // them) are written after it, on the records' writer: the move waits for no disk.
+            Brackle::Engine::PlayerPrefs::SaveInBackground(Brackle::Engine::SerialWorker::Shared());
             if (!isGameOver) CompleteIfWaiting(NextStepCondition::IS_NOT_GAMEOVER);
         }
         onApplicationPauseEvent.Clear();
