@@ -288,6 +288,12 @@ TEST_F(BoardScene, PauseDuringADragEndsItWithoutPlacing) {
     // The finger lifting afterwards changes nothing.
     Release();
     EXPECT_EQ(board->HoldersDataInt().Get(4, 4), 0);
+    // Nor does a new lift let go where it was lifted: the cut drag's target is forgotten.
+    Press(piece);
+    EXPECT_FALSE(piece.DropTarget());
+    Release();
+    EXPECT_EQ(board->HoldersDataInt().Get(4, 4), 0);
+    EXPECT_TRUE(piece.IsActive());
 }
 
 TEST_F(BoardScene, SecondFingerCannotLiftAnotherPieceDuringADrag) {
