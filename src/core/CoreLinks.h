@@ -48,6 +48,10 @@ public:
     virtual int RotateAmountTotal() const = 0;
     virtual void IncreaseRotateOnRotate() = 0;
     virtual void DecreaseRotateOnRotate() = 0;
+    // The piece in `slot` made a quarter turn (its cost already paid).
+    virtual void Turned(int /*slot*/) {}
+    // The tray laid out a match's first set (new, resumed or scripted).
+    virtual void TrayLaidOut() {}
 };
 
 // The score: the band pieces are built from, the lift counter, and the shown score catching up

@@ -39,6 +39,11 @@ void CreateGroupZone::OnDestroy() {
 bool CreateGroupZone::IsScriptedMatch() const { return links->IsScriptedMatch(); }
 
 void CreateGroupZone::StartStep() {
+    LayOutStart();
+    if (IMatchFlow* flow = links->match.Get()) flow->TrayLaidOut();
+}
+
+void CreateGroupZone::LayOutStart() {
     obstacleInterval = RemoteValues::Current().ObstacleInterval();
     minTilesTotal = RemoteValues::Current().MinTilesTotal();
     maxTilesTotal = RemoteValues::Current().MaxTilesTotal();

@@ -75,6 +75,7 @@ protected:
 
 private:
     void StartStep();
+    void LayOutStart();
     // The new game's start goes to the recorder (which may hand back a pinned one to deal from).
     void BeginRecordedGame();
     void ResumeRecordedGame(int moves);

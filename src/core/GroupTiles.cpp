@@ -182,6 +182,7 @@ void GroupTiles::RotateClockwise() {
         case TurnCost::Spend: state.DecreaseRotateOnRotate(); break;
         case TurnCost::None: break;
     }
+    state.Turned(index);
     links->CompleteIfWaiting(NextStepCondition::ROTATE);
     links->Tray().CancelPlayAnimRotate();
 }

@@ -5,9 +5,11 @@
 #include "core/CoreContent.h"
 #include "core/CoreViews.h"
 #include "core/CreateGroupZone.h"
+#include "core/GlimmetsEffectConfig.h"
 #include "core/HolderBar.h"
 #include "data/MatchRecorder.h"
 #include "data/Stores.h"
+#include "data/remote/RemoteValues.h"
 #include "game/GamePopupHost.h"
 #include "game/GameWiring.h"
 #include "platform/engine/Canvas.h"
@@ -15,6 +17,7 @@
 #include "platform/engine/Text.h"
 #include "session/DisplayRotate.h"
 #include "session/InGameState.h"
+#include "session/MatchContent.h"
 #include "session/ScoreManager.h"
 #include "session/StarBoxManager.h"
 #include "session/ThemeManager.h"
@@ -72,6 +75,9 @@ GameScreen BuildGameScreen(GameObject* root, const BoardContent& board, const Pi
     screen.themes = AddThemeManager(controller, session);
     links->looks = screen.themes;
     screen.state = AddInGameState(controller, root->transform(), links);
+    // The match value plays with the content the board and the tray are built from.
+    screen.state->SetMatchRules(MakeMatchRules(board, pieces, session.difficulties, RemoteValues::Current(),
+                                               GlimmetsEffectConfig::Shared().countEffect));
     links->match = screen.state;
     ConnectMatchEnd(wiring, *screen.state);
 

@@ -120,6 +120,7 @@ void ReplayPlayer::StartAction() {
     switch (a.kind) {
         case ReplayActionKind::Resume:
             if (CreateGroupZone* zone = Alive<CreateGroupZone>()) zone->PlayResumeMark();
+            if (InGameState* game = Alive<InGameState>()) game->FollowLaidOutScene();
             ++next;
             phase = Phase::Between;
             waited = 0;

@@ -316,6 +316,41 @@ const MatchOutcome& Match::EndStreak() {
     return outcome;
 }
 
+const MatchOutcome& Match::Follow(MatchAction action, const MatchLayout& l) {
+    outcome.Clear(action);
+    LayOutBoard(l.board);
+    for (std::size_t i = 0; i < tray.size(); ++i) {
+        TrayPiece& p = tray[i];
+        if (i < l.tray.size()) {
+            p = l.tray[i];
+        } else {
+            p.cells.Resize(0, 0);
+            p.turns = 0;
+            p.active = false;
+        }
+    }
+    score = l.score;
+    rotations = l.rotations;
+    moves = l.moves;
+    lifts = l.lifts;
+    piecesDealt = l.piecesDealt;
+    piecesLeft = l.piecesLeft;
+    bandType = l.bandType == DifficultyType::Easy ? DifficultyType::Easy : DifficultyType::Normal;
+    if (!l.bands.empty()) (bandType == DifficultyType::Easy ? rules.easyBands : rules.normalBands) = l.bands;
+    bandIndex = std::clamp(l.bandIndex, 0, static_cast<int>(BandList().size()) - 1);
+    rules.minTilesTotal = l.minTilesTotal;
+    rules.maxTilesTotal = l.maxTilesTotal;
+    rules.obstacleInterval = l.obstacleInterval;
+    random.SetState(l.dealState);
+    gameOver = l.gameOver;
+    scripted = l.scripted;
+    streakUnlocked = l.streakUnlocked;
+    outcome.accepted = true;
+    outcome.streak = score.streakBonus;
+    outcome.gameOver = gameOver;
+    return outcome;
+}
+
 void Match::SetScripted(bool isScripted, std::span<const Cell> acceptedAnchors) {
     scripted = isScripted;
     anchors.assign(acceptedAnchors.begin(), acceptedAnchors.end());

@@ -75,6 +75,29 @@ struct TrayPiece {
     bool active = false;
 };
 
+// A match the running game laid out by a path of its own (a lesson's boards and trays, a
+// recorded start with its pinned bands, a resumed game): the value takes it over as it stands.
+struct MatchLayout {
+    IntGrid board;
+    std::vector<TrayPiece> tray;
+    ScoreState score;
+    RotationBalance rotations;
+    int moves = 0;
+    int lifts = 0;
+    int piecesDealt = 0;
+    int piecesLeft = 0;
+    std::vector<Difficulty> bands;  // the list `bandIndex` is in; empty keeps the rules' own
+    DifficultyType bandType = DifficultyType::Normal;
+    int bandIndex = 0;
+    int minTilesTotal = 7;
+    int maxTilesTotal = 10;
+    int obstacleInterval = 10;
+    std::uint64_t dealState = 0;
+    bool gameOver = false;
+    bool scripted = false;
+    bool streakUnlocked = true;
+};
+
 enum class MatchAction : std::uint8_t { Start, Restart, Resume, Drop, Rotate, StreakEnd, Scripted };
 
 enum class MatchRefusal : std::uint8_t {
@@ -149,6 +172,10 @@ public:
     void AddRotationItems(int amount) {
         rotations.rotateItem = Brackle::Engine::SaturatingAdd(rotations.rotateItem, amount);
     }
+
+    // Takes over a match laid out elsewhere; `action` names what laid it out. The band list and
+    // the deal's values replace the rules' (a recorded start deals from its own).
+    const MatchOutcome& Follow(MatchAction action, const MatchLayout& layout);
 
     // ---- Scripted matches (the tutorial's): its own board and tray, only its anchors accepted,
     // no streak, no refill and no game over. Leaving it (false) keeps board and tray as they are.

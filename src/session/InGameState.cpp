@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "common/AdminLog.h"
@@ -113,6 +114,7 @@ void InGameState::ResumeSavedGame(SaveGameModel& saved) {
         saved.isSave = false;
     }
     if (!saved.isSave || IsScriptedMatch()) return;
+    resumedSavedGame = true;
     SetRotateAmountFree(saved.freeRotate);
     moveCount = saved.moveCount;
     rotateUsed = saved.rotateUsed;
@@ -183,6 +185,7 @@ void InGameState::PlayRotateEffect() {
 
 void InGameState::PickUp(int /*slot*/) {
     isDrag = true;
+    if (match) match->CountLift();
     if (CreateGroupZone* tray = links ? links->tray.Get() : nullptr) tray->CancelPlayAnimRotate();
 }
 
@@ -219,6 +222,12 @@ void InGameState::Release(int slot, std::optional<Cell> over) {
             tray.RefreshGroups();
             if (tray.CheckIsGameOver()) SetIsGameOver(true);
             moveCount += 1;
+            if (ValueLeads()) {
+                CatchUpRotationItems();
+                Publish(match->Drop(slot, over->x, over->y));
+            } else if (match) {
+                FollowScene(MatchAction::Scripted);
+            }
             if (isGameOver && !IsScriptedMatch() && MatchRecorder::IsAlive())
                 MatchRecorder::Instance().FinishGame(Links().ScoreKeeper().Score(), moveCount,
                                                      Brackle::Engine::WallClock::Get().NowUnixSeconds());
@@ -284,6 +293,7 @@ void InGameState::EndMatchBeforeRestart(bool inIsReset) {
 void InGameState::WaitToRestartGame(bool inIsReset) {
     if (inIsReset) SetupNewMatch(true);
     endedBeforeRestart = false;
+    restarting = true;
     SaveGameManager::Instance().RestartGame();
     ThemeManager::Instance().RestartGame();
     Links().ScoreKeeper().RestartGame();
@@ -297,6 +307,8 @@ void InGameState::WaitToRestartGame(bool inIsReset) {
     startPlayTime = Helper::GetTimestampSecond();
     moveCount = 0;
     isGameOver = false;
+    restarting = false;
+    if (match) FollowScene(MatchAction::Restart);
 }
 
 void InGameState::StopPlayGame(bool isStop) {
@@ -334,6 +346,120 @@ void InGameState::OnApplicationPause(bool paused) {
         if (now - startPauseTime >= ads->TimePauseApp() && ads->IsShowForceAdPauseApp()) ads->ShowForceAd(1, "Off", {});
     }
     isShowAdOnPause = true;
+}
+
+// ---- The match value.
+
+void InGameState::SetMatchRules(MatchRules rules) {
+    try {
+        match.emplace(std::move(rules));
+    } catch (const std::invalid_argument& e) {
+        // Content no match can be played with: the scene plays as it can, without a value.
+        Brackle::Log::AdminLog::LogError(std::string("Match value: ") + e.what() + "; the game keeps none");
+        match.reset();
+    }
+}
+
+void InGameState::TrayLaidOut() {
+    // A restart follows once its own counters are reset (WaitToRestartGame).
+    if (!match || restarting) return;
+    FollowScene(IsScriptedMatch() ? MatchAction::Scripted
+                : resumedSavedGame ? MatchAction::Resume
+                                   : MatchAction::Start);
+    resumedSavedGame = false;
+}
+
+void InGameState::Turned(int slot) {
+    if (ValueLeads()) {
+        CatchUpRotationItems();
+        Publish(match->Rotate(slot));
+    } else if (match) {
+        FollowScene(MatchAction::Scripted);
+    }
+}
+
+void InGameState::StreakRanOut() {
+    if (ValueLeads()) Publish(match->EndStreak());
+    else if (match) FollowScene(MatchAction::Scripted);
+}
+
+void InGameState::CatchUpRotationItems() {
+    if (const int received = BalanceOf(*this).rotateItem - match->Rotations().rotateItem; received != 0)
+        match->AddRotationItems(received);
+}
+
+MatchLayout InGameState::SceneLayout() const {
+    const SessionLinks& parts = Links();
+    const HolderBar& board = parts.Board();
+    const CreateGroupZone& tray = parts.Tray();
+    const ScoreManager& score = parts.ScoreKeeper();
+    MatchLayout l;
+    l.board = board.HoldersDataInt();
+    for (const GroupTiles* piece : tray.GroupTilesInfo()) {
+        TrayPiece& p = l.tray.emplace_back();
+        if (!piece) continue;
+        p.active = piece->IsActive();
+        p.cells = piece->TileArrDataInt();
+        p.turns = piece->CountRotate();
+    }
+    l.score = score.state;
+    l.rotations = BalanceOf(*this);
+    l.moves = moveCount;
+    l.lifts = score.LiftCount();
+    l.piecesDealt = tray.totalGroupCreate;
+    l.piecesLeft = tray.groupRemain;
+    l.bands.assign(score.Bands().begin(), score.Bands().end());
+    l.bandType = score.DiffType();
+    l.bandIndex = score.BandIndex();
+    l.minTilesTotal = tray.minTilesTotal;
+    l.maxTilesTotal = tray.maxTilesTotal;
+    l.obstacleInterval = tray.obstacleInterval;
+    l.dealState = tray.dealRandom.State();
+    l.gameOver = isGameOver;
+    l.scripted = IsScriptedMatch();
+    l.streakUnlocked = parts.IsStreakUnlock();
+    return l;
+}
+
+void InGameState::FollowScene(MatchAction action) {
+    if (!links || !links->board || !links->tray || !links->scoreKeeper) return;
+    Publish(match->Follow(action, SceneLayout()));
+}
+
+namespace {
+// What differs between the scene and the value, or empty: the board, the score header's
+// numbers and the tray.
+std::string Drift(const Match& m, const HolderBar& board, const CreateGroupZone& tray, const ScoreManager& score) {
+    if (board.HoldersDataInt() != m.Board()) return "the board";
+    if (score.Score() != m.Score()) return "the score";
+    if (score.HighScore() != m.Best()) return "the best";
+    if (score.StreakBonus() != m.Streak()) return "the streak";
+    if (score.MatchCount() != m.ReleasingMoves()) return "the releasing moves";
+    const auto& slots = tray.GroupTilesInfo();
+    const auto pieces = m.Tray();
+    for (std::size_t i = 0; i < slots.size() && i < pieces.size(); ++i) {
+        const GroupTiles* piece = slots[i];
+        const bool active = piece && piece->IsActive();
+        if (active != pieces[i].active) return "slot " + std::to_string(i) + "'s piece";
+        if (active && (piece->TileArrDataInt() != pieces[i].cells || piece->CountRotate() != pieces[i].turns))
+            return "slot " + std::to_string(i) + "'s piece";
+    }
+    return {};
+}
+}  // namespace
+
+void InGameState::Publish(const MatchOutcome& outcome) {
+#ifndef NDEBUG
+    if (links && links->board && links->tray && links->scoreKeeper)
+        if (const std::string what = Drift(*match, Links().Board(), Links().Tray(), Links().ScoreKeeper()); !what.empty()) {
+            // A drift is a fault of this build, not of the player's game: stop where it shows
+            // (the engine would catch and log a throw, and a test could pass over it).
+            Brackle::Log::AdminLog::LogError("InGameState: the match value and the scene differ in " + what +
+                                             " after action " + std::to_string(static_cast<int>(outcome.action)));
+            std::abort();
+        }
+#endif
+    onMatchOutcome.Invoke(outcome);
 }
 
 // ---- Saved game.

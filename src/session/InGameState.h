@@ -3,7 +3,10 @@
 // over a cell or not), becomes a move here; the move's consequences in their fixed order (score, board, tray refill, game-over
 // test, save), the per-game counters, the free-rotation balance, ending a game in the profile,
 // starting the next one, and what happens when the app is paused and resumed.
+#include <optional>
+
 #include "common/MonoSingleton.h"
+#include "match/Match.h"
 #include "data/remote/RemoteValues.h"
 #include "session/SessionLinks.h"
 #include "platform/engine/Event.h"
@@ -44,10 +47,29 @@ public:
     // A match ended (its number), after its play time was added and before it was reset;
     // analytics and attribution, which stand above the session, connect to it.
     Brackle::Engine::Signal<InGameState, int> onMatchEnd;
+    // What each action did to the match value (the value after it is MatchValue()); only the
+    // controller fires it, once per action: a start, a restart, a resume, an accepted drop, a
+    // turn, the streak's end, and a scripted match's laid-out step.
+    Brackle::Engine::Signal<InGameState, const MatchOutcome&> onMatchOutcome;
     // The interface canvas whose size gives factorScreenDif.
     Brackle::Engine::RectTransform* canvasRect = nullptr;
     // The tutorial, screens, effects and ad policy, handed in by the composition root.
     SessionLinksPtr links;
+
+    // ---- The match value.
+    // The rules the value is played with, from the content the screen is built from; without
+    // them the controller keeps no value.
+    void SetMatchRules(MatchRules rules);
+    const Match* MatchValue() const { return match ? &*match : nullptr; }
+    // The streak's countdown ran out (the score header's timer).
+    void StreakRanOut();
+    void Turned(int slot) override;
+    void TrayLaidOut() override;
+    // The board, tray or score were written directly (the simulator's set-up, a replay's resume
+    // mark): the value takes the scene over as it stands.
+    void FollowLaidOutScene() {
+        if (match) FollowScene(MatchAction::Scripted);
+    }
 
     // ---- Rotations.
     int RotateAmountTotal() const override;
@@ -96,6 +118,16 @@ public:
     void OnApplicationPause(bool paused) override;
 
 private:
+    // The value leads in an ordinary match: each action is applied to it. A scripted match (a
+    // lesson's) and the first action after one are laid out by the scene's own path: the value
+    // follows the scene there instead.
+    bool ValueLeads() const { return match && !IsScriptedMatch() && !match->IsScripted(); }
+    MatchLayout SceneLayout() const;
+    void FollowScene(MatchAction action);
+    // Items received since the value's last action (a star box, a rewarded ad) reach it first.
+    void CatchUpRotationItems();
+    // Tells the listeners; in debug builds first checks the scene agrees with the value.
+    void Publish(const MatchOutcome& outcome);
     void ResumeSavedGame(SaveGameModel& saved);
     void CarryOutMove(GroupTiles& piece, Cell at);
     void RecordDrop(int slot, Cell at) const;
@@ -110,6 +142,9 @@ private:
     bool isEndDrag = false;
     bool isGameOver = false;
     bool endedBeforeRestart = false;
+    bool restarting = false;
+    bool resumedSavedGame = false;
+    std::optional<Match> match;
     int maxRotatePerMatch = RemoteValues::BuiltIn().FreeRotatePerMatch();
     Brackle::Engine::ActionList onEndDrag;
     Brackle::Engine::ActionList onApplicationPauseEvent;

@@ -209,7 +209,10 @@ void ScoreManager::SetStreak(int inStreak) {
         bar->fillAmount = 1.0f;
         streakCountdown = TS::DOFillAmount(TweenManager::Shared(), *bar, 0.0f, StreakDuration(state.streakBonus, Timing()))
                               .SetEase(Brackle::Engine::Ease::Linear)
-                              .OnComplete([this] { SetStreakZero(); });
+                              .OnComplete([this] {
+                                  SetStreakZero();
+                                  if (InGameState* game = links ? links->controller.Get() : nullptr) game->StreakRanOut();
+                              });
     }
     if (state.streakBonus == 2)
         if (auto* ring = imgStreakCircle.Get()) {

@@ -815,6 +815,7 @@ json SimServer::Setup(const json& c) {
         }
     }
     zone->CheckAllGroup();
+    if (InGameState* game = Alive<InGameState>()) game->FollowLaidOutScene();
     Step();
     // The set-up is what a relaunch resumes.
     if (SaveGameManager* save = Alive<SaveGameManager>()) {

@@ -302,6 +302,7 @@ void TutorialInGame::RaiseOverButton(GameObject* object, bool on) {
 
 void TutorialInGame::SetTray(const std::vector<IntGrid>& pieces) {
     if (parts.tray) parts.tray->CreateGroup(pieces);
+    if (parts.state) parts.state->FollowLaidOutScene();
 }
 
 void TutorialInGame::LayTiles(const std::vector<std::array<int, 4>>& tiles) {
@@ -309,6 +310,7 @@ void TutorialInGame::LayTiles(const std::vector<std::array<int, 4>>& tiles) {
     for (const auto& [row, col, value, units] : tiles)
         parts.board->CreateTile(row, col, value, settings.createTileDur,
                                 static_cast<float>(units) * settings.createTileDelayPerUnit);
+    if (parts.state) parts.state->FollowLaidOutScene();
 }
 
 void TutorialInGame::Highlight(const std::vector<GridPos>& cells, bool on) {

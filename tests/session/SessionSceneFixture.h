@@ -184,6 +184,7 @@ protected:
     // These pieces in the tray, as the tutorial and the simulator put them.
     void SetTray(const std::vector<IntGrid>& pieces) {
         tray->CreateGroup(pieces);
+        state->FollowLaidOutScene();  // the match value takes the written tray over
         Frames(30);
     }
 
