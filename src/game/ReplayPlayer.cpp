@@ -95,7 +95,7 @@ void ReplayPlayer::Queue(int type, Vector2 at) {
 }
 
 void ReplayPlayer::Fail(const std::string& why) {
-    error = "the replay code's action " + std::to_string(next + 1) + " cannot be played: " + why;
+    error = MatchModes::ActionRefusedText(next, why);
     Debug::LogWarning("Replay: " + error);
     record.reset();
     Time::timeScale = 1;
