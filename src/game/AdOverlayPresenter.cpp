@@ -42,8 +42,8 @@ Canvas* AdCanvas(GameObject* root, int sortingOrder) {
     return canvas;
 }
 
-void MatchScreen(Canvas* canvas) {
-    const float w = static_cast<float>(std::max(1, Screen::width)), h = static_cast<float>(std::max(1, Screen::height));
+void MatchScreen(Canvas* canvas, int screenWidth = Screen::width, int screenHeight = Screen::height) {
+    const float w = static_cast<float>(std::max(1, screenWidth)), h = static_cast<float>(std::max(1, screenHeight));
     canvas->matchWidthOrHeight = w / h > 1080.0f / 1920.0f ? 1.0f : 0.0f;
 }
 
@@ -344,15 +344,11 @@ AdBannerView& AdOverlayPresenter::Banner() {
 
 void BuildAdViewsForPictures(GameObject* root, int screenWidth, int screenHeight) {
     const float w = static_cast<float>(std::max(1, screenWidth)), h = static_cast<float>(std::max(1, screenHeight));
-    const float match = w / h > 1080.0f / 1920.0f ? 1.0f : 0.0f;  // as MatchScreen sets it
-    GameObject* overlayRoot = GameObject::Create("AdOverlay", root);
-    AdOverlayView* overlay = BuildOverlay(overlayRoot);
-    overlay->canvas->matchWidthOrHeight = match;
-    overlay->canvas->FitToScreen(w, h);
-    GameObject* bannerRoot = GameObject::Create("AdBanner", root);
-    AdBannerView* banner = BuildBanner(bannerRoot);
-    banner->canvas->matchWidthOrHeight = match;
-    banner->canvas->FitToScreen(w, h);
+    for (Canvas* canvas : {BuildOverlay(GameObject::Create("AdOverlay", root))->canvas,
+                           BuildBanner(GameObject::Create("AdBanner", root))->canvas}) {
+        MatchScreen(canvas, screenWidth, screenHeight);
+        canvas->FitToScreen(w, h);
+    }
 }
 
 void AdOverlayPresenter::ShowBanner(const std::string& adUnitId, BannerPosition position, Color background) {
