@@ -148,8 +148,10 @@ void ReplayPlayer::Update() {
         if (!GameScreenUp()) return;
         started = true;
         Time::timeScale = static_cast<float>(speed);
-        BuildBar();
     }
+    // The bar is on the game screen, which a start from inside a frame reloads only after it:
+    // built again on the screen that is up whenever the one it was on has gone.
+    if (!bar && GameScreenUp()) BuildBar();
     InGameState* game = Alive<InGameState>();
     HolderBar* board = Alive<HolderBar>();
     if (!game || !board) return Fail("the game screen is gone");
