@@ -1,6 +1,7 @@
 #include "game/ReplayPlayer.h"
 
 #include <cmath>
+#include <utility>
 
 #include "core/CreateGroupZone.h"
 #include "core/GroupTiles.h"
@@ -18,6 +19,7 @@
 #include "platform/engine/Time.h"
 #include "session/InGameState.h"
 #include "session/RotateBtn.h"
+#include "ui/popups/NotiToast.h"
 #include "ui/splash/ShowSplash.h"
 #include "widgets/ViewKit.h"
 
@@ -101,6 +103,7 @@ void ReplayPlayer::Fail(const std::string& why) {
     Time::timeScale = 1;
     finished = true;
     MatchModes::BackToOrdinary();
+    notice = error;
     onDone.Invoke(error);
 }
 
@@ -139,10 +142,14 @@ void ReplayPlayer::Update() {
         if (std::string why = Play(code); !why.empty()) {
             error = why;
             Debug::LogWarning("Replay: " + why);
+            notice = why;
             const std::string told = why;
             onDone.Invoke(told);
         }
     }
+    // Why a playback did not run or stopped, told to the player on their own game's screen
+    // (the one it left is gone).
+    if (!record && !notice.empty() && GameScreenUp()) ShowNotiToast(std::exchange(notice, {}));
     if (!record) return;
     if (!started) {
         if (!GameScreenUp()) return;

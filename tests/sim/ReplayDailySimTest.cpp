@@ -197,6 +197,14 @@ TEST(SimReplay, ACodeWhoseActionsCannotBePlayedIsRefused) {
     EXPECT_FALSE(refused.at("ok").get<bool>());
     EXPECT_NE(refused.at("error").get<std::string>().find("cannot be played"), std::string::npos) << refused.dump();
     EXPECT_EQ(sim.State().at("mode"), "ordinary");
+    EXPECT_FALSE(HasPopup(sim.State(), "NOTI_TOAST")) << "the simulator's command answers with the reason";
+    // Handed at launch, the player's own game stays and a notice tells why.
+    Alive<ReplayPlayer>()->PlayWhenReady(EncodeReplayCode(r));
+    sim.Ok({{"cmd", "advance"}, {"seconds", 0.2}});
+    const json s = sim.State();
+    EXPECT_EQ(s.at("mode"), "ordinary");
+    EXPECT_TRUE(HasPopup(s, "NOTI_TOAST"));
+    EXPECT_EQ(s.at("playback").at("error"), refused.at("error"));
 }
 
 json Deal(const json& s) {
