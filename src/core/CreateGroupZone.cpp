@@ -187,7 +187,6 @@ bool CreateGroupZone::CheckIsGameOver() {
         if (waitingTutRotateTween.IsActive()) waitingTutRotateTween.Play();
         return false;
     }
-    links->Match().SetIsGameOver(true);
     return true;
 }
 
