@@ -188,7 +188,6 @@ bool CreateGroupZone::CheckIsGameOver() {
         if (waitingTutRotateTween.IsActive()) waitingTutRotateTween.Play();
         return false;
     }
-    links->Match().SetIsGameOver(true);
     return true;
 }
 

@@ -51,6 +51,7 @@ public:
     virtual void CreateGroups();
     virtual void CreateGroup(const std::vector<IntGrid>& arrValue);
     virtual void RefreshGroups();
+    // No piece left in the tray fits anywhere: the controller ends the game on it.
     virtual bool CheckIsGameOver();
 
     void CheckAllGroup();

@@ -204,7 +204,7 @@ void ReplayPlayer::Update() {
             const Vector3 now = PieceTopLeftWorld(*piece);
             const float dx = goal.x - now.x, dy = goal.y - now.y;  // world pixels, y up
             if (attempts >= 4 || (std::fabs(dx) < 0.5f && std::fabs(dy) < 0.5f)) {
-                accepted = game->IsDropSuccess() && board->curRowAccept == a->row && board->curColAccept == a->col;
+                accepted = piece->DropTarget() == Cell{a->row, a->col};
                 Queue(static_cast<int>(InputEventType::PointerUp), finger);
                 phase = Phase::WaitEnd;
                 frames = 0;
