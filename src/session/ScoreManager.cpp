@@ -278,9 +278,13 @@ void ScoreManager::SetIsShowNewBest(bool value) {
     if (value) {
         if (anim) anim->Play(highscoreClip);
         ISessionScreens* screens = links ? links->screens.Get() : nullptr;
-        if (screens && links->LessonWaitsFor(NextStepCondition::OPEN_NEWBEST)) screens->ShowNewBest();
+        if (screens && links->LessonWaitsFor(NextStepCondition::OPEN_NEWBEST)) {
+            screens->ShowNewBest();
+            newBestPopupOpened = true;
+        }
         return;
     }
+    newBestPopupOpened = false;
     if (anim) {
         anim->Stop();
         auto* t = anim->transform();
