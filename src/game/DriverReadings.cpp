@@ -160,35 +160,51 @@ nlohmann::json GameStateJson(int activeScene) {
     json s;
     s["scene"] = activeScene;
 
-    const HolderBar* board = Alive<HolderBar>();
-    s["board"] = board ? GridJson(board->HoldersDataInt()) : json::array();
-
-    json tray = json::array();
-    if (const CreateGroupZone* zone = Alive<CreateGroupZone>())
-        for (const GroupTiles* g : zone->GroupTilesInfo())
-            // A placed piece keeps its values until the next deal; an empty slot shows none.
-            tray.push_back(json{{"active", g->IsActive()},
-                                {"cells", g->IsActive() ? GridJson(g->TileArrDataInt()) : json::array()},
-                                {"countRotate", g->CountRotate()}});
-    s["tray"] = std::move(tray);
-
+    const InGameState* game = Alive<InGameState>();
+    const UserDataManager* user = Alive<UserDataManager>();
+    const UserDataModel* profile = user && user->HasDataModel() ? &user->DataModel() : nullptr;
     const ScoreManager* score = Alive<ScoreManager>();
-    s["score"] = score ? score->Score() : 0;
+    // The match value is the game's board, tray and numbers; the scene's parts answer only on a
+    // screen without one.
+    if (const Match* m = game ? game->MatchValue() : nullptr) {
+        s["board"] = GridJson(m->Board());
+        json tray = json::array();
+        for (const TrayPiece& p : m->Tray())
+            tray.push_back(json{{"active", p.active},
+                                {"cells", p.active ? GridJson(p.cells) : json::array()},
+                                {"countRotate", p.turns}});
+        s["tray"] = std::move(tray);
+        s["score"] = m->Score();
+        s["highScore"] = m->Best();
+        s["streak"] = m->Streak();
+        s["matchCount"] = m->ReleasingMoves();
+        s["liftCount"] = m->Lifts();
+        s["moveCount"] = m->Moves();
+        s["rotateFree"] = m->Rotations().rotateAmountFree;
+    } else {
+        const HolderBar* board = Alive<HolderBar>();
+        s["board"] = board ? GridJson(board->HoldersDataInt()) : json::array();
+        json tray = json::array();
+        if (const CreateGroupZone* zone = Alive<CreateGroupZone>())
+            for (const GroupTiles* g : zone->GroupTilesInfo())
+                // A placed piece keeps its values until the next deal; an empty slot shows none.
+                tray.push_back(json{{"active", g->IsActive()},
+                                    {"cells", g->IsActive() ? GridJson(g->TileArrDataInt()) : json::array()},
+                                    {"countRotate", g->CountRotate()}});
+        s["tray"] = std::move(tray);
+        s["score"] = score ? score->Score() : 0;
+        s["highScore"] = score ? score->HighScore() : 0;
+        s["streak"] = score ? score->StreakBonus() : 0;
+        s["matchCount"] = score ? score->MatchCount() : 0;
+        s["liftCount"] = score ? score->LiftCount() : 0;
+        s["moveCount"] = game ? game->moveCount : 0;
+        s["rotateFree"] = game ? game->RotateAmountFree() : 0;
+    }
     s["scoreUI"] = score ? score->ScoreUI() : 0;
-    s["highScore"] = score ? score->HighScore() : 0;
-    s["streak"] = score ? score->StreakBonus() : 0;
-    s["matchCount"] = score ? score->MatchCount() : 0;
-    s["liftCount"] = score ? score->LiftCount() : 0;
     if (score)
         s["difficulty"] = json{{"type", DifficultyTypeName(score->DiffType())}, {"index", score->CurDifficultyIndex()}};
     else
         s["difficulty"] = nullptr;
-
-    const InGameState* game = Alive<InGameState>();
-    const UserDataManager* user = Alive<UserDataManager>();
-    const UserDataModel* profile = user && user->HasDataModel() ? &user->DataModel() : nullptr;
-    s["moveCount"] = game ? game->moveCount : 0;
-    s["rotateFree"] = game ? game->RotateAmountFree() : 0;
     s["rotateItems"] = profile ? profile->rotateItem : 0;
     s["rotateTotal"] = game && profile ? game->RotateAmountTotal() : (profile ? profile->rotateItem : 0);
     s["isGameOver"] = game ? game->IsGameOver() : false;

@@ -177,6 +177,9 @@ public:
     // the deal's values replace the rules' (a recorded start deals from its own).
     const MatchOutcome& Follow(MatchAction action, const MatchLayout& layout);
 
+    // The free rotations set from outside the rules (a grant of the running game's).
+    void SetFreeRotations(int amount) { rotations.rotateAmountFree = amount; }
+
     // ---- Scripted matches (the tutorial's): its own board and tray, only its anchors accepted,
     // no streak, no refill and no game over. Leaving it (false) keeps board and tray as they are.
     void SetScripted(bool isScripted, std::span<const Cell> acceptedAnchors = {});

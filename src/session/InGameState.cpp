@@ -143,6 +143,11 @@ void InGameState::OnDestroy() {
 int InGameState::RotateAmountTotal() const { return BalanceOf(*this).RotateAmountTotal(); }
 
 void InGameState::SetRotateAmountFree(int value) {
+    if (match) match->SetFreeRotations(value);
+    SetFree(value);
+}
+
+void InGameState::SetFree(int value) {
     rotateAmountFree = value;
     onRotate.Invoke(RotateAmountTotal());
 }
@@ -152,7 +157,7 @@ void InGameState::DecreaseRotateOnRotate() {
     Main::DecreaseRotateOnRotate(b);
     if (!Detached()) UserDataManager::Instance().DataModel().tutorialRotate = b.tutorialRotate;
     rotateUsed = b.rotateUsed;
-    SetRotateAmountFree(b.rotateAmountFree);
+    SetFree(b.rotateAmountFree);
 }
 
 void InGameState::IncreaseRotateOnRotate() {
@@ -160,7 +165,7 @@ void InGameState::IncreaseRotateOnRotate() {
     Main::IncreaseRotateOnRotate(b);
     if (!Detached()) UserDataManager::Instance().DataModel().tutorialRotate = b.tutorialRotate;
     rotateUsed = b.rotateUsed;
-    SetRotateAmountFree(b.rotateAmountFree);
+    SetFree(b.rotateAmountFree);
 }
 
 void InGameState::PlayRotateEffect() {
@@ -216,7 +221,7 @@ void InGameState::Release(int slot, std::optional<Cell> over) {
                     rotateAmountFree = b.rotateAmountFree;
                     if (!Detached()) UserDataManager::Instance().RotateChangeAmount(-1, false);
                     break;
-                case Settle::Forgiven: SetRotateAmountFree(b.rotateAmountFree); break;
+                case Settle::Forgiven: SetFree(b.rotateAmountFree); break;
                 case Settle::None: break;
             }
             tray.RefreshGroups();
@@ -427,9 +432,14 @@ void InGameState::FollowScene(MatchAction action) {
 }
 
 namespace {
-// What differs between the scene and the value, or empty: the board, the score header's
-// numbers and the tray.
-std::string Drift(const Match& m, const HolderBar& board, const CreateGroupZone& tray, const ScoreManager& score) {
+// What differs between the scene and the value, or empty: the rotations and counters, the
+// board, the score header's numbers and the tray.
+std::string Drift(const Match& m, const InGameState& game, const HolderBar& board, const CreateGroupZone& tray,
+                  const ScoreManager& score) {
+    if (m.Rotations().rotateAmountFree != game.rotateAmountFree || m.Rotations().rotateUsed != game.rotateUsed)
+        return "the rotations";
+    if (m.Moves() != game.moveCount) return "the moves";
+    if (m.Lifts() != score.LiftCount()) return "the lifts";
     if (board.HoldersDataInt() != m.Board()) return "the board";
     if (score.Score() != m.Score()) return "the score";
     if (score.HighScore() != m.Best()) return "the best";
@@ -451,7 +461,7 @@ std::string Drift(const Match& m, const HolderBar& board, const CreateGroupZone&
 void InGameState::Publish(const MatchOutcome& outcome) {
 #ifndef NDEBUG
     if (links && links->board && links->tray && links->scoreKeeper)
-        if (const std::string what = Drift(*match, Links().Board(), Links().Tray(), Links().ScoreKeeper()); !what.empty()) {
+        if (const std::string what = Drift(*match, *this, Links().Board(), Links().Tray(), Links().ScoreKeeper()); !what.empty()) {
             // A drift is a fault of this build, not of the player's game: stop where it shows
             // (the engine would catch and log a throw, and a test could pass over it).
             Brackle::Log::AdminLog::LogError("InGameState: the match value and the scene differ in " + what +
@@ -469,6 +479,26 @@ const SessionLinks& InGameState::Links() const {
     return *links;
 }
 
+// The saved game is the value's: its board, its tray as turned, its numbers.
+void InGameState::FillFromValue(SaveGameModel& model, const Match& m) {
+    model.holderArr = RowInt::Serialize(m.Board());
+    model.score = m.Score();
+    model.freeRotate = m.Rotations().rotateAmountFree;
+    std::vector<GroupSerialize> slots(3);
+    const auto pieces = m.Tray();
+    for (std::size_t i = 0; i < slots.size() && i < pieces.size(); ++i) {
+        if (!pieces[i].active) continue;
+        slots[i].groupArr = RowInt::Serialize(pieces[i].cells);
+        slots[i].curRotate = pieces[i].turns;
+    }
+    model.listGroup = GroupsSerialize{std::move(slots)};
+    model.streak = m.Streak();
+    model.matchCount = m.ReleasingMoves();
+    model.liftCount = m.Lifts();
+    model.moveCount = m.Moves();
+    model.rotateUsed = m.Rotations().rotateUsed;
+}
+
 bool InGameState::FillSaveGame(SaveGameModel& model) {
     if (!InGameState::IsAlive()) return false;
     const InGameState& game = InGameState::Instance();
@@ -477,6 +507,10 @@ bool InGameState::FillSaveGame(SaveGameModel& model) {
         return true;
     }
     model.isSave = true;
+    if (const Match* m = game.MatchValue()) {
+        FillFromValue(model, *m);
+        return true;
+    }
     const SessionLinks& parts = game.Links();
     model.holderArr = RowInt::Serialize(parts.Board().holdersDataInt);
     const ScoreManager& score = parts.ScoreKeeper();

@@ -74,6 +74,7 @@ public:
     // ---- Rotations.
     int RotateAmountTotal() const override;
     int RotateAmountFree() const override { return rotateAmountFree; }
+    // A grant from outside the rules: the match value takes it too.
     void SetRotateAmountFree(int value);
     void IncreaseRotateOnRotate() override;
     void DecreaseRotateOnRotate() override;
@@ -128,6 +129,9 @@ private:
     void CatchUpRotationItems();
     // Tells the listeners; in debug builds first checks the scene agrees with the value.
     void Publish(const MatchOutcome& outcome);
+    // The free balance as the scene's own rules moved it (the value moves its own).
+    void SetFree(int value);
+    static void FillFromValue(SaveGameModel& model, const Match& m);
     void ResumeSavedGame(SaveGameModel& saved);
     void CarryOutMove(GroupTiles& piece, Cell at);
     void RecordDrop(int slot, Cell at) const;

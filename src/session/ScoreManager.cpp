@@ -101,6 +101,8 @@ void ScoreManager::RestoreHighScore(int best) {
     state.highScore = best;
     SetHighScoreUI(best);
     StoreHighScore();
+    // Not a move: the match value takes the header's best over as it stands.
+    if (InGameState* game = links ? links->controller.Get() : nullptr) game->FollowLaidOutScene();
 }
 
 StreakTiming ScoreManager::Timing() const {
