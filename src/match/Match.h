@@ -177,6 +177,8 @@ public:
     // the deal's values replace the rules' (a recorded start deals from its own).
     const MatchOutcome& Follow(MatchAction action, const MatchLayout& layout);
 
+    // Whether a releasing move may raise the streak (the tutorial unlocks it at its step).
+    void SetStreakUnlocked(bool unlocked) { streakUnlocked = unlocked; }
     // The free rotations set from outside the rules (a grant of the running game's).
     void SetFreeRotations(int amount) { rotations.rotateAmountFree = amount; }
 

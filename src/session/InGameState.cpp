@@ -201,6 +201,8 @@ void InGameState::Release(int slot, std::optional<Cell> over) {
                             ? slots[static_cast<std::size_t>(slot)]
                             : nullptr;
     const bool placed = piece != nullptr;
+    // As the move is scored: a lesson step the move completes may unlock the streak after it.
+    const bool streakAtDrop = !links || links->IsStreakUnlock();
     isEndDrag = true;
     {
         // The move's profile changes (a borrowed rotation charged, a finished match counted)
@@ -229,6 +231,7 @@ void InGameState::Release(int slot, std::optional<Cell> over) {
             moveCount += 1;
             if (ValueLeads()) {
                 CatchUpRotationItems();
+                match->SetStreakUnlocked(streakAtDrop);
                 Publish(match->Drop(slot, over->x, over->y));
             } else if (match) {
                 FollowScene(MatchAction::Scripted);
