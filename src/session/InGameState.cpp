@@ -203,6 +203,8 @@ void InGameState::Release(int slot, std::optional<Cell> over) {
     const bool placed = piece != nullptr;
     // As the move is scored: a lesson step the move completes may unlock the streak after it.
     const bool streakAtDrop = !links || links->IsStreakUnlock();
+    const bool scriptedAtDrop = IsScriptedMatch();
+    const int followsBefore = follows;
     isEndDrag = true;
     {
         // The move's profile changes (a borrowed rotation charged, a finished match counted)
@@ -229,12 +231,17 @@ void InGameState::Release(int slot, std::optional<Cell> over) {
             tray.RefreshGroups();
             if (tray.CheckIsGameOver()) SetIsGameOver(true);
             moveCount += 1;
-            if (ValueLeads()) {
+            if (ValueLeads() && (follows != followsBefore || IsScriptedMatch() != scriptedAtDrop)) {
+                // The lesson laid out its next match inside the move, or its scripted match ended
+                // with it (the scene's refill is an ordinary one): the value takes the result over.
+                FollowScene(MatchAction::Scripted);
+            } else if (ValueLeads()) {
                 CatchUpRotationItems();
                 match->SetStreakUnlocked(streakAtDrop);
+                // A scripted match accepts the anchor its lesson accepted: this drop's own.
+                if (scriptedAtDrop) match->SetScripted(true, std::span<const Cell>(&*over, 1));
+                else if (match->IsScripted()) match->SetScripted(false);
                 Publish(match->Drop(slot, over->x, over->y));
-            } else if (match) {
-                FollowScene(MatchAction::Scripted);
             }
             if (isGameOver && !IsScriptedMatch() && MatchRecorder::IsAlive())
                 MatchRecorder::Instance().FinishGame(Links().ScoreKeeper().Score(), moveCount,
@@ -380,15 +387,13 @@ void InGameState::TrayLaidOut() {
 void InGameState::Turned(int slot) {
     if (ValueLeads()) {
         CatchUpRotationItems();
+        if (IsScriptedMatch() != match->IsScripted()) match->SetScripted(IsScriptedMatch());
         Publish(match->Rotate(slot));
-    } else if (match) {
-        FollowScene(MatchAction::Scripted);
     }
 }
 
 void InGameState::StreakRanOut() {
     if (ValueLeads()) Publish(match->EndStreak());
-    else if (match) FollowScene(MatchAction::Scripted);
 }
 
 void InGameState::CatchUpRotationItems() {
@@ -431,6 +436,7 @@ MatchLayout InGameState::SceneLayout() const {
 
 void InGameState::FollowScene(MatchAction action) {
     if (!links || !links->board || !links->tray || !links->scoreKeeper) return;
+    follows += 1;
     Publish(match->Follow(action, SceneLayout()));
 }
 

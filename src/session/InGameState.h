@@ -119,10 +119,11 @@ public:
     void OnApplicationPause(bool paused) override;
 
 private:
-    // The value leads in an ordinary match: each action is applied to it. A scripted match (a
-    // lesson's) and the first action after one are laid out by the scene's own path: the value
-    // follows the scene there instead.
-    bool ValueLeads() const { return match && !IsScriptedMatch() && !match->IsScripted(); }
+    // The value leads wherever the screen's parts are there: each action is applied to it. Where
+    // the scene lays a match out by a path of its own (a start, a resume, a restart, a lesson's
+    // boards and trays, a lesson that starts or ends its scripted match inside a move, a written
+    // set-up) the value takes the layout over (FollowScene) and leads again from there.
+    bool ValueLeads() const { return match && links && links->board && links->tray && links->scoreKeeper; }
     MatchLayout SceneLayout() const;
     void FollowScene(MatchAction action);
     // Items received since the value's last action (a star box, a rewarded ad) reach it first.
@@ -149,6 +150,7 @@ private:
     bool restarting = false;
     bool resumedSavedGame = false;
     std::optional<Match> match;
+    int follows = 0;  // layouts taken over, so a move knows one came inside it
     int maxRotatePerMatch = RemoteValues::BuiltIn().FreeRotatePerMatch();
     Brackle::Engine::ActionList onEndDrag;
     Brackle::Engine::ActionList onApplicationPauseEvent;
