@@ -21,6 +21,9 @@ void MatchOutcome::Clear(MatchAction a) {
     groups.clear();
     obstacleHits = 0;
     putDownPoints = 0;
+    scoreAfterPutDown = 0;
+    bestAfterPutDown = 0;
+    releasedCount = 0;
     points = 0;
     isStreak = false;
     streakBroken = false;
@@ -247,6 +250,8 @@ const MatchOutcome& Match::Drop(int slot, int row, int col) {
     // One point for the piece, then the piece goes down and releases what it completes.
     outcome.bestRaised = PutOnBoardScore(score).newBest;
     outcome.putDownPoints = 1;
+    outcome.scoreAfterPutDown = score.score;
+    outcome.bestAfterPutDown = score.highScore;
     PlacePiece(board, piece.cells, row, col, outcome.placed);
     ResolveDrop(board, outcome.placed, rules.releaseSpacing, work);
     bits = BoardBits::From(board);
@@ -255,6 +260,7 @@ const MatchOutcome& Match::Drop(int slot, int row, int col) {
     for (const ReleasedCell& c : work.released) outcome.obstacleHits += c.isObstacle ? 1 : 0;
 
     const int releasedCount = work.ReleasedCount();
+    outcome.releasedCount = releasedCount;
     if (releasedCount <= 0) {
         outcome.streakBroken = score.streakBonus != 0;
         score.streakBonus = 0;

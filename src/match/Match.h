@@ -126,6 +126,9 @@ struct MatchOutcome {
     std::vector<MatchGroup> groups;       // matched groups, as spans of `released`
     int obstacleHits = 0;
     int putDownPoints = 0;                // 1 for the piece put down
+    int scoreAfterPutDown = 0;            // score and best as the piece landed, before its release
+    int bestAfterPutDown = 0;
+    int releasedCount = 0;                // cells the points were counted for
     int points = 0;                       // for the released cells, streak included
     bool isStreak = false;                // the points were multiplied
     bool streakBroken = false;            // a drop that released nothing ended the streak

@@ -212,9 +212,23 @@ void InGameState::Release(int slot, std::optional<Cell> over) {
         const HeldProfileSaves move(placed && UserDataManager::IsAlive() ? &UserDataManager::Instance() : nullptr);
         Links().Board().TurnOffHolders();
         if (links && links->lesson) links->lesson->OnEndDragGroup();
+        // The value plays the drop as the scene scores it, with the lesson's answers of now.
+        const MatchOutcome* drop = nullptr;
+        DropScore dropScore;
+        if (placed && ValueLeads()) {
+            CatchUpRotationItems();
+            match->SetStreakUnlocked(streakAtDrop);
+            // A scripted match accepts the anchor its lesson accepted: this drop's own.
+            if (scriptedAtDrop) match->SetScripted(true, std::span<const Cell>(&*over, 1));
+            else if (match->IsScripted()) match->SetScripted(false);
+            drop = &match->Drop(slot, over->x, over->y);
+            // The scene accepted it: a refusal here is a fault the debug check reports.
+            if (!drop->accepted) drop = nullptr;
+            else dropScore = DropScore::Of(*drop, match->ScoreNumbers());
+        }
         if (placed) {
             RecordDrop(slot, *over);
-            CarryOutMove(*piece, *over);
+            CarryOutMove(*piece, *over, drop ? &dropScore : nullptr);
         }
         onEndDrag.Run();
         if (placed) {
@@ -231,17 +245,12 @@ void InGameState::Release(int slot, std::optional<Cell> over) {
             tray.RefreshGroups();
             if (tray.CheckIsGameOver()) SetIsGameOver(true);
             moveCount += 1;
-            if (ValueLeads() && (follows != followsBefore || IsScriptedMatch() != scriptedAtDrop)) {
+            if (ValueLeads() && (follows != followsBefore || IsScriptedMatch() != scriptedAtDrop || !drop)) {
                 // The lesson laid out its next match inside the move, or its scripted match ended
                 // with it (the scene's refill is an ordinary one): the value takes the result over.
                 FollowScene(MatchAction::Scripted);
-            } else if (ValueLeads()) {
-                CatchUpRotationItems();
-                match->SetStreakUnlocked(streakAtDrop);
-                // A scripted match accepts the anchor its lesson accepted: this drop's own.
-                if (scriptedAtDrop) match->SetScripted(true, std::span<const Cell>(&*over, 1));
-                else if (match->IsScripted()) match->SetScripted(false);
-                Publish(match->Drop(slot, over->x, over->y));
+            } else if (drop) {
+                Publish(*drop);
             }
             if (isGameOver && !IsScriptedMatch() && MatchRecorder::IsAlive())
                 MatchRecorder::Instance().FinishGame(Links().ScoreKeeper().Score(), moveCount,
@@ -263,17 +272,20 @@ void InGameState::RecordDrop(int slot, Cell at) const {
     MatchRecorder::Instance().RecordDrop(slot, at.x, at.y);
 }
 
-// The accepted drop, one way: the score counts the placed tiles, the ad policy the move, the
-// board places the piece and reports what it released, and the score takes that outcome.
-void InGameState::CarryOutMove(GroupTiles& piece, Cell at) {
+// The accepted drop, one way: the header shows the placed piece, the ad policy counts the move,
+// the board places the piece and reports what it released, and the header shows the release. The
+// numbers are the match value's drop (`drop`); without one the header counts them itself.
+void InGameState::CarryOutMove(GroupTiles& piece, Cell at, const DropScore* drop) {
     ScoreManager& score = Links().ScoreKeeper();
-    score.PutOnBoardScore();
+    if (drop) score.ShowPutDown(*drop);
+    else score.PutOnBoardScore();
     // A playback's moves are no moves of the player's: they bring no ad.
     const bool playback = MatchRecorder::IsAlive() && MatchRecorder::Instance().Mode() == MatchMode::Playback;
     if (IAdPolicy* ads = links ? links->ads.Get() : nullptr; ads && !playback) ads->CountMove();
     PlaySound(SoundInfoType::TILE);
     const DropOutcome outcome = Links().Board().SetTilesAndScore(piece, at.x, at.y);
-    score.CalculateScore(outcome.releasedCount, 0, outcome.posTxtScore);
+    if (drop) score.ShowRelease(*drop, outcome.posTxtScore);
+    else score.CalculateScore(outcome.releasedCount, 0, outcome.posTxtScore);
 }
 
 void InGameState::SetIsGameOver(bool value) {

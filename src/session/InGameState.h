@@ -19,6 +19,7 @@ namespace Brackle::Quillory::Main {
 
 class GroupTiles;
 class SaveGameModel;
+struct DropScore;
 
 class InGameState : public Brackle::Singleton::MonoSingleton<InGameState>, public IMatchFlow {
 public:
@@ -134,7 +135,7 @@ private:
     void SetFree(int value);
     static void FillFromValue(SaveGameModel& model, const Match& m);
     void ResumeSavedGame(SaveGameModel& saved);
-    void CarryOutMove(GroupTiles& piece, Cell at);
+    void CarryOutMove(GroupTiles& piece, Cell at, const DropScore* drop);
     void RecordDrop(int slot, Cell at) const;
     // The board, tray and score of this screen; fails when none were handed in.
     const SessionLinks& Links() const;

@@ -115,6 +115,32 @@ void ScoreManager::PutOnBoardScore() {
     if (r.newBest) OnNewBest();
 }
 
+void ScoreManager::ShowPutDown(const DropScore& drop) {
+    const bool newBest = drop.bestAfterPutDown > state.highScore;
+    state.score = drop.scoreAfterPutDown;
+    state.highScore = drop.bestAfterPutDown;
+    Main::SetScoreUI(state, state.scoreUI + drop.putDownPoints);
+    ShowScoreUI();
+    if (newBest) OnNewBest();
+}
+
+void ScoreManager::ShowRelease(const DropScore& drop, Brackle::Engine::Vector3 posTxtScore) {
+    const ScoreState& after = drop.after;
+    if (drop.releasedCount <= 0) {
+        SetStreak(after.streakBonus);
+        return;
+    }
+    const bool newBest = after.highScore > state.highScore;
+    state.score = after.score;
+    state.highScore = after.highScore;
+    state.matchCount = after.matchCount;
+    // What is still on its way to the shown score: the header's own.
+    state.glimmetCount += drop.releasedCount;
+    state.scoreGet += drop.points;
+    ShowReleased(after.streakBonus != state.streakBonus, after.streakBonus, drop.points, drop.isStreak, newBest,
+                 posTxtScore);
+}
+
 void ScoreManager::OnNewBest() {
     // Set as it rises; the move that raised it writes it to disk with the move's saved game, as
     // one unit, so a kill never leaves the new best beside the board before the move.
@@ -130,11 +156,16 @@ void ScoreManager::CalculateScore(int inScore, int /*combo*/, Brackle::Engine::V
     }
     const bool streakActive = (!links || links->IsStreakUnlock()) && !IsScriptedMatch();
     const ReleaseResult r = Main::CalculateScore(state, inScore, streakActive);
+    ShowReleased(streakActive, state.streakBonus, r.points, r.isStreak, r.newBest, posTxtScore);
+}
+
+void ScoreManager::ShowReleased(bool streakMoved, int streak, int points, bool isStreak, bool newBest,
+                                Brackle::Engine::Vector3 posTxtScore) {
     PlaySound(SoundInfoType::MATCHED);
     VibrationManager::Vibrate(HapticTypes::LightImpact);
-    if (streakActive) SetStreak(state.streakBonus);
-    if (ISessionEffects* effects = Effects()) effects->PlayScoreText(posTxtScore, r.points, r.isStreak);
-    if (r.newBest) OnNewBest();
+    if (streakMoved) SetStreak(streak);
+    if (ISessionEffects* effects = Effects()) effects->PlayScoreText(posTxtScore, points, isStreak);
+    if (newBest) OnNewBest();
     IAdPolicy* ads = links ? links->ads.Get() : nullptr;
     if (ads && ads->CheckShowForceAd(true)) {
         InGameState* game = links->controller.Get();

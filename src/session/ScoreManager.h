@@ -8,6 +8,7 @@
 
 #include "common/MonoSingleton.h"
 #include "data/SettingKeys.h"
+#include "match/Match.h"
 #include "session/SessionContent.h"
 #include "session/SessionLinks.h"
 #include "platform/engine/GameObject.h"
@@ -26,6 +27,23 @@ class Text;
 }  // namespace Brackle::Engine
 
 namespace Brackle::Quillory::Main {
+
+// What the header shows of a drop the match value played, taken as it was played (a lesson may lay
+// out its next match, and so overwrite the value's outcome, before the release is shown).
+struct DropScore {
+    int putDownPoints = 0;
+    int scoreAfterPutDown = 0;
+    int bestAfterPutDown = 0;
+    int releasedCount = 0;
+    int points = 0;
+    bool isStreak = false;
+    ScoreState after;  // the value's numbers after the move
+
+    static DropScore Of(const MatchOutcome& o, const ScoreState& after) {
+        return DropScore{o.putDownPoints, o.scoreAfterPutDown, o.bestAfterPutDown, o.releasedCount, o.points,
+                         o.isStreak, after};
+    }
+};
 
 class ScoreManager : public Brackle::Singleton::MonoSingleton<ScoreManager>, public IScoreFlow {
 public:
@@ -73,9 +91,15 @@ public:
     bool remoteDiff = false;
 
     // ---- Operations.
+    // Without a match value (content no match can be played with): the header counts itself.
     void PutOnBoardScore();
     // `combo` is ignored.
     void CalculateScore(int inScore, int combo, Brackle::Engine::Vector3 posTxtScore);
+    // The header shows a drop the match value played: its piece landed (score and best as the
+    // value had them then), then what it released (the value's numbers after the move). The
+    // numbers are the value's; the header keeps only what it shows on the way.
+    void ShowPutDown(const DropScore& drop);
+    void ShowRelease(const DropScore& drop, Brackle::Engine::Vector3 posTxtScore);
     void PlayEffectScore() override;
     void CountLift() override { liftCount += 1; }
     void SetStreak(int inStreak);
@@ -131,6 +155,9 @@ private:
     bool IsScriptedMatch() const { return links && links->IsScriptedMatch(); }
     ISessionEffects* Effects() const { return links ? links->sessionEffects.Get() : nullptr; }
     void ShowScoreUI();
+    // A release's sound, haptic, streak view, score text, new best and score-time ad.
+    void ShowReleased(bool streakMoved, int streak, int points, bool isStreak, bool newBest,
+                      Brackle::Engine::Vector3 posTxtScore);
     void OnNewBest();
     // The best score into the settings, written durably now.
     void StoreHighScore();
