@@ -30,6 +30,33 @@ function summary(intervals) {
           fps: 1000 / mean, over20Ms: intervals.filter((v) => v > 20).length};
 }
 
+// The gaps over 20 ms, by what the frame before each did: the canvas took another backing
+// size, it was drawn whole, it made texts or pictures (a frame may do several), or none of these.
+// Each with the game's own milliseconds in those frames.
+function slowGaps(trace) {
+  const out = {count: 0, resized: 0, drawnWhole: 0, madeTexts: 0, madePictures: 0, other: 0, gameMsInSlow: 0,
+               worst: []};
+  for (let i = 2; i < trace.length; ++i) {
+    const gap = trace[i].t - trace[i - 1].t;
+    if (gap <= 20) continue;
+    const a = trace[i - 2], b = trace[i - 1];
+    if (!a.stats || !b.stats) continue;
+    const d = (k) => b.stats[k] - a.stats[k];
+    const why = {resized: a.width !== b.width, drawnWhole: d("wholeFrames") > 0, madeTexts: d("texts") > 0,
+                 madePictures: d("rasters") > 0};
+    ++out.count;
+    let any = false;
+    for (const k of Object.keys(why)) if (why[k]) { ++out[k]; any = true; }
+    if (!any) ++out.other;
+    out.gameMsInSlow += d("tickMs");
+    out.worst.push({gapMs: gap, gameMs: d("tickMs"), drawn: d("frames"), megapixels: d("pixels") / 1e6, texts: d("texts"),
+                    pictures: d("rasters"), width: b.width, ...Object.fromEntries(Object.entries(why).filter(([, v]) => v))});
+  }
+  out.worst.sort((x, y) => y.gapMs - x.gapMs);
+  out.worst = out.worst.slice(0, 12);
+  return out;
+}
+
 async function main() {
   const server = await serve(site);
   const url = `http://127.0.0.1:${server.address().port}/index.html?tutorial-step=31`;
@@ -54,10 +81,17 @@ async function main() {
     const stats = () => page.evaluate(() => (window.quillory.frameStats ? window.quillory.frameStats() : null));
     await waitFor(page, "the game screen", (s) => s.scene === 1 && s.tray.some((t) => t.active), 30000);
     const playable = await page.evaluate(() => performance.now());
-    // Every animation frame's time, from here on.
+    // Every animation frame's time from here on, with the canvas's size and the game's totals
+    // after its frame in that animation frame (it asked for its frame first).
     await page.evaluate(() => {
       window.benchFrames = [];
-      const tick = (t) => { window.benchFrames.push(t); requestAnimationFrame(tick); };
+      window.benchTrace = [];
+      const canvas = document.getElementById("canvas");
+      const tick = (t) => {
+        window.benchFrames.push(t);
+        window.benchTrace.push({t, width: canvas.width, stats: window.quillory.frameStats()});
+        requestAnimationFrame(tick);
+      };
       requestAnimationFrame(tick);
     });
     const idleStats = await stats();
@@ -74,6 +108,7 @@ async function main() {
     }
     await page.waitForTimeout(1500);  // the last effects finish
     const busy = await page.evaluate(() => window.benchFrames.splice(0));
+    const trace = await page.evaluate(() => window.benchTrace.splice(0));
     const endStats = await stats();
     const firstVisitBytes = server.bytesSent;
     // A second visit: the same profile, a new page once the service worker holds the files.
@@ -113,6 +148,7 @@ async function main() {
       secondVisitBytes,
       idle: {...summary(gaps(idle)), ...cost(idleStats, busyStats)},
       playing: {moves: played, scoreGained: s.score - startScore, ...summary(gaps(busy)), ...cost(busyStats, endStats)},
+      slowGaps: slowGaps(trace),
     };
     const round = (o) => JSON.parse(JSON.stringify(o, (k, v) => (typeof v === "number" ? Math.round(v * 100) / 100 : v)));
     console.log(JSON.stringify(round(report), null, 2));
