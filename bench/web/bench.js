@@ -8,7 +8,11 @@
 // bytes the server sent for a first visit and for a second one in the same browser profile
 // (the service worker's copy). Prints a report; never fails on a number.
 //
-//   node bench/web/bench.js [--site DIR] [--moves N] [--scale DEVICE_PIXEL_RATIO]
+// With --share-steps the canvas's share of the device's pixels is stepped down to 3/4 after a
+// third of the moves and back up after two thirds, as late frames would, to show what a step
+// costs (the share then stays where it is set).
+//
+//   node bench/web/bench.js [--site DIR] [--moves N] [--scale DEVICE_PIXEL_RATIO] [--share-steps]
 "use strict";
 const path = require("path");
 const { launch, serve, state, waitFor, placement, play } = require("../../tests/web/driver");
@@ -89,7 +93,8 @@ async function main() {
       const canvas = document.getElementById("canvas");
       const tick = (t) => {
         window.benchFrames.push(t);
-        window.benchTrace.push({t, width: canvas.width, stats: window.quillory.frameStats()});
+        window.benchTrace.push({t, width: canvas.width, layout: window.quillory.resolution().layoutShare,
+                                stats: window.quillory.frameStats()});
         requestAnimationFrame(tick);
       };
       requestAnimationFrame(tick);
@@ -101,7 +106,10 @@ async function main() {
     let s = await state(page);
     const startScore = s.score;
     let played = 0;
+    const steps = process.argv.includes("--share-steps");
     for (; played < moves; ++played) {
+      if (steps && (played === Math.floor(moves / 3) || played === Math.floor(2 * moves / 3)))
+        await page.evaluate((share) => window.quillory.setResolution(share, false), played === Math.floor(moves / 3) ? 0.75 : 1);
       const target = placement(s);
       if (!target || s.isGameOver) break;
       s = await play(page, target);
@@ -127,7 +135,8 @@ async function main() {
       if (!a || !b) return {};
       const drawn = b.frames - a.frames;
       const per = (k) => (drawn > 0 ? (b[k] - a[k]) / drawn : 0);
-      return {gameFrames: b.ticks - a.ticks, gameFramesDrawn: drawn, drawCallsPerFrame: per("drawCalls"),
+      return {gameFrames: b.ticks - a.ticks, gameFramesDrawn: drawn, gameMsPerFrame: (b.tickMs - a.tickMs) / (b.ticks - a.ticks),
+              drawCallsPerFrame: per("drawCalls"),
               uploadsPerFrame: per("uploads"), verticesPerFrame: per("vertices")};
     };
     // Again in a browser that is already running (its GPU process started, as a player's
@@ -148,6 +157,15 @@ async function main() {
       secondVisitBytes,
       idle: {...summary(gaps(idle)), ...cost(idleStats, busyStats)},
       playing: {moves: played, scoreGained: s.score - startScore, ...summary(gaps(busy)), ...cost(busyStats, endStats)},
+      // The canvas's widths and the game's layout shares in the order they came.
+      canvasWidths: trace.map((f) => f.width).filter((w, i, all) => i === 0 || w !== all[i - 1]),
+      layoutShares: trace.map((f) => f.layout).filter((w, i, all) => i === 0 || w !== all[i - 1]),
+      // The game's own milliseconds in each animation frame's tick while playing.
+      gameFrameMs: (() => {
+        const ms = trace.map((f) => f.stats && f.stats.lastTickMs).filter((v) => typeof v === "number").sort((x, y) => x - y);
+        const at = (q) => ms[Math.min(ms.length - 1, Math.floor(q * ms.length))];
+        return {p50: at(0.5), p99: at(0.99), max: ms[ms.length - 1]};
+      })(),
       slowGaps: slowGaps(trace),
     };
     const round = (o) => JSON.parse(JSON.stringify(o, (k, v) => (typeof v === "number" ? Math.round(v * 100) / 100 : v)));
