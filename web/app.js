@@ -32,7 +32,11 @@
   // new size, sharp again) once its picture has been still for a moment, when a frame that
   // makes them all again shows no stutter.
   const resolution = {share: 1, layoutShare: 1, lateWindows: 0, goodWindows: 0, holdUntil: 0, hold: 4000, gaps: [],
-                      last: 0};
+                      last: 0, transition: false};
+  // While the game draws frame after frame whole (a popup or a screen fading in or out: every
+  // pixel changes), the canvas renders at most this share, also drawn scaled: a whole frame at
+  // 3x fills too many pixels for 60 a second here. The game says when such a run starts and ends.
+  const TRANSITION_SHARE = 0.5;
   const LATE_MS = 19, GOOD_MS = 17.5, WINDOW = 30;
   function watchFrameTimes(t) {
     const r = resolution;
@@ -79,7 +83,7 @@
     const rect = canvas.getBoundingClientRect();
     const device = window.devicePixelRatio || 1;
     if (keepLayout !== true) resolution.layoutShare = resolution.share;
-    const backing = Math.max(1, device * resolution.share);
+    const backing = Math.max(1, device * (resolution.transition ? Math.min(resolution.share, TRANSITION_SHARE) : resolution.share));
     const backingWidth = Math.max(1, Math.round(rect.width * backing));
     const backingHeight = Math.max(1, Math.round(rect.height * backing));
     if (canvas.width !== backingWidth || canvas.height !== backingHeight) {
@@ -467,6 +471,12 @@
     // From the game, once its picture is still: the share the canvas renders becomes its layout.
     quilloryAdoptLayout() {
       if (resolution.layoutShare !== resolution.share && !resolution.held) measureScreen();
+    },
+    // From the game: a run of frames drawn whole starts (true) or has ended (false).
+    quilloryTransition(on) {
+      if (resolution.transition === on) return;
+      resolution.transition = on;
+      measureScreen(true);
     },
     quilloryPersist: persist,
     quilloryRasterise: rasterise,

@@ -3,7 +3,8 @@
 // playable game screen, where the time to the first frame goes (the files fetched, the runtime
 // ready, main returned), the first frame once more in the browser already running (which
 // leaves out the browser's own GPU start-up), and the frame times while moves are played
-// (lifts, drops, releases with their particles, score and star effects) with what the game's
+// (lifts, drops, releases with their particles, score and star effects) and while the pause
+// popup opens and closes four times (its fades change every pixel), with what the game's
 // frames cost in WebGL: frames run and drawn, draw calls and uploads per drawn frame; and the
 // bytes the server sent for a first visit and for a second one in the same browser profile
 // (the service worker's copy). Prints a report; never fails on a number.
@@ -15,7 +16,7 @@
 //   node bench/web/bench.js [--site DIR] [--moves N] [--scale DEVICE_PIXEL_RATIO] [--share-steps]
 "use strict";
 const path = require("path");
-const { launch, serve, state, waitFor, placement, play } = require("../../tests/web/driver");
+const { launch, serve, state, waitFor, placement, play, click } = require("../../tests/web/driver");
 
 const root = path.resolve(__dirname, "../..");
 const arg = (name, fallback) => {
@@ -118,6 +119,17 @@ async function main() {
     const busy = await page.evaluate(() => window.benchFrames.splice(0));
     const trace = await page.evaluate(() => window.benchTrace.splice(0));
     const endStats = await stats();
+    for (let i = 0; i < 4; ++i) {
+      await click(page, /pause/i);
+      await waitFor(page, "the pause popup", (t) => t.popups.length === 1, 5000);
+      await page.waitForTimeout(900);
+      await page.keyboard.press("Escape");
+      await waitFor(page, "the popup to close", (t) => t.popups.length === 0, 5000);
+      await page.waitForTimeout(900);
+    }
+    const popupFrames = await page.evaluate(() => window.benchFrames.splice(0));
+    const popupTrace = await page.evaluate(() => window.benchTrace.splice(0));
+    const popupStats = await stats();
     const firstVisitBytes = server.bytesSent;
     // A second visit: the same profile, a new page once the service worker holds the files.
     await page.evaluate(() => navigator.serviceWorker && navigator.serviceWorker.ready);
@@ -167,6 +179,9 @@ async function main() {
         return {p50: at(0.5), p99: at(0.99), max: ms[ms.length - 1]};
       })(),
       slowGaps: slowGaps(trace),
+      popups: {...summary(gaps(popupFrames)), ...cost(endStats, popupStats),
+               wholeFrames: popupStats.wholeFrames - endStats.wholeFrames,
+               canvasSizeChanges: popupTrace.filter((f, i) => i > 0 && f.width !== popupTrace[i - 1].width).length},
     };
     const round = (o) => JSON.parse(JSON.stringify(o, (k, v) => (typeof v === "number" ? Math.round(v * 100) / 100 : v)));
     console.log(JSON.stringify(round(report), null, 2));

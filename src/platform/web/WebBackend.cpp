@@ -59,6 +59,11 @@ EM_JS(void, quillory_read_screen, (float* out), {
 EM_JS(void, quillory_adopt_layout, (), {
     if (Module.quilloryAdoptLayout) Module.quilloryAdoptLayout();
 });
+// A run of frames drawn whole starts (1) or has ended (0): the page lowers the canvas's
+// backing share for it, or brings it back.
+EM_JS(void, quillory_transition, (int on), {
+    if (Module.quilloryTransition) Module.quilloryTransition(on !== 0);
+});
 EM_JS(void, quillory_persist, (), {
     if (Module.quilloryPersist) Module.quilloryPersist();
 });
@@ -142,13 +147,28 @@ void WebBackend::PollEvents(std::vector<InputEvent>& out) {
     const int n = quillory_take_events(raw.data(), MAX_EVENTS);
     // The layout follows the canvas's share once the picture has been still for a moment (no
     // input, nothing drawn): then making every text and picture again shows no stutter.
-    const std::uint64_t drawn = renderer->TotalStats().frames;
+    const WebRenderer::FrameStats& stats = renderer->TotalStats();
+    const std::uint64_t drawn = stats.frames;
     stillPolls = n == 0 && drawn == lastDrawn ? stillPolls + 1 : 0;
+    // Frames drawn whole one after another because everything changed (a fade): the canvas
+    // renders fewer pixels until frames are drawn in parts again, or not at all. A frame drawn
+    // whole because the canvas was resized counts neither way.
+    const bool drewWhole = stats.wholeFrames != lastWhole;
+    if (drewWhole && !forcedWhole) ++wholeRun;
+    else if (!drewWhole) wholeRun = 0;
+    calmPolls = drewWhole ? 0 : calmPolls + 1;
+    if (inTransition ? calmPolls >= CALM_POLLS_AFTER_TRANSITION : wholeRun >= WHOLE_FRAMES_BEFORE_TRANSITION) {
+        inTransition = !inTransition;
+        quillory_transition(inTransition ? 1 : 0);
+        ReadScreen();  // the canvas has its new backing size already: this frame draws at it
+    }
     lastDrawn = drawn;
+    lastWhole = stats.wholeFrames;
     if (layoutBehind && stillPolls >= STILL_POLLS_BEFORE_LAYOUT) {
         quillory_adopt_layout();
         stillPolls = 0;
     }
+    forcedWhole = repaint;  // this frame is drawn whole whatever it holds
     for (int i = 0; i < n; ++i) {
         const float* e = &raw[static_cast<std::size_t>(i) * 4];
         InputEvent ev;

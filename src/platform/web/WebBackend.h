@@ -61,6 +61,13 @@ private:
     int stillPolls = 0;
     std::uint64_t lastDrawn = 0;
     bool layoutBehind = false;
+    // Frames drawn whole in a row before the canvas renders fewer pixels for them, and polls
+    // without one before it renders all again.
+    static constexpr int WHOLE_FRAMES_BEFORE_TRANSITION = 2;
+    static constexpr int CALM_POLLS_AFTER_TRANSITION = 3;
+    std::uint64_t lastWhole = 0;
+    int wholeRun = 0, calmPolls = 0;
+    bool forcedWhole = false, inTransition = false;
     std::vector<float> raw;
 };
 
