@@ -94,7 +94,7 @@ async function main() {
       const canvas = document.getElementById("canvas");
       const tick = (t) => {
         window.benchFrames.push(t);
-        window.benchTrace.push({t, width: canvas.width, layout: window.quillory.resolution().layoutShare,
+        window.benchTrace.push({t, width: canvas.width, layout: window.quillory.resolution ? window.quillory.resolution().layoutShare : null,
                                 stats: window.quillory.frameStats()});
         requestAnimationFrame(tick);
       };
