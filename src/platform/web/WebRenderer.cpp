@@ -536,8 +536,9 @@ void WebRenderer::DrawFrame(const FrameRecord& record, const DamageRect* damage,
         record.Replay(*this);
         return;
     }
-    // The damage in canvas pixels, then joined where one box fills fewer pixels than two
-    // cost: always when they overlap.
+    // The damage in canvas pixels, then the two boxes whose joining fills the fewest extra
+    // pixels joined, for as long as that is fewer than a box of its own costs. Boxes left apart
+    // may overlap: each is cleared and drawn whole inside, so the overlap is only drawn twice.
     const bool scaled = backingWidth != width || backingHeight != height;
     const double sx = double(backingWidth) / width, sy = double(backingHeight) / height;
     const DamageRect canvas{0, 0, backingWidth, backingHeight};
@@ -559,7 +560,7 @@ void WebRenderer::DrawFrame(const FrameRecord& record, const DamageRect* damage,
                     bestJ = q;
                 }
             }
-        if (best > SEPARATE_BOX_PIXELS && Pixels(Cut(boxes[bestI], boxes[bestJ])) == 0) break;
+        if (best > SEPARATE_BOX_PIXELS) break;
         boxes[bestI] = Around(boxes[bestI], boxes[bestJ]);
         boxes[bestJ] = boxes.back();
         boxes.pop_back();
@@ -598,7 +599,8 @@ void WebRenderer::CheckAgainstWhole(const FrameRecord& record) {
     stats = counted;
     ReadCanvas(checkPixels[1]);
     std::uint64_t differing = 0;
-    const std::vector<std::uint8_t>&a = checkPixels[0], &b = checkPixels[1];
+    const std::vector<std::uint8_t>& a = checkPixels[0];
+    const std::vector<std::uint8_t>& b = checkPixels[1];
     for (std::size_t i = 0; i + 3 < a.size(); i += 4) {
         if (std::equal(a.begin() + i, a.begin() + i + 4, b.begin() + i)) continue;
         if (partialCheck.firstX < 0) {
@@ -649,16 +651,16 @@ bool WebRenderer::SaveScreenshot(const std::string& pngPath) {
         stats = counted;
     }
     // The canvas's pixels, as the player sees them.
-    const int width = backingWidth, height = backingHeight;
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    std::vector<std::uint8_t> pixels;
+    ReadCanvas(pixels);
+    const int w = backingWidth, h = backingHeight;
+    const std::size_t row = static_cast<std::size_t>(w) * 4;
     std::vector<std::uint8_t> flipped(pixels.size());
-    for (int y = 0; y < height; ++y)
-        std::copy_n(pixels.data() + static_cast<std::size_t>(height - 1 - y) * row, row, flipped.data() + static_cast<std::size_t>(y) * row);
+    for (int y = 0; y < h; ++y)
+        std::copy_n(pixels.data() + static_cast<std::size_t>(h - 1 - y) * row, row, flipped.data() + static_cast<std::size_t>(y) * row);
     for (std::size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
     int size = 0;
-    unsigned char* png = stbi_write_png_to_mem(flipped.data(), static_cast<int>(row), width, height, 4, &size);
+    unsigned char* png = stbi_write_png_to_mem(flipped.data(), static_cast<int>(row), w, h, 4, &size);
     if (!png) return false;
     const bool ok = AtomicWriteFile(pngPath, std::vector<std::uint8_t>(png, png + size));
     STBIW_FREE(png);
