@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/engine/DrawnTextures.h"
 #include "platform/engine/Log.h"
 
 namespace Brackle::Engine {
@@ -159,9 +160,10 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Target target, int logicalWidth
 SdlRenderer::~SdlRenderer() {
     // The worker's jobs finish first; what they made is freed with the rest.
     rasterWorker.reset();
-    for (auto& [job, surface] : finishedRasters)
+    TakeFinished();
+    for (auto& [job, surface] : installing)
         if (surface) SDL_FreeSurface(surface);
-    finishedRasters.clear();
+    installing.clear();
     // The rasters go while the bookkeeping they drop through is still here.
     pictures.ForgetRasters();
     pendingRasters.clear();
@@ -241,29 +243,63 @@ void SdlRenderer::PreparePicture(const std::string& path, int width, int height)
     preparingAsync = false;
 }
 
+void SdlRenderer::TakeFinished() {
+    std::lock_guard<std::mutex> lock(finishedMutex);
+    installing.insert(installing.end(), finishedRasters.begin(), finishedRasters.end());
+    finishedRasters.clear();
+}
+
+void SdlRenderer::Install(std::uint64_t job, SDL_Surface* surface) {
+    auto it = pendingRasters.find(job);
+    if (it == pendingRasters.end()) {  // dropped meanwhile
+        if (surface) SDL_FreeSurface(surface);
+        return;
+    }
+    PictureRaster& raster = *it->second.raster;
+    pendingRasters.erase(it);
+    if (!surface) {
+        LogOnce("raster:" + raster.path, "SdlRenderer: cannot load picture " + raster.path);
+        return;
+    }
+    raster.pixels = reinterpret_cast<std::uintptr_t>(MakeTexture(surface));
+    const std::size_t made = static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 4;
+    SDL_FreeSurface(surface);
+    if (made > raster.bytes) pictures.Grow(raster, made - raster.bytes);
+}
+
 void SdlRenderer::InstallPrepared() {
-    if (pendingRasters.empty()) return;
-    {
-        std::lock_guard<std::mutex> lock(finishedMutex);
-        std::swap(installing, finishedRasters);
+    if (pendingRasters.empty() && installing.empty()) return;
+    TakeFinished();
+    // A texture upload copies every pixel: a few milliseconds a frame leave it room to draw.
+    constexpr auto SLICE = std::chrono::milliseconds(2);
+    const auto start = std::chrono::steady_clock::now();
+    std::size_t done = 0;
+    while (done < installing.size()) {
+        Install(installing[done].first, installing[done].second);
+        ++done;
+        if (std::chrono::steady_clock::now() - start >= SLICE) break;
     }
-    for (auto& [job, surface] : installing) {
-        auto it = pendingRasters.find(job);
-        if (it == pendingRasters.end()) {  // dropped meanwhile
-            if (surface) SDL_FreeSurface(surface);
-            continue;
-        }
-        PictureRaster& raster = *it->second;
-        pendingRasters.erase(it);
-        if (!surface) {
-            LogOnce("raster:" + raster.path, "SdlRenderer: cannot load picture " + raster.path);
-            continue;
-        }
-        raster.pixels = reinterpret_cast<std::uintptr_t>(MakeTexture(surface));
-        const std::size_t made = static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 4;
-        SDL_FreeSurface(surface);
-        if (made > raster.bytes) pictures.Grow(raster, made - raster.bytes);
-    }
+    installing.erase(installing.begin(), installing.begin() + static_cast<std::ptrdiff_t>(done));
+}
+
+void SdlRenderer::InstallNow(const PictureRaster& raster) {
+    auto pending = std::find_if(pendingRasters.begin(), pendingRasters.end(),
+                                [&](const auto& p) { return p.second.raster == &raster; });
+    if (pending == pendingRasters.end() || !rasterWorker) return;
+    const std::uint64_t job = pending->first;
+    if (!rasterWorker->WaitFor(pending->second.ticket, std::chrono::seconds(10))) return;
+    TakeFinished();
+    auto it = std::find_if(installing.begin(), installing.end(), [job](const auto& f) { return f.first == job; });
+    if (it == installing.end()) return;
+    Install(it->first, it->second);
+    installing.erase(it);
+}
+
+void SdlRenderer::FinishPreparing() {
+    if (!rasterWorker) return;
+    rasterWorker->WaitIdle(std::chrono::seconds(10));
+    TakeFinished();
+    for (auto& [job, surface] : installing) Install(job, surface);
     installing.clear();
 }
 
@@ -278,8 +314,9 @@ bool SdlRenderer::MakeRaster(const std::string& path, int width, int height, Pic
         raster.pixels = 0;
         if (!rasterWorker) rasterWorker = std::make_unique<SerialWorker>();
         const std::uint64_t job = ++nextRasterJob;
-        pendingRasters.emplace(job, &raster);
-        rasterWorker->Post([this, job, path, width, height, scale] {
+        PendingRaster& pending = pendingRasters[job];
+        pending.raster = &raster;
+        pending.ticket = rasterWorker->Post([this, job, path, width, height, scale] {
             SDL_Surface* surface = LoadSurfaceAt(path, width, height, scale);
             std::lock_guard<std::mutex> lock(finishedMutex);
             finishedRasters.emplace_back(job, surface);
@@ -306,7 +343,7 @@ bool SdlRenderer::MakeRaster(const std::string& path, int width, int height, Pic
 
 void SdlRenderer::DropRaster(PictureRaster& raster) {
     for (auto it = pendingRasters.begin(); it != pendingRasters.end(); ++it)
-        if (it->second == &raster) {
+        if (it->second.raster == &raster) {
             pendingRasters.erase(it);  // its surface is freed when it arrives
             break;
         }
@@ -445,13 +482,15 @@ TextureInfo SdlRenderer::MeasureText(const TextStyle& style, const std::string& 
 }
 
 SDL_Texture* SdlRenderer::Resolve(TextureHandle handle, bool greyed) {
+    // A frame redrawn where it changed marked its textures already (TouchFrameTextures).
+    const bool marked = replayingInside;
     // White text greys to itself; evicted text is made again.
     if (texts.IsText(handle)) {
-        const TextPixels* text = texts.Use(handle);
+        const TextPixels* text = marked ? texts.Pixels(handle) : texts.Use(handle);
         return text ? reinterpret_cast<SDL_Texture*>(text->pixels) : nullptr;
     }
     // Evicted since it was loaded: made again.
-    PictureRaster* raster = pictures.Use(handle);
+    PictureRaster* raster = marked ? pictures.Raster(handle) : pictures.Use(handle);
     if (!raster) {
         if (pictures.IsPicture(handle)) {
             const std::string& path = pictures.PathOf(handle);
@@ -459,11 +498,8 @@ SDL_Texture* SdlRenderer::Resolve(TextureHandle handle, bool greyed) {
         }
         return nullptr;
     }
-    if (!raster->pixels && !pendingRasters.empty() && rasterWorker) {
-        // Still on the worker: drawn with its pixels rather than blank.
-        rasterWorker->WaitIdle(std::chrono::seconds(10));
-        InstallPrepared();
-    }
+    // Still on the worker: drawn with its pixels rather than blank, waiting for it alone.
+    if (!raster->pixels && !pendingRasters.empty()) InstallNow(*raster);
     auto* texture = reinterpret_cast<SDL_Texture*>(raster->pixels);
     if (!greyed) return texture;
     if (!raster->greyTried) {
@@ -568,15 +604,7 @@ void SdlRenderer::DrawFrame(const FrameRecord& frame, const DamageRect* damage, 
     pictures.BeginFrame();
     texts.BeginFrame();
     InstallPrepared();
-    // Everything on screen counts as drawn, so the caches keep it.
-    for (const FrameRecord::Command& c : frame.Commands()) {
-        if (c.clip || c.texture == 0) continue;
-        if (texts.IsText(c.texture)) {
-            texts.Touch(c.texture);
-        } else {
-            pictures.Touch(c.texture);
-        }
-    }
+    TouchFrameTextures(frame, texts, pictures);
     const bool kept = BindLayer();
     const Color clear = frame.ClearColor();
     replayingInside = true;
@@ -641,8 +669,10 @@ void SdlRenderer::DrawTriangles(TextureHandle texture, bool greyed, const Vertex
             }
         }
     }
-    if (texture != 0) {
-        // What is on screen stays cached, however many other texts and pictures come and go.
+    // What is on screen stays cached, however many other texts and pictures come and go: a
+    // drawn texture is marked where its pixels are taken (Resolve), a redrawn frame's before
+    // it is replayed, and only a frame that is not rasterised marks it here.
+    if (texture != 0 && !replayingInside && !Rasterise()) {
         if (texts.IsText(texture)) {
             texts.Touch(texture);
         } else {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/engine/DrawnTextures.h"
 #include "platform/engine/FileOps.h"
 #include "platform/engine/FrameRecord.h"
 #include "platform/engine/Log.h"
@@ -479,14 +480,7 @@ void WebRenderer::DrawFrame(const FrameRecord& record, const DamageRect* damage,
     const DamageRect box{left, top, right - left, bottom - top};
     OpenFrame(record.ClearColor(), &box);
     // Every draw of the frame is still on screen: the caches keep what it uses.
-    for (const FrameRecord::Command& c : record.Commands()) {
-        if (c.clip || c.texture == 0) continue;
-        if (texts.IsText(c.texture)) {
-            texts.Touch(c.texture);
-        } else {
-            pictures.Touch(c.texture);
-        }
-    }
+    TouchFrameTextures(record, texts, pictures);
     record.ReplayInside(box, *this);
     EndFrame();
 }
