@@ -93,6 +93,61 @@ int SoftwareSplitFactor(const SDL_Vertex* vertices, int vertexCount, const int* 
     return static_cast<int>(std::min<double>(n, MAX_SPLIT));
 }
 
+bool AsRectangleCopy(const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount,
+                     int textureWidth, int textureHeight, SDL_Rect& source, SDL_FRect& place) {
+    if (vertexCount != 4 || !indices || indexCount != 6 || textureWidth <= 0 || textureHeight <= 0) return false;
+    float x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
+    for (int i = 0; i < 4; ++i) {
+        const SDL_Vertex& v = vertices[i];
+        x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
+        y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
+        const SDL_Color& c = vertices[0].color;
+        if (v.color.r != c.r || v.color.g != c.g || v.color.b != c.b || v.color.a != c.a) return false;
+    }
+    if (!(x1 > x0 && y1 > y0)) return false;
+    // Each corner once, its texture coordinate that of its side: u grows with x, v with y.
+    float u0 = NAN, u1 = NAN, v0 = NAN, v1 = NAN;
+    int corners = 0;
+    int cornerOf[4] = {};  // bit 0: right, bit 1: bottom
+    for (int i = 0; i < 4; ++i) {
+        const SDL_Vertex& v = vertices[i];
+        const bool left = v.position.x == x0, top = v.position.y == y0;
+        if (!left && v.position.x != x1) return false;
+        if (!top && v.position.y != y1) return false;
+        cornerOf[i] = (left ? 0 : 1) | (top ? 0 : 2);
+        const int bit = 1 << cornerOf[i];
+        if (corners & bit) return false;
+        corners |= bit;
+        float& u = left ? u0 : u1;
+        float& w = top ? v0 : v1;
+        if ((!std::isnan(u) && u != v.tex_coord.x) || (!std::isnan(w) && w != v.tex_coord.y)) return false;
+        u = v.tex_coord.x;
+        w = v.tex_coord.y;
+    }
+    if (!(u1 > u0 && v1 > v0)) return false;
+    // Two triangles that share the diagonal cover the rectangle; one apart from the other
+    // would leave half of it out.
+    for (int i = 0; i < 6; ++i)
+        if (indices[i] < 0 || indices[i] > 3) return false;
+    int shared = 0, sharedCorners = 0;
+    for (int a = 0; a < 3; ++a)
+        for (int b = 3; b < 6; ++b)
+            if (indices[a] == indices[b]) {
+                ++shared;
+                sharedCorners ^= cornerOf[indices[a]];
+            }
+    if (shared != 2 || sharedCorners != 3) return false;  // opposite corners differ in both bits
+    int covered = 0;
+    for (int i = 0; i < 6; ++i) covered |= 1 << indices[i];
+    if (covered != 0xf) return false;
+    source = {static_cast<int>(std::lround(u0 * static_cast<float>(textureWidth))),
+              static_cast<int>(std::lround(v0 * static_cast<float>(textureHeight))), 0, 0};
+    source.w = static_cast<int>(std::lround(u1 * static_cast<float>(textureWidth))) - source.x;
+    source.h = static_cast<int>(std::lround(v1 * static_cast<float>(textureHeight))) - source.y;
+    place = {x0, y0, x1 - x0, y1 - y0};
+    return source.w > 0 && source.h > 0;
+}
+
 void SplitTriangles(const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount, int n,
                     std::vector<SDL_Vertex>& out) {
     out.clear();
@@ -743,6 +798,20 @@ void SdlRenderer::DrawRaw(TextureHandle handle, bool greyed, const Vertex* sourc
         int w = 0, h = 0;
         if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
         const int pieces = SoftwareSplitFactor(vertices, vertexCount, indices, indexCount, w, h);
+        // A picture drawn upright and unflipped in one colour is a copy of a texture rectangle:
+        // blitted whole, it never reaches the triangle rasteriser's range, and a blit of a
+        // screen-sized picture costs a fraction of its split triangles.
+        SDL_Rect source;
+        SDL_FRect place;
+        if (pieces > 1 && texture && AsRectangleCopy(vertices, vertexCount, indices, indexCount, w, h, source, place)) {
+            const SDL_Color c = vertices[0].color;
+            SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(texture, c.a);
+            SDL_RenderCopyF(renderer, texture, &source, &place);
+            SDL_SetTextureColorMod(texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(texture, 255);
+            return;
+        }
         if (pieces > 1) {
             SplitTriangles(vertices, vertexCount, indices, indexCount, pieces, splitVertices);
             SDL_RenderGeometry(renderer, texture, splitVertices.data(), static_cast<int>(splitVertices.size()), nullptr, 0);
