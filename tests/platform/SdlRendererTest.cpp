@@ -233,6 +233,13 @@ TEST(SdlRendererSplit, OnlyAnUprightUnflippedOneColourQuadIsCopiedAsARectangle) 
         c.change(v);
         EXPECT_FALSE(AsRectangleCopy(v.data(), 4, c.indices.data(), 6, 200, 100, source, place)) << c.what;
     }
+    // Untextured: a fill whatever its texture coordinates, still only when upright and even.
+    auto cover = quad(1);
+    std::swap(cover[0].tex_coord, cover[3].tex_coord);
+    EXPECT_TRUE(AsRectangleCopy(cover.data(), 4, indices, 6, 0, 0, source, place));
+    EXPECT_FLOAT_EQ(place.w, 60);
+    cover[3].color.a = 10;
+    EXPECT_FALSE(AsRectangleCopy(cover.data(), 4, indices, 6, 0, 0, source, place));
 }
 
 struct SvgSize {

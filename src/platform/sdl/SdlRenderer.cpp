@@ -95,7 +95,8 @@ int SoftwareSplitFactor(const SDL_Vertex* vertices, int vertexCount, const int* 
 
 bool AsRectangleCopy(const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount,
                      int textureWidth, int textureHeight, SDL_Rect& source, SDL_FRect& place) {
-    if (vertexCount != 4 || !indices || indexCount != 6 || textureWidth <= 0 || textureHeight <= 0) return false;
+    if (vertexCount != 4 || !indices || indexCount != 6) return false;
+    const bool textured = textureWidth > 0 && textureHeight > 0;
     float x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
     for (int i = 0; i < 4; ++i) {
         const SDL_Vertex& v = vertices[i];
@@ -120,11 +121,11 @@ bool AsRectangleCopy(const SDL_Vertex* vertices, int vertexCount, const int* ind
         corners |= bit;
         float& u = left ? u0 : u1;
         float& w = top ? v0 : v1;
-        if ((!std::isnan(u) && u != v.tex_coord.x) || (!std::isnan(w) && w != v.tex_coord.y)) return false;
+        if (textured && ((!std::isnan(u) && u != v.tex_coord.x) || (!std::isnan(w) && w != v.tex_coord.y))) return false;
         u = v.tex_coord.x;
         w = v.tex_coord.y;
     }
-    if (!(u1 > u0 && v1 > v0)) return false;
+    if (textured && !(u1 > u0 && v1 > v0)) return false;
     // Two triangles that share the diagonal cover the rectangle; one apart from the other
     // would leave half of it out.
     for (int i = 0; i < 6; ++i)
@@ -140,11 +141,15 @@ bool AsRectangleCopy(const SDL_Vertex* vertices, int vertexCount, const int* ind
     int covered = 0;
     for (int i = 0; i < 6; ++i) covered |= 1 << indices[i];
     if (covered != 0xf) return false;
+    place = {x0, y0, x1 - x0, y1 - y0};
+    if (!textured) {
+        source = {};
+        return true;
+    }
     source = {static_cast<int>(std::lround(u0 * static_cast<float>(textureWidth))),
               static_cast<int>(std::lround(v0 * static_cast<float>(textureHeight))), 0, 0};
     source.w = static_cast<int>(std::lround(u1 * static_cast<float>(textureWidth))) - source.x;
     source.h = static_cast<int>(std::lround(v1 * static_cast<float>(textureHeight))) - source.y;
-    place = {x0, y0, x1 - x0, y1 - y0};
     return source.w > 0 && source.h > 0;
 }
 
@@ -798,13 +803,19 @@ void SdlRenderer::DrawRaw(TextureHandle handle, bool greyed, const Vertex* sourc
         int w = 0, h = 0;
         if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
         const int pieces = SoftwareSplitFactor(vertices, vertexCount, indices, indexCount, w, h);
-        // A picture drawn upright and unflipped in one colour is a copy of a texture rectangle:
-        // blitted whole, it never reaches the triangle rasteriser's range, and a blit of a
-        // screen-sized picture costs a fraction of its split triangles.
+        // A picture drawn upright and unflipped in one colour is a copy of a texture rectangle
+        // (a plain quad a fill): blitted whole, it never reaches the triangle rasteriser's
+        // range, and a blit of a screen-sized picture costs a fraction of its split triangles.
         SDL_Rect source;
         SDL_FRect place;
-        if (pieces > 1 && texture && AsRectangleCopy(vertices, vertexCount, indices, indexCount, w, h, source, place)) {
+        if (pieces > 1 && AsRectangleCopy(vertices, vertexCount, indices, indexCount, w, h, source, place)) {
             const SDL_Color c = vertices[0].color;
+            if (!texture) {  // a dimming cover: a blended fill
+                SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+                SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+                SDL_RenderFillRectF(renderer, &place);
+                return;
+            }
             SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(texture, c.a);
             SDL_RenderCopyF(renderer, texture, &source, &place);

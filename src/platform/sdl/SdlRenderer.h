@@ -210,8 +210,8 @@ private:
 int SoftwareSplitFactor(const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount,
                         int textureWidth, int textureHeight);
 // The texture rectangle and the screen rectangle of a quad (4 vertices, two triangles) drawn
-// upright, unflipped and in one colour, which a copy draws as the triangles would; false for
-// any other shape.
+// upright, unflipped and in one colour, which a copy draws as the triangles would (an
+// untextured one, texture size 0 x 0, a fill: only its place); false for any other shape.
 bool AsRectangleCopy(const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount,
                      int textureWidth, int textureHeight, SDL_Rect& source, SDL_FRect& place);
 // Every triangle cut into n x n smaller ones with interpolated colour and texture coordinates,
