@@ -282,8 +282,9 @@ void GroupTiles::OnPointerDown(PointerEventData& e) {
     if (state.IsDrag() || links->IsNotDragTut()) return;
     isDragged = true;
     dragFollows = false;
+    dropTarget.reset();
     dragPointerId = e.pointerId;
-    state.SetIsDrag(true);
+    state.PickUp(index);
     TurnLightenGroup(false);
     // The dragged piece is drawn above the other slots.
     if (GameObject* slot = parentGroup->parent()) slot->SetAsLastSibling();
@@ -292,7 +293,7 @@ void GroupTiles::OnPointerDown(PointerEventData& e) {
     parentGroup->transform()->SetLocalPosition(p);
     ObjectRef<GroupTiles> self = this;
     state.OnApplicationPauseEvent().Add([self] {
-        if (GroupTiles* g = self.Get()) g->EndDrag();
+        if (GroupTiles* g = self.Get()) g->CancelDrag();
     });
     if (links->lesson) links->lesson->SetIndexCurGroup(index);
     links->Score().CountLift();
@@ -316,7 +317,7 @@ void GroupTiles::OnDrag(PointerEventData& e) {
     p.x += delta.x;
     p.y += delta.y;
     frame->SetLocalPosition(p);
-    links->Board().CheckHoldersBoard(TopLeftWorld(), *this);
+    dropTarget = links->Board().CheckHoldersBoard(TopLeftWorld(), *this);
 }
 
 void GroupTiles::OnPointerUp(PointerEventData& e) {
@@ -329,12 +330,17 @@ void GroupTiles::OnPointerUp(PointerEventData& e) {
     EndDrag();
 }
 
-void GroupTiles::EndDrag() {
+void GroupTiles::EndDrag() { LetGo(dropTarget); }
+
+void GroupTiles::CancelDrag() { LetGo(std::nullopt); }
+
+void GroupTiles::LetGo(std::optional<Cell> over) {
     if (!isDragged) return;
     isDragged = false;
+    dropTarget.reset();
     IMatchFlow& state = links->Match();
     ObjectRef<GroupTiles> self = this;
-    if (state.IsDropSuccess()) {
+    if (over) {
         state.OnEndDrag().Add([self] {
             GroupTiles* g = self.Get();
             if (!g) return;
@@ -351,7 +357,7 @@ void GroupTiles::EndDrag() {
     state.OnEndDrag().Add([self] {
         if (GroupTiles* g = self.Get()) g->ResetPos();
     });
-    state.SetIsEndDrag(true);
+    state.Release(index, over);
 }
 
 void GroupTiles::OnEndDrag(PointerEventData&) {}

@@ -4,6 +4,7 @@
 // the board, and dimmed when it fits nowhere.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "common/SpawnPoolCustom.h"
@@ -88,8 +89,13 @@ public:
     bool IsActive() const { return isActive; }
     int CountRotate() const { return countRotate; }
     IRotateButton* BtnRotate() const { return btnRotate; }
-    // The pointer-up handler without an event (a pause ends the drag this way).
+    // The pointer-up handler without an event: lets go over the last accepted cell, if any.
     void EndDrag();
+    // A drag cut short (a pause): let go over no cell, so the piece goes back to its slot.
+    void CancelDrag();
+    // Where the piece, lifted now, would be placed if let go: the anchor cell of the last drag
+    // check that accepted it, or none.
+    std::optional<Cell> DropTarget() const { return dropTarget; }
 
     void Awake() override;
     void Update() override;
@@ -103,10 +109,12 @@ private:
     void SetInput(bool on);
     Brackle::Engine::Vector3 TopLeftWorld() const;
     void SetCheckOnBoard(bool isOn);
+    void LetGo(std::optional<Cell> over);
 
     Brackle::Engine::Tween appearTween;
     int dragPointerId = -1;  // the finger that lifted the piece
     bool dragFollows = false;  // its drag began, so its movements move the piece
+    std::optional<Cell> dropTarget;  // the board's answer to the last drag check
     bool pendingCheck = false;
     bool pendingCheckIsOn = false;
     bool buttonWired = false;

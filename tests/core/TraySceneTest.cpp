@@ -130,7 +130,7 @@ TEST_F(TrayScene, ScriptedMatchTakesOnlyItsTargetsAndNeverRefillsOrEnds) {
     lesson.waitingFor = NextStepCondition::PUT_ON_BOARD;
     Press(Slot(0));
     MoveTo(Slot(0), 4, 4);
-    EXPECT_FALSE(state->IsDropSuccess()) << "not one of the lesson's targets";
+    EXPECT_FALSE(Slot(0).DropTarget()) << "not one of the lesson's targets";
     EXPECT_EQ(LitCount(), 1) << "the cells stay lit";
     Release();
     EXPECT_EQ(board->HoldersDataInt().Get(4, 4), 0);
