@@ -452,6 +452,7 @@ void InGameState::FollowScene(MatchAction action) {
     Publish(match->Follow(action, SceneLayout()));
 }
 
+#ifndef NDEBUG
 namespace {
 // What differs between the scene and the value, or empty: the rotations and counters, the
 // board, the score header's numbers and the tray.
@@ -478,6 +479,7 @@ std::string Drift(const Match& m, const InGameState& game, const HolderBar& boar
     return {};
 }
 }  // namespace
+#endif
 
 void InGameState::Publish(const MatchOutcome& outcome) {
 #ifndef NDEBUG
