@@ -118,8 +118,10 @@ ScoreManager* BuildScoreHeader(GameObject* parent, const SessionContent& content
     auto* bestAnim = best->AddComponent<Animation>();
     bestAnim->AddClip(PulseClip("HighScore", 1.0f, 1.12f));
 
-    // The score itself, large.
-    Text* txtScore = Label(header, "TxtScore", "0", 130, WHITE, {700, 170}, {0, -10}, true);
+    // The score itself, large. Its place ends short of the star box on the left and the streak
+    // ring on the right; a long score shrinks to fit rather than running under them.
+    Text* txtScore = Label(header, "TxtScore", "0", 130, WHITE, {410, 170}, {0, -10}, true);
+    txtScore->bestFit = true;
 
     // Streak: ring, countdown bar and "x3 score", to the right of the score.
     GameObject* streak = Node(header, "Streak", {260, 260}, {380, -10});
