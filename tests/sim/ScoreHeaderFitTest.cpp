@@ -1,6 +1,9 @@
-// The score of a long session keeps clear of the header's neighbours on every screen shape.
+// The numbers of a long session (score, rotation counts) keep to their places on every screen shape.
 #include "SimFixture.h"
 
+#include <vector>
+
+#include "data/UserDataManager.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/UI.h"
 
@@ -62,6 +65,41 @@ TEST(SimScoreHeader, ALongScoreShrinksInsideItsPlaceClearOfTheStarBoxAndTheStrea
         EXPECT_FALSE(place.Overlaps(WorldBox(*starBox)));
         EXPECT_FALSE(place.Overlaps(WorldBox(*streak)));
     }
+}
+
+void CollectNamed(const GameObject& g, const std::string& name, std::vector<const GameObject*>& out) {
+    if (g.name == name && g.activeInHierarchy()) out.push_back(&g);
+    for (const auto& child : g.Children()) CollectNamed(*child, name, out);
+}
+
+// Thousands of rotation items (a hundred a new best): the counter by the board and the badge of
+// every rotate button show the whole number, fitted inside the badge and the screen.
+TEST(SimScoreHeader, ALargeRotationCountShrinksInsideTheCounterAndTheBadges) {
+    InProcessSim sim(ScratchDir());
+    sim.StartGame();
+    Brackle::Quillory::Main::UserDataManager::Instance().RotateChangeAmount(123456, false);
+    sim.Ok({{"cmd", "advance"}, {"seconds", 2}});
+    const int total = sim.State().at("rotateTotal").get<int>();
+    ASSERT_GT(total, 123456);
+
+    std::vector<const GameObject*> amounts;
+    for (Brackle::Engine::Scene* scene : Brackle::Engine::LoadedScenesOfCurrentRuntime())
+        for (const auto& root : scene->RootObjects()) CollectNamed(*root, "TxtAmount", amounts);
+    int shown = 0;
+    for (const GameObject* g : amounts) {
+        const std::string parent = g->parent() ? g->parent()->name : "";
+        if (parent != "DisplayRotate" && parent != "Badge") continue;
+        SCOPED_TRACE(parent);
+        ++shown;
+        const Text* text = g->GetComponent<Text>();
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->text, std::to_string(total));
+        EXPECT_TRUE(text->bestFit);
+        const Box place = WorldBox(*g);
+        EXPECT_GE(place.left, 0.0f);
+        EXPECT_LE(place.right, 1080.0f);
+    }
+    EXPECT_EQ(shown, 4);  // the counter and three buttons
 }
 
 }  // namespace

@@ -307,6 +307,7 @@ RotateBtn* BuildRotateBtn(GameObject* pieceFrame, int slot, const SessionContent
     AddPicture(badge, c.amountBadge);
     Text* amount = Label(badge, "TxtAmount", "0", 32, c.txtActiveColor, {90, 47}, {0, 0}, true);
     Stretch(amount->gameObject());
+    amount->bestFit = true;  // four digits and up: smaller, but on the badge
     ParticleEmitter* done = Particles(g, "rotateDone");
 
     auto* rb = g->AddComponent<RotateBtn>();
@@ -338,6 +339,7 @@ DisplayRotate* BuildDisplayRotate(GameObject* parent, const SessionContent& cont
     // Starts a fixed gap right of the icon, so a three-digit total grows away from it.
     Text* amount = Label(g, "TxtAmount", "0", 60, content.rotateBtn.txtActiveColor, {160, 90}, {68, 0}, true);
     amount->alignment = Brackle::Engine::TextAnchor::MiddleLeft;
+    amount->bestFit = true;  // a long session's total would run off the screen's edge
     ParticleEmitter* done = Particles(g, "rotateDone");
     auto* d = g->AddComponent<DisplayRotate>();
     d->txtAmount = amount;
