@@ -37,20 +37,23 @@ public:
         loaded.push_back(path);
         return 100 + static_cast<TextureHandle>(loaded.size());
     }
+    static constexpr TextureHandle TEXT = 7;
+    int textWidth = 40;  // of every rendered line, in pixels
     // Text handles the renderer forgot (they report no size), and how often any was.
     std::set<TextureHandle> forgotten;
     std::uint64_t forgets = 0;
     mutable int infoAsked = 0;
     TextureInfo GetTextureInfo(TextureHandle t) const override {
         ++infoAsked;
-        return forgotten.count(t) ? TextureInfo{} : TextureInfo{40, 40};
+        if (forgotten.count(t)) return TextureInfo{};
+        return TextureInfo{t == TEXT ? textWidth : 40, 40};
     }
     std::uint64_t TextForgets() const override { return forgets; }
     std::vector<int> renderedSizes;
     TextureHandle RenderText(const TextStyle& style, const std::string&) override {
         renderedSizes.push_back(style.pixelSize);
-        forgotten.erase(7);
-        return 7;
+        forgotten.erase(TEXT);
+        return TEXT;
     }
     TextureInfo MeasureText(const TextStyle&, const std::string&) override { return {40, 40}; }
     void BeginFrame(Color) override { calls.clear(); }
@@ -230,6 +233,35 @@ TEST_F(UiDrawTest, TextLooksAtItsHandleOnlyAfterTheRendererForgotSomeText) {
     EXPECT_EQ(backend.calls.size(), 1u) << "and still drawn";
     runtime.Tick();
     EXPECT_EQ(backend.renderedSizes.size(), 2u);
+}
+
+// A line wider than its place: left as it is, it runs out on both sides; fitted, it shrinks to
+// the place's width, centred and keeping its proportions, and a line that fits is untouched.
+TEST_F(UiDrawTest, BestFitShrinksOnlyALineWiderThanItsRectangle) {
+    struct Case {
+        int lineWidth;
+        bool bestFit;
+        float left, right, height;
+    };
+    // A 600 × 100 place centred on the 1080-wide screen: 240..840.
+    for (const Case& c : {Case{1200, false, -60, 1140, 40}, Case{1200, true, 240, 840, 20},
+                          Case{300, true, 390, 690, 40}}) {
+        SCOPED_TRACE(std::to_string(c.lineWidth) + (c.bestFit ? " fitted" : " as it is"));
+        backend.textWidth = c.lineWidth;
+        GameObject* label = Box("label" + std::to_string(c.lineWidth) + std::to_string(c.bestFit), canvas, {600, 100});
+        auto* text = label->AddComponent<Text>("88888888");
+        text->bestFit = c.bestFit;
+        runtime.Tick();
+        ASSERT_EQ(backend.calls.size(), 1u);
+        const DrawCall& line = backend.calls[0];
+        EXPECT_NEAR(line.MinX(), c.left, 0.5f);
+        EXPECT_NEAR(line.MaxX(), c.right, 0.5f);
+        const auto [low, high] = std::minmax_element(line.vertices.begin(), line.vertices.end(),
+                                                     [](auto& a, auto& b) { return a.y < b.y; });
+        EXPECT_NEAR(high->y - low->y, c.height, 0.5f);
+        DestroyImmediate(label);
+        runtime.Tick();
+    }
 }
 
 }  // namespace

@@ -157,9 +157,10 @@ void Text::Draw(DrawContext& ctx) {
     }
     if (contentChanged || forgotten || builtPixelSize <= 0 || (px != builtPixelSize && (sizeSettled || sizeFar)))
         Rebuild(ctx, px);
-    const float inv = (float(px) / float(builtPixelSize)) / ctx.pixelScale;
-    const float w = totalWidth * inv, h = lineHeight * inv;
     const Rect& r = ctx.rect;
+    float inv = (float(px) / float(builtPixelSize)) / ctx.pixelScale;
+    if (bestFit && !wrap && totalWidth * inv > r.width && r.width > 0) inv *= r.width / (totalWidth * inv);
+    const float w = totalWidth * inv, h = lineHeight * inv;
     const int a = static_cast<int>(alignment);
     const int col = a % 3, row = a / 3;  // row 0 upper, 2 lower
     const float x0 = col == 0 ? r.x : col == 1 ? r.x + (r.width - w) * 0.5f : r.x + r.width - w;

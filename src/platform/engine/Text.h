@@ -23,6 +23,9 @@ public:
     bool bold = false;
     TextAnchor alignment = TextAnchor::MiddleCenter;
     bool wrap = false;
+    // Shrinks a line wider than the rectangle to its width (never grows it): a number that grows
+    // without bound, such as a score, stays inside its place instead of running under its neighbours.
+    bool bestFit = false;
     std::string font;   // TrueType path; empty = DefaultFont()
 
     void SetText(std::string s) { text = std::move(s); }
