@@ -23,6 +23,14 @@ if(QUILLORY_SANITIZE)
   # third smaller.
   add_link_options(-fsanitize=address,undefined -no-pie)
 endif()
+if(QUILLORY_SANITIZE OR QUILLORY_BUILD_FUZZ)
+  # LLVM's linker links a sanitizer-built executable in a third of the time of the default one.
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=lld QUILLORY_HAVE_LLD)
+  if(QUILLORY_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
+endif()
 
 # quillory_layer(NAME ROOT <folder under src> [EXCLUDE <sub-folder> ...] [DEPS ...])
 # One static library per layer, from every .cpp under its folder (recursively, less the excluded
