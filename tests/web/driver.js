@@ -108,11 +108,13 @@ async function fingerHand(page) {
   return {down: (p) => touch("touchStart", p), move: (p) => touch("touchMove", p), up: () => touch("touchEnd")};
 }
 
-// Resolves once the page has run `n` more animation frames; the game's loop runs once in each.
+// Resolves once the page has run `n` more animation frames (the game's loop runs once in each),
+// or after a second where the page runs none.
 function frames(page, n) {
   return page.evaluate((n) => new Promise((resolve) => {
     const next = () => (--n > 0 ? requestAnimationFrame(next) : resolve());
     requestAnimationFrame(next);
+    setTimeout(resolve, 1000);
   }), n);
 }
 
