@@ -152,8 +152,7 @@ void BM_DragStep(benchmark::State& st) {
         benchmark::DoNotOptimize(w.board->curInput.data());
     }
     st.counters["allocs_per_op"] = PerIteration(st, before);
-    w.state->SetIsDropSuccess(false);
-    piece.OnPointerUp(e);
+    piece.CancelDrag();
 }
 BENCHMARK(BM_DragStep);
 
@@ -184,7 +183,6 @@ void BM_WholeMove(benchmark::State& st) {
     // release animations queued for the end of the drag, the refill with the game-over test.
     long long allocs = 0, drop = 0, release = 0, refill = 0;
     for (auto _ : st) {
-        w.state->SetIsDropSuccess(false);
         w.board->RestartGame();
         w.board->CreateTile(3, 0, 2, 0, 0);
         w.board->CreateTile(3, 1, 2, 0, 0);
@@ -194,8 +192,8 @@ void BM_WholeMove(benchmark::State& st) {
         const long long before = BenchAllocations::count.load();
         const Clock::time_point start = Clock::now();
 
-        w.board->CheckHoldersBoard(w.Aim(3, 2), w.Slot(0));
-        w.board->SetTilesAndScore();
+        const Cell at = w.board->CheckHoldersBoard(w.Aim(3, 2), w.Slot(0)).value();
+        w.board->SetTilesAndScore(w.Slot(0), at.x, at.y);
         const long long afterDrop = BenchAllocations::count.load();
         w.state->RunEndDragWork();
         w.board->TurnOffHolders();
@@ -211,7 +209,6 @@ void BM_WholeMove(benchmark::State& st) {
         release += afterRelease - afterDrop;
         refill += after - afterRelease;
     }
-    w.state->SetIsDropSuccess(false);
     const auto perOp = [&](long long n) {
         return benchmark::Counter(static_cast<double>(n) / static_cast<double>(st.iterations()));
     };

@@ -7,11 +7,13 @@
 #include <span>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "common/Link.h"
 #include "core/NextStepCondition.h"
 #include "core/rules/DifficultyBand.h"
+#include "core/rules/Grid.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/MathTypes.h"
 
@@ -24,23 +26,24 @@ class SingleTile;
 struct ObstacleConfig;
 struct TileConfig;
 
-// The running game: the drag flags through which a piece's drag becomes a move, the game-over
-// flag and the rotation balance the pieces spend.
+// The running game as the pieces see it: one drag at a time, the game-over state and the
+// rotation balance the pieces spend. A piece reports what the finger did with it (lifted from
+// its slot, let go over a cell or not); the controller carries out what follows.
 class IMatchFlow {
 public:
     virtual ~IMatchFlow() = default;
     virtual bool IsDrag() const = 0;
-    virtual void SetIsDrag(bool value) = 0;
-    virtual bool IsDropSuccess() const = 0;
-    virtual void SetIsDropSuccess(bool value) = 0;
-    // True ends the drag: the move (when the drop was accepted) and the queued end-of-drag work.
-    virtual void SetIsEndDrag(bool value) = 0;
+    // A finger lifted the piece in `slot`.
+    virtual void PickUp(int slot) = 0;
+    // The finger let go of the piece in `slot`: over the anchor cell the board accepted for its
+    // top-left tile, or over none (the piece goes back). Carries out the move when there is one,
+    // then the queued end-of-drag work.
+    virtual void Release(int slot, std::optional<Cell> over) = 0;
     // Work queued for the end of the drag, and for a resume that cuts the drag; the controller
     // runs them.
     virtual Brackle::Engine::ActionSink OnEndDrag() = 0;
     virtual Brackle::Engine::ActionSink OnApplicationPauseEvent() = 0;
     virtual bool IsGameOver() const = 0;
-    virtual void SetIsGameOver(bool value) = 0;
     virtual int RotateAmountFree() const = 0;
     virtual int RotateAmountTotal() const = 0;
     virtual void IncreaseRotateOnRotate() = 0;

@@ -106,12 +106,15 @@ void CreateGroupZone::BeginRecordedGame() {
     const bool pinned = MatchRecorder::Instance().PinnedStart().has_value();
     const ReplayStart& start = MatchRecorder::Instance().BeginGame(std::move(own));
     dealRandom.SetState(start.seed);
-    if (!pinned) return;
     // A given start deals from its own values, whatever this player's are.
+    if (pinned) DealFromStart(start);
+}
+
+void CreateGroupZone::DealFromStart(const ReplayStart& start) {
     minTilesTotal = start.minTilesTotal;
     maxTilesTotal = start.maxTilesTotal;
     obstacleInterval = start.obstacleInterval;
-    score.PinBands(start.bands, start.startBand);
+    links->Score().PinBands(start.bands, start.startBand);
 }
 
 void CreateGroupZone::ResumeRecordedGame(int moves) {
@@ -121,12 +124,8 @@ void CreateGroupZone::ResumeRecordedGame(int moves) {
     // The game goes on from its own start's values and deal, so its code plays back the same game.
     if (!deal) return;
     dealRandom.SetState(*deal);
-    const ReplayStart& start = recorder.GameStart();
-    minTilesTotal = start.minTilesTotal;
-    maxTilesTotal = start.maxTilesTotal;
-    obstacleInterval = start.obstacleInterval;
-    links->Score().PinBands(start.bands, start.startBand);
-    links->Score().ResumeBandFrom(start.startBand);
+    DealFromStart(recorder.GameStart());
+    links->Score().ResumeBandFrom(recorder.GameStart().startBand);
 }
 
 void CreateGroupZone::CreateGroups() {
@@ -188,7 +187,6 @@ bool CreateGroupZone::CheckIsGameOver() {
         if (waitingTutRotateTween.IsActive()) waitingTutRotateTween.Play();
         return false;
     }
-    links->Match().SetIsGameOver(true);
     return true;
 }
 

@@ -19,6 +19,7 @@
 namespace Brackle::Quillory::Main {
 
 class GroupTiles;
+struct ReplayStart;
 
 class CreateGroupZone : public Brackle::Singleton::MonoSingleton<CreateGroupZone> {
 public:
@@ -51,6 +52,7 @@ public:
     virtual void CreateGroups();
     virtual void CreateGroup(const std::vector<IntGrid>& arrValue);
     virtual void RefreshGroups();
+    // No piece left in the tray fits anywhere: the controller ends the game on it.
     virtual bool CheckIsGameOver();
 
     void CheckAllGroup();
@@ -77,6 +79,8 @@ private:
     // The new game's start goes to the recorder (which may hand back a pinned one to deal from).
     void BeginRecordedGame();
     void ResumeRecordedGame(int moves);
+    // The recorded start's tile totals, obstacle cadence and bands, in place of this player's.
+    void DealFromStart(const ReplayStart& start);
     bool IsScriptedMatch() const;
     GroupTiles* HintTarget() const;
     std::vector<const IntGrid*> activePieces;  // reused by the game-over test

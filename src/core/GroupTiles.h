@@ -4,6 +4,7 @@
 // the board, and dimmed when it fits nowhere.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "common/SpawnPoolCustom.h"
@@ -88,8 +89,13 @@ public:
     bool IsActive() const { return isActive; }
     int CountRotate() const { return countRotate; }
     IRotateButton* BtnRotate() const { return btnRotate; }
-    // The pointer-up handler without an event (a pause ends the drag this way).
+    // The pointer-up handler without an event: lets go over the last accepted cell, if any.
     void EndDrag();
+    // A drag cut short (a pause): let go over no cell, so the piece goes back to its slot.
+    void CancelDrag();
+    // Where the piece, lifted now, would be placed if let go: the anchor cell of the last drag
+    // check that accepted it, or none.
+    std::optional<Cell> DropTarget() const { return dropTarget; }
 
     void Awake() override;
     void Update() override;
@@ -98,20 +104,41 @@ public:
 private:
     void BuildFromValues();
     void ReleaseTiles();
+    // Stops the tiles' slides and gathers the ones still shown into `shownTiles`, in the order
+    // they were laid out; the grid of views is emptied.
+    void TakeShownTiles();
+    // A tile from the pool, shown under the container; the caller lays it out.
+    SingleTile* TakePooledTile();
     void LayoutContainer(int rows, int cols);
     void FinishBuild();
     void SetInput(bool on);
     Brackle::Engine::Vector3 TopLeftWorld() const;
     void SetCheckOnBoard(bool isOn);
+    void LetGo(std::optional<Cell> over);
 
     Brackle::Engine::Tween appearTween;
+    // What the appear tween was made with: only a tween made the same way is played again.
+    struct AppearMade {
+        const void* target = nullptr;
+        float scale = 0.0f;
+        float duration = 0.0f;
+        bool operator==(const AppearMade&) const = default;
+    };
+    AppearMade appearMade;
     int dragPointerId = -1;  // the finger that lifted the piece
     bool dragFollows = false;  // its drag began, so its movements move the piece
+    std::optional<Cell> dropTarget;  // the board's answer to the last drag check
     bool pendingCheck = false;
     bool pendingCheckIsOn = false;
     bool buttonWired = false;
     IntGrid rotateWork;
     Grid<SingleTile*> rotateWorkCom;
+    // The last piece's tiles still shown when the next one is built: they serve its cells as
+    // they are, without being hidden, handed through the pool and shown again. Reused storage.
+    std::vector<SingleTile*> shownTiles;
+    // A turn started slides on the tiles, which a rebuild or release must stop; until then no
+    // tween targets them, and a rebuild skips the search for one.
+    bool tilesSliding = false;
 };
 
 }  // namespace Brackle::Quillory::Main

@@ -91,55 +91,42 @@ Vector3 HolderBar::ParentToWorld(Vec2f p) const {
     return parent ? parent->TransformPoint(local) : local;
 }
 
-void HolderBar::CheckHoldersBoard(Vector3 groupPos, GroupTiles& groupTilesData) {
+std::optional<Cell> HolderBar::CheckHoldersBoard(Vector3 groupPos, const GroupTiles& groupTilesData) {
     TurnOffHolders();
     auto* parent = transform()->parent();
     const Vector3 p = parent ? parent->InverseTransformPoint(groupPos) : groupPos;
     const DropTarget target = ComputeDropTarget({p.x, p.y}, {curLocalPos.x, curLocalPos.y}, layout);
-    IMatchFlow& state = links->Match();
     if (!CheckDrop(holdersDataInt, holdersBits, groupTilesData.tileArrDataInt, target, litCells)) {
         curInput.clear();
-        state.SetIsDropSuccess(false);
-        curGroupTiles = nullptr;
-        return;
+        return std::nullopt;
     }
     for (const Cell& c : litCells) {
         HolderTile* cell = holdersDataCom.Get(c.x, c.y);
         cell->TurnOnOff(true);
         curInput.push_back(cell);
     }
-    state.SetIsDropSuccess(true);
-    curGroupTiles = &groupTilesData;
-    curRowAccept = target.row;
-    curColAccept = target.col;
-
-    if (!links->IsScriptedMatch() || links->lesson->IsDropAccepted(target.row, target.col)) return;
     // A scripted move aims at its own cells only; the lit cells still show where the piece is.
-    state.SetIsDropSuccess(false);
-    curGroupTiles = nullptr;
+    if (links->IsScriptedMatch() && !links->lesson->IsDropAccepted(target.row, target.col)) return std::nullopt;
+    return Cell{target.row, target.col};
 }
 
 bool HolderBar::CheckCanPutGroupOnBoard(const GroupTiles& groupTilesData) const {
     return Main::CheckCanPutGroupOnBoard(holdersDataInt, holdersBits, groupTilesData.tileArrDataInt);
 }
 
-DropOutcome HolderBar::SetTilesAndScore() {
-    GroupTiles* piece = curGroupTiles;
-    if (!piece) throw std::logic_error("HolderBar: no accepted drop to carry out");
-    const int r0 = curRowAccept;
-    const int c0 = curColAccept;
-    if (!PieceFitsAt(holdersDataInt, piece->tileArrDataInt, r0, c0))
+DropOutcome HolderBar::SetTilesAndScore(GroupTiles& piece, int r0, int c0) {
+    if (!PieceFitsAt(holdersDataInt, piece.tileArrDataInt, r0, c0))
         throw std::logic_error("HolderBar: the accepted drop no longer fits");
 
     ITileEffects* effects = links->effects.Get();
-    PlacePiece(holdersDataInt, piece->tileArrDataInt, r0, c0, placedCells);
-    const IntGrid& values = piece->tileArrDataInt;
+    PlacePiece(holdersDataInt, piece.tileArrDataInt, r0, c0, placedCells);
+    const IntGrid& values = piece.tileArrDataInt;
     for (int i = 0; i < values.Rows(); ++i) {
         for (int j = 0; j < values.Cols(); ++j) {
             const int v = values.Get(i, j);
             if (v == 0) continue;
             HolderTile* cell = holdersDataCom.Get(r0 + i, c0 + j);
-            SingleTile* pieceTile = piece->tileArrDataCom.Get(i, j);
+            SingleTile* pieceTile = piece.tileArrDataCom.Get(i, j);
             cell->SetTileHold(pieceTile ? pieceTile->Value() : v);
             if (effects) effects->PlayPutDown(cell->transform()->Position());
             if (pieceTile) pieceTile->gameObject()->SetActive(false);

@@ -4,6 +4,7 @@
 // drop itself (placing, matching, obstacle hits, score report). The rule arithmetic lives in
 // core/rules; this component keeps the views in step with it.
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "common/MonoSingleton.h"
@@ -62,9 +63,6 @@ public:
     Brackle::Engine::Vector3 curLocalPos;
     BoardLayout layout;
 
-    GroupTiles* curGroupTiles = nullptr;
-    int curRowAccept = 0;
-    int curColAccept = 0;
     std::vector<HolderTile*> curInput;
 
     // Matching work area (isChecked, spreadList, checkedListScore, nearbyTilesScore live in it),
@@ -77,10 +75,14 @@ public:
     // ---- Operations.
     void CreateBar();
     virtual void LoadSaveGame();
-    virtual void CheckHoldersBoard(Brackle::Engine::Vector3 groupPos, GroupTiles& groupTilesData);
+    // The drag check: lights the cells the piece, its tiles' top-left corner at `groupPos`,
+    // would land on, and answers the anchor cell a drop there is accepted at (none: the piece
+    // does not fit there, or a scripted match does not take that cell).
+    virtual std::optional<Cell> CheckHoldersBoard(Brackle::Engine::Vector3 groupPos, const GroupTiles& groupTilesData);
     bool CheckCanPutGroupOnBoard(const GroupTiles& groupTilesData) const;
-    // Places the accepted drop, releases the matched groups and hits the obstacles next to them.
-    virtual DropOutcome SetTilesAndScore();
+    // Places `piece` with its top-left cell at (row, col), releases the matched groups and hits
+    // the obstacles next to them.
+    virtual DropOutcome SetTilesAndScore(GroupTiles& piece, int row, int col);
 
     void CreateTile(int row, int col, int value, float duration, float delay);
     void ResetTile(int inRow, int inCol);

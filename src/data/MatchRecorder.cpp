@@ -108,6 +108,7 @@ const ReplayStart& MatchRecorder::BeginGame(ReplayStart ownStart) {
     } else {
         current.start = std::move(ownStart);
     }
+    readAhead.reset();
     dealState = current.start.seed;
     current.actions.clear();
     drops = 0;
@@ -137,13 +138,13 @@ void MatchRecorder::RecordRotate(int slot) {
 std::optional<std::uint64_t> MatchRecorder::ResumeGame(int moves) {
     hasGame = true;
     recording = false;
+    ReadRecording read = readAhead ? std::move(*readAhead) : ReadRecordingFile();
+    readAhead.reset();
     if (mode == MatchMode::Playback) return std::nullopt;
-    const std::string path = PathOf(RecordingFileName());
-    auto bytes = Brackle::Engine::FileOps::Get().ReadAll(path);
-    std::optional<RecordingFile> file = bytes ? DecodeRecordingFile(*bytes) : std::nullopt;
+    std::optional<RecordingFile>& file = read.file;
     if (!file || file->drops != moves) {
         // A saved game from before recordings existed, or a damaged recording: play on unrecorded.
-        if (bytes) Brackle::Engine::Debug::LogWarning(std::string(RecordingFileName()) + ": does not match the saved game; this game will have no code");
+        if (read.found) Brackle::Engine::Debug::LogWarning(std::string(RecordingFileName()) + ": does not match the saved game; this game will have no code");
         current = ReplayRecord{};
         return std::nullopt;
     }
@@ -153,6 +154,20 @@ std::optional<std::uint64_t> MatchRecorder::ResumeGame(int moves) {
     dealState = file->dealState;
     recording = ReplayRecordEncodable(current);
     return dealState;
+}
+
+MatchRecorder::ReadRecording MatchRecorder::ReadRecordingFile() const {
+    ReadRecording read;
+    if (mode == MatchMode::Playback) return read;
+    const auto bytes = Brackle::Engine::FileOps::Get().ReadAll(PathOf(RecordingFileName()));
+    read.found = bytes.has_value();
+    if (bytes) read.file = DecodeRecordingFile(*bytes);
+    return read;
+}
+
+const ReplayStart* MatchRecorder::ReadAheadRecording() {
+    readAhead = ReadRecordingFile();
+    return readAhead->file ? &readAhead->file->record.start : nullptr;
 }
 
 std::string MatchRecorder::CurrentCode() const {
@@ -172,7 +187,10 @@ void MatchRecorder::FinishGame(int score, int moves, std::int64_t now) {
     std::string code = recording ? EncodeReplayCode(current, knownBands) : std::string();
     recording = false;
     if (code.empty()) return;
-    if (const std::string why = playableCheck ? playableCheck(current) : std::string(); !why.empty()) {
+    // A playback's actions were played on the match value before it began, and the screen took
+    // each one since: they are not checked again.
+    const std::string why = mode != MatchMode::Playback && playableCheck ? playableCheck(current) : std::string();
+    if (!why.empty()) {
         Brackle::Engine::Debug::LogError("Replay: this game's code does not play back, so it is not kept: " + why);
         return;
     }

@@ -64,7 +64,8 @@ public:
     ReplayDecoded Decode(std::string_view code) const { return DecodeReplayCode(code, knownBands); }
 
     // Plays a finished game's record on the match value (set by the game): empty when it plays
-    // back, else why not. A code that does not is never shown or kept.
+    // back, else why not. A code that does not is never shown or kept. A playback's own record
+    // is not asked again: it was checked before the playback began.
     void SetPlayableCheck(std::function<std::string(const ReplayRecord&)> check) { playableCheck = std::move(check); }
 
     // ---- Mode.
@@ -77,6 +78,7 @@ public:
     void SetMode(MatchMode m, std::optional<ReplayStart> start = std::nullopt) {
         mode = m;
         pinned = m == MatchMode::Ordinary ? std::nullopt : std::move(start);
+        readAhead.reset();
     }
     const std::optional<ReplayStart>& PinnedStart() const { return pinned; }
     // The running game's start: pinned for a daily or a playback.
@@ -95,6 +97,10 @@ public:
     // on (with a resume mark) and gives the deal source's state to go on from; one that does
     // not is dropped, and the game is not shareable.
     std::optional<std::uint64_t> ResumeGame(int moves);
+    // The mode's recording file read ahead of the resume (whose saved game it may decide on):
+    // its start, or nullptr when there is none that reads. The next ResumeGame goes on from
+    // what was read here rather than reading again; a new game or another mode drops it.
+    const ReplayStart* ReadAheadRecording();
     // The running game's code; empty when it has none (no game, a lost recording, a playback).
     std::string CurrentCode() const;
     const ReplayRecord& Current() const { return current; }
@@ -120,6 +126,11 @@ public:
     static std::optional<RecordingFile> DecodeRecordingFile(std::span<const std::uint8_t> bytes);
 
 private:
+    struct ReadRecording {
+        bool found = false;  // the file is there (read or not)
+        std::optional<RecordingFile> file;
+    };
+    ReadRecording ReadRecordingFile() const;
     std::string PathOf(const char* name) const;
     const char* RecordingFileName() const { return mode == MatchMode::Daily ? DAILY_FILE_NAME : FILE_NAME; }
     void WriteRecent() const;
@@ -138,6 +149,7 @@ private:
     std::vector<DailyResult> daily;
     std::vector<std::vector<Difficulty>> knownBands;
     std::function<std::string(const ReplayRecord&)> playableCheck;
+    std::optional<ReadRecording> readAhead;
 };
 
 }  // namespace Brackle::Quillory::Main

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/Settings.h"
 
 namespace Brackle::Quillory::Main::RecordJournal {
 
@@ -152,6 +153,9 @@ void Replay(const std::string& dir, Engine::IFileOps& ops) {
     }
     ops.Remove(journal);
     Engine::Debug::LogWarning("Records journal: finished the interrupted save");
+    // Settings read before the unit was finished are older than its file now: read it again.
+    for (const Entry& e : *entries)
+        if (Engine::JoinPath(dir, e.name) == Engine::PlayerPrefs::FilePath()) Engine::PlayerPrefs::Unload();
 }
 
 }  // namespace Brackle::Quillory::Main::RecordJournal

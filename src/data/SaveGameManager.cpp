@@ -2,6 +2,7 @@
 
 #include "data/RecordJournal.h"
 #include "data/UserDataManager.h"
+#include "platform/engine/Settings.h"
 
 namespace Brackle::Quillory::Main {
 
@@ -52,13 +53,35 @@ std::optional<RecordJournal::Entry> SaveGameManager::Companion() const {
     return companionProvider();
 }
 
-std::uint64_t SaveGameManager::PostTogether(std::vector<RecordJournal::Entry> entries) {
+std::uint64_t SaveGameManager::PostTogether(std::vector<RecordJournal::Entry> entries, bool withSettings) {
     const std::string dir = Engine::ParentDirectory(LinkData());
-    return Worker().Post([this, dir, entries = std::move(entries)] {
-        const bool ok = RecordJournal::WriteTogether(dir, entries, Ops());
+    return Worker().Post([this, dir, entries = std::move(entries), withSettings,
+                          weak = std::weak_ptr<bool>(alive)]() mutable {
+        bool ok = false;
+        if (!withSettings) {
+            ok = RecordJournal::WriteTogether(dir, entries, Ops());
+        } else {
+            // Taken when the unit is written, so the settings' newest values go to disk.
+            ok = Engine::PlayerPrefs::WriteAlong([&](const std::string* text) {
+                // Before the saved game, which stays last.
+                if (text)
+                    entries.insert(entries.end() - 1, RecordJournal::Entry{Engine::PlayerPrefs::FILE_NAME,
+                                                                           std::vector<std::uint8_t>(text->begin(), text->end())});
+                return RecordJournal::WriteTogether(dir, entries, Ops());
+            });
+        }
         if (!ok) Engine::Debug::LogError("Can's save: " + entries.front().name);
         FinishWrite(ok, entries.back().name);
+        // The unit holds the saved game: its outcome is the saved game's, told as a lone write's.
+        Engine::MainLoopQueue::Shared().Post([this, weak = std::move(weak), ok] {
+            if (weak.lock()) HearWrite(ok);
+        });
     });
+}
+
+bool SaveGameManager::SettingsToWrite() {
+    return Engine::PlayerPrefs::FilePath() == Engine::JoinPath(Engine::ParentDirectory(LinkData()), Engine::PlayerPrefs::FILE_NAME) &&
+           Engine::PlayerPrefs::HasUnsavedChanges();
 }
 
 void SaveGameManager::Commit(std::vector<std::uint8_t> bytes) {
@@ -99,17 +122,22 @@ void SaveGameManager::SaveMove(UserDataManager* profile) {
     const bool snapshot = TakeSnapshot() && MayWrite();
     std::optional<std::vector<std::uint8_t>> held = profile ? profile->TakeHeldSave() : std::nullopt;
     const std::string dir = Engine::ParentDirectory(LinkData());
-    // Without a game to save, or with the profile elsewhere, there is no unit to make.
-    if (!snapshot || !held || Engine::ParentDirectory(profile->LinkData()) != dir) {
+    const bool profileHere = held && Engine::ParentDirectory(profile->LinkData()) == dir;
+    const bool settings = snapshot && SettingsToWrite();
+    // Without a game to save, or with neither the profile nor the settings beside it, there is
+    // no unit to make.
+    if (!snapshot || (!profileHere && !settings)) {
         if (held) profile->Save();
         if (snapshot) PostSnapshot();
         return;
     }
+    if (held && !profileHere) profile->Save();
     std::vector<RecordJournal::Entry> entries;
-    entries.push_back({RecordJournal::FileNameOf(profile->LinkData()), std::move(*held)});
+    if (profileHere) entries.push_back({RecordJournal::FileNameOf(profile->LinkData()), std::move(*held)});
     if (std::optional<RecordJournal::Entry> companion = Companion()) entries.push_back(std::move(*companion));
     entries.push_back({linkData, EncodeRecord(*dataModel)});
-    profile->WriteAfter(Worker(), PostTogether(std::move(entries)));
+    const std::uint64_t ticket = PostTogether(std::move(entries), settings);
+    if (profileHere) profile->WriteAfter(Worker(), ticket);
 }
 
 void SaveGameManager::RealSaveGame() {

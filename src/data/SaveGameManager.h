@@ -64,8 +64,9 @@ public:
 
     // Snapshot now, write in the background.
     void SaveGame();
-    // A move's save: as SaveGame, and the profile changes it held during the move (if any) are
-    // written with the saved game as one unit, so a kill leaves both before the move or both after.
+    // A move's save: as SaveGame, and the profile changes it held during the move (if any) and
+    // the changed settings (a best the move raised) are written with the saved game as one unit,
+    // so a kill leaves all of them before the move or all after.
     void SaveMove(UserDataManager* profile);
     // Snapshot now and write, waiting for the write's turn.
     void RealSaveGame();
@@ -103,8 +104,11 @@ private:
 
     // The record that goes to disk with a running game's save, when there is one to write.
     std::optional<RecordJournal::Entry> Companion() const;
-    // The entries as one unit, in this order; the last is the saved game itself.
-    std::uint64_t PostTogether(std::vector<RecordJournal::Entry> entries);
+    // The entries as one unit, in this order; the last is the saved game itself. With
+    // `withSettings` the settings' file goes first in the unit when they changed by then.
+    std::uint64_t PostTogether(std::vector<RecordJournal::Entry> entries, bool withSettings = false);
+    // The settings' file sits beside the saved game and has changes to write.
+    bool SettingsToWrite();
 
     SnapshotProvider snapshotProvider;
     CompanionProvider companionProvider;

@@ -42,8 +42,8 @@ Canvas* AdCanvas(GameObject* root, int sortingOrder) {
     return canvas;
 }
 
-void MatchScreen(Canvas* canvas) {
-    const float w = static_cast<float>(std::max(1, Screen::width)), h = static_cast<float>(std::max(1, Screen::height));
+void MatchScreen(Canvas* canvas, int screenWidth = Screen::width, int screenHeight = Screen::height) {
+    const float w = static_cast<float>(std::max(1, screenWidth)), h = static_cast<float>(std::max(1, screenHeight));
     canvas->matchWidthOrHeight = w / h > 1080.0f / 1920.0f ? 1.0f : 0.0f;
 }
 
@@ -268,16 +268,21 @@ AdOverlayView* BuildOverlay(GameObject* root) {
     return view;
 }
 
-}  // namespace
-
-AdOverlayView& AdOverlayPresenter::Overlay() {
-    if (AdOverlayView* v = overlay.Get()) return *v;
-    GameObject* root = runtime.Scenes().DontDestroyOnLoadScene().CreateGameObject("AdOverlay");
+// The view held by `held`, built hidden under a root of its own in the long-lived scene when
+// there is none (yet, or any more).
+template <class View>
+View& HeldOrBuilt(Runtime& runtime, ObjectRef<View>& held, const char* name, View* (*build)(GameObject*)) {
+    if (View* v = held.Get()) return *v;
+    GameObject* root = runtime.Scenes().DontDestroyOnLoadScene().CreateGameObject(name);
     root->SetActive(false);
-    AdOverlayView* view = BuildOverlay(root);
-    overlay = view;
+    View* view = build(root);
+    held = view;
     return *view;
 }
+
+}  // namespace
+
+AdOverlayView& AdOverlayPresenter::Overlay() { return HeldOrBuilt(runtime, overlay, "AdOverlay", BuildOverlay); }
 
 bool AdOverlayPresenter::ShowFullScreen(double closeDelaySeconds, std::function<void()> onClosed) {
     return Overlay().Open(AdOverlayView::Mode::House, closeDelaySeconds,
@@ -333,26 +338,15 @@ AdBannerView* BuildBanner(GameObject* root) {
 
 }  // namespace
 
-AdBannerView& AdOverlayPresenter::Banner() {
-    if (AdBannerView* v = banner.Get()) return *v;
-    GameObject* root = runtime.Scenes().DontDestroyOnLoadScene().CreateGameObject("AdBanner");
-    root->SetActive(false);
-    AdBannerView* view = BuildBanner(root);
-    banner = view;
-    return *view;
-}
+AdBannerView& AdOverlayPresenter::Banner() { return HeldOrBuilt(runtime, banner, "AdBanner", BuildBanner); }
 
 void BuildAdViewsForPictures(GameObject* root, int screenWidth, int screenHeight) {
     const float w = static_cast<float>(std::max(1, screenWidth)), h = static_cast<float>(std::max(1, screenHeight));
-    const float match = w / h > 1080.0f / 1920.0f ? 1.0f : 0.0f;  // as MatchScreen sets it
-    GameObject* overlayRoot = GameObject::Create("AdOverlay", root);
-    AdOverlayView* overlay = BuildOverlay(overlayRoot);
-    overlay->canvas->matchWidthOrHeight = match;
-    overlay->canvas->FitToScreen(w, h);
-    GameObject* bannerRoot = GameObject::Create("AdBanner", root);
-    AdBannerView* banner = BuildBanner(bannerRoot);
-    banner->canvas->matchWidthOrHeight = match;
-    banner->canvas->FitToScreen(w, h);
+    for (Canvas* canvas : {BuildOverlay(GameObject::Create("AdOverlay", root))->canvas,
+                           BuildBanner(GameObject::Create("AdBanner", root))->canvas}) {
+        MatchScreen(canvas, screenWidth, screenHeight);
+        canvas->FitToScreen(w, h);
+    }
 }
 
 void AdOverlayPresenter::ShowBanner(const std::string& adUnitId, BannerPosition position, Color background) {

@@ -78,7 +78,7 @@ void GamePopupHost::ShareResult() {
 int GamePopupHost::Score() { return ScoreManager::IsAlive() ? ScoreManager::Instance().Score() : absent.Score(); }
 
 bool GamePopupHost::IsShowNewBest() {
-    return ScoreManager::IsAlive() ? ScoreManager::Instance().IsShowNewBest() : absent.IsShowNewBest();
+    return ScoreManager::IsAlive() ? ScoreManager::Instance().NewBestPopupDue() : absent.IsShowNewBest();
 }
 
 bool GamePopupHost::CanOpenBox() {

@@ -1,12 +1,9 @@
 #include "game/MatchModes.h"
 
-#include <optional>
-
 #include "data/MatchRecorder.h"
 #include "data/SaveGameManager.h"
 #include "data/remote/RemoteValues.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/FileOps.h"
 #include "platform/engine/Log.h"
 #include "match/Match.h"
 #include "session/InGameState.h"
@@ -67,10 +64,8 @@ std::string StartDaily(std::int64_t now) {
     store.Load();
     // An unfinished daily of another day is over: today's deal starts afresh.
     if (store.DataModel().isSave) {
-        auto bytes = Brackle::Engine::FileOps::Get().ReadAll(
-            Brackle::Engine::JoinPath(Brackle::Engine::ParentDirectory(store.LinkData()), MatchRecorder::DAILY_FILE_NAME));
-        const auto file = bytes ? MatchRecorder::DecodeRecordingFile(*bytes) : std::nullopt;
-        if (!file || file->record.start.dailyDay != day) store.DataModel().isSave = false;
+        const ReplayStart* saved = recorder.ReadAheadRecording();
+        if (!saved || saved->dailyDay != day) store.DataModel().isSave = false;
     }
     Brackle::Engine::Debug::Log("Daily: " + DateTextOf(day) + (store.DataModel().isSave ? " resumed" : " started"));
     ReloadGameScreen();
@@ -93,6 +88,12 @@ const char* RefusalText(MatchRefusal r) {
 }
 }  // namespace
 
+std::string ActionRefusedText(std::size_t index, std::string_view why) {
+    std::string text = "the replay code's action " + std::to_string(index + 1) + " cannot be played: ";
+    text += why;
+    return text;
+}
+
 std::string CheckPlayable(const ReplayRecord& record) {
     try {
         MatchRules rules = LoadMatchRules();
@@ -114,8 +115,7 @@ std::string CheckPlayable(const ReplayRecord& record) {
             const ReplayAction& a = record.actions[i];
             if (a.kind == ReplayActionKind::Resume) break;
             const MatchOutcome& o = a.kind == ReplayActionKind::Drop ? match.Drop(a.slot, a.row, a.col) : match.Rotate(a.slot);
-            if (!o.accepted)
-                return "the replay code's action " + std::to_string(i + 1) + " cannot be played: " + RefusalText(o.refusal);
+            if (!o.accepted) return ActionRefusedText(i, RefusalText(o.refusal));
         }
         return {};
     } catch (const std::exception& e) {

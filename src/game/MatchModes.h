@@ -3,8 +3,10 @@
 // playback of a replay code. Each switch reloads the game screen, which resumes whatever the
 // saved-game store then holds: the ordinary saved game, the day's saved daily, or nothing (a
 // playback writes nothing). The ordinary game's files are never written while away from it.
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "session/rules/ReplayCode.h"
 
@@ -28,6 +30,8 @@ std::string StartDaily(std::int64_t now);
 // first resume mark, after which a saved game's own restart applies) is one the game accepts,
 // else which action cannot be played and why. A code is shown only once this agrees.
 std::string CheckPlayable(const ReplayRecord& record);
+// Why a playback stops at its action `index` (from 0), for the player and the log.
+std::string ActionRefusedText(std::size_t index, std::string_view why);
 // Plays `record` back from its start; the caller feeds its actions.
 std::string StartPlayback(const ReplayRecord& record);
 // Back to the player's own game, as it was left.

@@ -1,6 +1,7 @@
 #include "game/ReplayPlayer.h"
 
 #include <cmath>
+#include <utility>
 
 #include "core/CreateGroupZone.h"
 #include "core/GroupTiles.h"
@@ -18,6 +19,7 @@
 #include "platform/engine/Time.h"
 #include "session/InGameState.h"
 #include "session/RotateBtn.h"
+#include "ui/popups/NotiToast.h"
 #include "ui/splash/ShowSplash.h"
 #include "widgets/ViewKit.h"
 
@@ -95,12 +97,13 @@ void ReplayPlayer::Queue(int type, Vector2 at) {
 }
 
 void ReplayPlayer::Fail(const std::string& why) {
-    error = "the replay code's action " + std::to_string(next + 1) + " cannot be played: " + why;
+    error = MatchModes::ActionRefusedText(next, why);
     Debug::LogWarning("Replay: " + error);
     record.reset();
     Time::timeScale = 1;
     finished = true;
     MatchModes::BackToOrdinary();
+    notice = error;
     onDone.Invoke(error);
 }
 
@@ -139,17 +142,23 @@ void ReplayPlayer::Update() {
         if (std::string why = Play(code); !why.empty()) {
             error = why;
             Debug::LogWarning("Replay: " + why);
+            notice = why;
             const std::string told = why;
             onDone.Invoke(told);
         }
     }
+    // Why a playback did not run or stopped, told to the player on their own game's screen
+    // (the one it left is gone).
+    if (!record && !notice.empty() && GameScreenUp()) ShowNotiToast(std::exchange(notice, {}));
     if (!record) return;
     if (!started) {
         if (!GameScreenUp()) return;
         started = true;
         Time::timeScale = static_cast<float>(speed);
-        BuildBar();
     }
+    // The bar is on the game screen, which a start from inside a frame reloads only after it:
+    // built again on the screen that is up whenever the one it was on has gone.
+    if (!bar && GameScreenUp()) BuildBar();
     InGameState* game = Alive<InGameState>();
     HolderBar* board = Alive<HolderBar>();
     if (!game || !board) return Fail("the game screen is gone");
@@ -204,7 +213,7 @@ void ReplayPlayer::Update() {
             const Vector3 now = PieceTopLeftWorld(*piece);
             const float dx = goal.x - now.x, dy = goal.y - now.y;  // world pixels, y up
             if (attempts >= 4 || (std::fabs(dx) < 0.5f && std::fabs(dy) < 0.5f)) {
-                accepted = game->IsDropSuccess() && board->curRowAccept == a->row && board->curColAccept == a->col;
+                accepted = piece->DropTarget() == Cell{a->row, a->col};
                 Queue(static_cast<int>(InputEventType::PointerUp), finger);
                 phase = Phase::WaitEnd;
                 frames = 0;

@@ -4,7 +4,8 @@
 // a drop presses a tile of the slot's piece, drags it onto the cell and lets go; a turn taps
 // the piece's rotate button. Pause, one step at a time and 1x/2x/4x speed; a bar on the game
 // screen offers them. The first action that cannot be played ends the playback with a reason,
-// and the player's own game comes back. Lives in the long-lived managers' scene.
+// and the player's own game comes back with the reason on a notice (as it does for a code given
+// at launch that is refused). Lives in the long-lived managers' scene.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -88,6 +89,7 @@ private:
     Brackle::Engine::Vector2 finger{};
     Brackle::Engine::Vector2 aimTo{};
     std::string error;
+    std::string notice;  // the reason still to be shown to the player
     // On the game screen, which a switch of game reloads: held by handles that read null then.
     Brackle::Engine::ObjectRef<Brackle::Engine::GameObject> bar;
     Brackle::Engine::ObjectRef<Brackle::Engine::Text> pauseLabel;

@@ -16,6 +16,8 @@
 #include "platform/engine/Clock.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/Saturating.h"
+#include "platform/engine/Settings.h"
+#include "platform/engine/Threads.h"
 #include "data/remote/RemoteValues.h"
 #include "platform/engine/tween/TweenManager.h"
 #include "sound/SoundManager.h"
@@ -177,27 +179,33 @@ void InGameState::PlayRotateEffect() {
         ROTATE_EFFECT_DELAY);
 }
 
-// ---- Drag flags.
+// ---- Drags.
 
-void InGameState::SetIsDrag(bool value) {
-    isDrag = value;
+void InGameState::PickUp(int /*slot*/) {
+    isDrag = true;
     if (CreateGroupZone* tray = links ? links->tray.Get() : nullptr) tray->CancelPlayAnimRotate();
 }
 
-void InGameState::SetIsEndDrag(bool value) {
-    isEndDrag = value;
-    if (value) {
+void InGameState::Release(int slot, std::optional<Cell> over) {
+    CreateGroupZone& tray = Links().Tray();
+    const auto& slots = tray.GroupTilesInfo();
+    GroupTiles* piece = over && slot >= 0 && slot < static_cast<int>(slots.size())
+                            ? slots[static_cast<std::size_t>(slot)]
+                            : nullptr;
+    const bool placed = piece != nullptr;
+    isEndDrag = true;
+    {
         // The move's profile changes (a borrowed rotation charged, a finished match counted)
         // reach the disk with the move's saved game, as one unit.
-        const HeldProfileSaves move(isDropSuccess && UserDataManager::IsAlive() ? &UserDataManager::Instance() : nullptr);
+        const HeldProfileSaves move(placed && UserDataManager::IsAlive() ? &UserDataManager::Instance() : nullptr);
         Links().Board().TurnOffHolders();
         if (links && links->lesson) links->lesson->OnEndDragGroup();
-        if (isDropSuccess) {
-            RecordDrop();
-            CarryOutMove();
+        if (placed) {
+            RecordDrop(slot, *over);
+            CarryOutMove(*piece, *over);
         }
         onEndDrag.Run();
-        if (isDropSuccess) {
+        if (placed) {
             CompleteIfWaiting(NextStepCondition::PUT_ON_BOARD);
             RotationBalance b = BalanceOf(*this);
             switch (SettleBorrowedRotation(b)) {
@@ -208,40 +216,39 @@ void InGameState::SetIsEndDrag(bool value) {
                 case Settle::Forgiven: SetRotateAmountFree(b.rotateAmountFree); break;
                 case Settle::None: break;
             }
-            CreateGroupZone& tray = Links().Tray();
             tray.RefreshGroups();
-            tray.CheckIsGameOver();
+            if (tray.CheckIsGameOver()) SetIsGameOver(true);
             moveCount += 1;
             if (isGameOver && !IsScriptedMatch() && MatchRecorder::IsAlive())
                 MatchRecorder::Instance().FinishGame(Links().ScoreKeeper().Score(), moveCount,
                                                      Brackle::Engine::WallClock::Get().NowUnixSeconds());
             if (!IsScriptedMatch() && SaveGameManager::IsAlive()) SaveGameManager::Instance().SaveMove(move.profile);
+            // Settings the move's unit did not take (a lesson's move, no saved game beside
+            // them) are written after it, on the records' writer: the move waits for no disk.
+            Brackle::Engine::PlayerPrefs::SaveInBackground(Brackle::Engine::SerialWorker::Shared());
             if (!isGameOver) CompleteIfWaiting(NextStepCondition::IS_NOT_GAMEOVER);
         }
         onApplicationPauseEvent.Clear();
     }
-    isDropSuccess = false;
     isDrag = false;
     isEndDrag = false;
 }
 
-void InGameState::RecordDrop() const {
+void InGameState::RecordDrop(int slot, Cell at) const {
     if (IsScriptedMatch() || !MatchRecorder::IsAlive()) return;
-    const HolderBar& board = Links().Board();
-    if (!board.curGroupTiles) return;
-    MatchRecorder::Instance().RecordDrop(board.curGroupTiles->index, board.curRowAccept, board.curColAccept);
+    MatchRecorder::Instance().RecordDrop(slot, at.x, at.y);
 }
 
 // The accepted drop, one way: the score counts the placed tiles, the ad policy the move, the
 // board places the piece and reports what it released, and the score takes that outcome.
-void InGameState::CarryOutMove() {
+void InGameState::CarryOutMove(GroupTiles& piece, Cell at) {
     ScoreManager& score = Links().ScoreKeeper();
     score.PutOnBoardScore();
     // A playback's moves are no moves of the player's: they bring no ad.
     const bool playback = MatchRecorder::IsAlive() && MatchRecorder::Instance().Mode() == MatchMode::Playback;
     if (IAdPolicy* ads = links ? links->ads.Get() : nullptr; ads && !playback) ads->CountMove();
     PlaySound(SoundInfoType::TILE);
-    const DropOutcome outcome = Links().Board().SetTilesAndScore();
+    const DropOutcome outcome = Links().Board().SetTilesAndScore(piece, at.x, at.y);
     score.CalculateScore(outcome.releasedCount, 0, outcome.posTxtScore);
 }
 
@@ -320,8 +327,8 @@ void InGameState::OnApplicationPause(bool paused) {
     }
     const std::int64_t now = Helper::GetTimestampSecond();
     startPlayTime = now;
-    // A drag cut by the pause ends as a failed drop: the piece goes back to its slot.
-    isDropSuccess = false;
+    // A drag cut by the pause ends as a failed drop: the piece goes back to its slot (the
+    // piece's own pause work reports it let go over no cell).
     onApplicationPauseEvent.Run();
     if (IAdPolicy* ads = links ? links->ads.Get() : nullptr; isShowAdOnPause && ads) {
         if (now - startPauseTime >= ads->TimePauseApp() && ads->IsShowForceAdPauseApp()) ads->ShowForceAd(1, "Off", {});

@@ -1,6 +1,6 @@
 #pragma once
-// The controller of the running game: the drag flags through which a piece's drag becomes a
-// move, the move's consequences in their fixed order (score, board, tray refill, game-over
+// The controller of the running game: a piece's drag, reported by the piece (lifted, let go
+// over a cell or not), becomes a move here; the move's consequences in their fixed order (score, board, tray refill, game-over
 // test, save), the per-game counters, the free-rotation balance, ending a game in the profile,
 // starting the next one, and what happens when the app is paused and resumed.
 #include "common/MonoSingleton.h"
@@ -14,6 +14,7 @@
 
 namespace Brackle::Quillory::Main {
 
+class GroupTiles;
 class SaveGameModel;
 
 class InGameState : public Brackle::Singleton::MonoSingleton<InGameState>, public IMatchFlow {
@@ -58,15 +59,15 @@ public:
     // A flying rotation reward reached the counters: tells the listeners of onRotateEffectAdd.
     void RotateEffectLanded(int amount) { onRotateEffectAdd.Invoke(amount); }
 
-    // ---- Drag flags.
+    // ---- Drags.
     bool IsDrag() const override { return isDrag; }
-    void SetIsDrag(bool value) override;
-    virtual bool IsEndDrag() const { return isEndDrag; }
-    void SetIsEndDrag(bool value) override;
-    bool IsDropSuccess() const override { return isDropSuccess; }
-    void SetIsDropSuccess(bool value) override { isDropSuccess = value; }
+    // A drag is ending now: its move and its end-of-drag work are being carried out.
+    bool IsEndDrag() const { return isEndDrag; }
+    void PickUp(int slot) override;
+    void Release(int slot, std::optional<Cell> over) override;
     bool IsGameOver() const override { return isGameOver; }
-    void SetIsGameOver(bool value) override;
+    // Ends the game when `value` (no piece left fits): the out-of-space screen shows.
+    void SetIsGameOver(bool value);
     Brackle::Engine::Vector2 FactorScreenDif() const { return factorScreenDif; }
     std::int64_t StartPauseTime() const { return startPauseTime; }
     Brackle::Engine::ActionSink OnEndDrag() override { return Brackle::Engine::ActionSink(onEndDrag); }
@@ -96,17 +97,16 @@ public:
 
 private:
     void ResumeSavedGame(SaveGameModel& saved);
-    void CarryOutMove();
-    void RecordDrop() const;
+    void CarryOutMove(GroupTiles& piece, Cell at);
+    void RecordDrop(int slot, Cell at) const;
     // The board, tray and score of this screen; fails when none were handed in.
     const SessionLinks& Links() const;
     bool IsScriptedMatch() const { return links && links->IsScriptedMatch(); }
     void CompleteIfWaiting(NextStepCondition c) const {
         if (links) links->CompleteIfWaiting(c);
     }
-    // The drag flags: set only through their setters, which carry out the move.
+    // The drag's progress, the controller's own: the pieces report, they set nothing here.
     bool isDrag = false;
-    bool isDropSuccess = false;
     bool isEndDrag = false;
     bool isGameOver = false;
     bool endedBeforeRestart = false;

@@ -114,11 +114,10 @@ void ScoreManager::PutOnBoardScore() {
 }
 
 void ScoreManager::OnNewBest() {
-    // Written as it rises, so a kill at any later moment keeps it; on the records' writer, so
-    // the move does not wait for the disk (two rises in a move are one write).
+    // Set as it rises; the move that raised it writes it to disk with the move's saved game, as
+    // one unit, so a kill never leaves the new best beside the board before the move.
     if (Detached()) return;
     PlayerPrefs::SetInt(HIGH_SCORE_KEY, state.highScore);
-    PlayerPrefs::SaveInBackground(Brackle::Engine::SerialWorker::Shared());
     if (!isShowNewBest) SetIsShowNewBest(true);
 }
 
@@ -276,9 +275,13 @@ void ScoreManager::SetIsShowNewBest(bool value) {
     if (value) {
         if (anim) anim->Play(highscoreClip);
         ISessionScreens* screens = links ? links->screens.Get() : nullptr;
-        if (screens && links->LessonWaitsFor(NextStepCondition::OPEN_NEWBEST)) screens->ShowNewBest();
+        if (screens && links->LessonWaitsFor(NextStepCondition::OPEN_NEWBEST)) {
+            screens->ShowNewBest();
+            newBestPopupOpened = true;
+        }
         return;
     }
+    newBestPopupOpened = false;
     if (anim) {
         anim->Stop();
         auto* t = anim->transform();

@@ -64,6 +64,7 @@ public:
     ScoreState state;
     int liftCount = 0;
     bool isShowNewBest = false;
+    bool newBestPopupOpened = false;  // for this game's best, by the lesson
     std::vector<Difficulty> difficulties;
     int curDifficultyIndex = 0;
     DifficultyType diffType = DifficultyType::Normal;
@@ -105,6 +106,9 @@ public:
     int LiftCount() const { return liftCount; }
     void SetLiftCount(int value) { liftCount = value; }
     bool IsShowNewBest() const { return isShowNewBest; }
+    // The game's new-best popup is still owed (the game over opens it): a best was made and no
+    // popup was opened for it yet (the first-best lesson opens one as the best is made).
+    bool NewBestPopupDue() const { return isShowNewBest && !newBestPopupOpened; }
     void SetIsShowNewBest(bool value);
     Brackle::Engine::GameObject* ObjHighScore() const { return objHighScore.Get(); }
     int CurDifficultyIndex() const { return curDifficultyIndex; }

@@ -20,7 +20,7 @@ void ThemeManager::Awake() {
 void ThemeManager::Start() {
     if (RemoteConfigManager::IsAlive()) {
         Brackle::Engine::ObjectRef<ThemeManager> self(this);
-        RemoteConfigManager::Instance().OnRunWithRemoteConfig([self] {
+        remoteConnection = RemoteConfigManager::Instance().OnRunWithRemoteConfig([self] {
             if (self) self->SetIndexFromRemote();
         });
     }

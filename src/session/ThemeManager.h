@@ -10,6 +10,7 @@
 #include "common/MonoSingleton.h"
 #include "core/CoreLinks.h"
 #include "platform/engine/Backend.h"
+#include "platform/engine/Event.h"
 #include "session/TileTheme.h"
 
 namespace Brackle::Quillory::Main {
@@ -54,6 +55,8 @@ private:
     void EnsureApplied();
     void SetupShownTiles();
     int appliedIndex = -1;
+    // The look chosen remotely, taken when the fetch ends; let go with the theme.
+    Brackle::Engine::ScopedConnection remoteConnection;
 };
 
 }  // namespace Brackle::Quillory::Main

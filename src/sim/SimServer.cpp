@@ -542,7 +542,7 @@ json SimServer::Drop(const json& c) {
         // good as many, and each frame costs.
         moveTo({finger.x + dx, finger.y - dy}, 2);
     }
-    const bool accepted = game->IsDropSuccess() && board->curRowAccept == row && board->curColAccept == col;
+    const bool accepted = piece->DropTarget() == Cell{row, col};
     backend->InjectPointerUp(finger.x, finger.y);
     Step();
     for (int i = 0; i < 600 && (game->IsEndDrag() || game->IsDrag()); ++i) Step();

@@ -250,7 +250,7 @@ TEST_F(BoardScene, DraggingLightsTheTargetCellsOnlyWhereThePieceFits) {
     };
     for (const Case& c : cases) {
         MoveTo(piece, c.row, c.col);
-        EXPECT_EQ(state->IsDropSuccess(), c.fits) << c.why;
+        EXPECT_EQ(piece.DropTarget().has_value(), c.fits) << c.why;
         EXPECT_EQ(LitCount(), c.fits ? 3 : 0) << c.why;
         if (c.fits) {
             EXPECT_TRUE(board->holdersDataCom.At(c.row, c.col)->IsLit()) << c.why;
@@ -276,7 +276,7 @@ TEST_F(BoardScene, PauseDuringADragEndsItWithoutPlacing) {
     GroupTiles& piece = Slot(0);
     Press(piece);
     MoveTo(piece, 4, 4);
-    ASSERT_TRUE(state->IsDropSuccess());
+    ASSERT_EQ(piece.DropTarget(), (Cell{4, 4}));
     backend.InjectPause();
     Frames(1);
     backend.InjectResume();
@@ -288,6 +288,12 @@ TEST_F(BoardScene, PauseDuringADragEndsItWithoutPlacing) {
     // The finger lifting afterwards changes nothing.
     Release();
     EXPECT_EQ(board->HoldersDataInt().Get(4, 4), 0);
+    // Nor does a new lift let go where it was lifted: the cut drag's target is forgotten.
+    Press(piece);
+    EXPECT_FALSE(piece.DropTarget());
+    Release();
+    EXPECT_EQ(board->HoldersDataInt().Get(4, 4), 0);
+    EXPECT_TRUE(piece.IsActive());
 }
 
 TEST_F(BoardScene, SecondFingerCannotLiftAnotherPieceDuringADrag) {

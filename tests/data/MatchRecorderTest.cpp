@@ -1,4 +1,5 @@
 // The recording file next to the saved game, the last finished games and the daily results.
+#include <filesystem>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -86,12 +87,19 @@ TEST(MatchRecorderRecords, APlaybackKeepsNothingAndADamagedRecordReadsAsEmpty) {
     rec.LoadRecords();
     EXPECT_TRUE(rec.RecentGames().empty());
     EXPECT_TRUE(rec.DailyResults().empty());
+    // The playback's record was checked before it began: not again at its end.
+    int checks = 0;
+    rec.SetPlayableCheck([&checks](const ReplayRecord&) {
+        ++checks;
+        return std::string("refused");
+    });
     rec.SetMode(MatchMode::Playback, Start());
     rec.BeginGame(Start());
     rec.RecordDrop(0, 0, 0);
     EXPECT_FALSE(rec.FileEntry()) << "a playback writes no recording";
     rec.FinishGame(3, 1, 10);
     EXPECT_FALSE(rec.LastFinishedCode().empty()) << "its code is still shown";
+    EXPECT_EQ(checks, 0);
     EXPECT_TRUE(rec.RecentGames().empty());
 }
 
@@ -114,6 +122,21 @@ TEST(MatchRecorderRecords, AResumeGoesOnOnlyFromARecordingThatMatchesTheSavedGam
     EXPECT_EQ(later.Current().actions.size(), 3u);
     EXPECT_EQ(later.Current().actions.back().kind, ReplayActionKind::Resume);
     EXPECT_FALSE(later.CurrentCode().empty());
+
+    // Read ahead of the resume (the daily's day decides on its saved game): the resume goes on
+    // from that one read, even with the file gone since; a new game drops what was read.
+    MatchRecorder ahead;
+    ahead.SetPersistentDataPath(dir.Dir());
+    const ReplayStart* saved = ahead.ReadAheadRecording();
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->seed, Start().seed);
+    std::filesystem::remove(dir.File(entry->name));
+    EXPECT_EQ(ahead.ResumeGame(2), std::optional<std::uint64_t>(777));
+    ASSERT_TRUE(Brackle::Engine::AtomicWriteFile(dir.File(entry->name), entry->bytes));
+    ASSERT_NE(ahead.ReadAheadRecording(), nullptr);
+    ahead.BeginGame(Start());
+    std::filesystem::remove(dir.File(entry->name));
+    EXPECT_FALSE(ahead.ResumeGame(2)) << "a read from before the new game";
 }
 
 }  // namespace

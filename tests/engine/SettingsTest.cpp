@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -80,6 +81,29 @@ TEST_F(PlayerPrefsTest, FailedWriteKeepsThePreviousFile) {
     PlayerPrefs::Unload();
     EXPECT_EQ(PlayerPrefs::GetInt("HighScore"), 10);
     EXPECT_FALSE(std::filesystem::exists(TempPathFor(PlayerPrefs::FilePath())));
+}
+
+// Written along with other files: the writer gets the text only when something changed, takes
+// it over (its own saves have nothing left to write), and a failed unit leaves it unsaved.
+TEST_F(PlayerPrefsTest, AWriteAlongOtherFilesTakesTheChangesOrLeavesThemUnsaved) {
+    std::vector<std::string> given;
+    const auto along = [&](bool ok) {
+        return PlayerPrefs::WriteAlong([&](const std::string* text) {
+            given.push_back(text ? nlohmann::json::parse(*text).dump() : "none");
+            return ok;
+        });
+    };
+    EXPECT_TRUE(along(true));
+    PlayerPrefs::SetInt("HighScore", 7);
+    EXPECT_TRUE(PlayerPrefs::HasUnsavedChanges());
+    EXPECT_FALSE(along(false));
+    EXPECT_TRUE(PlayerPrefs::HasUnsavedChanges()) << "a failed unit wrote nothing";
+    EXPECT_TRUE(along(true));
+    EXPECT_FALSE(PlayerPrefs::HasUnsavedChanges());
+    EXPECT_TRUE(along(true));
+    EXPECT_EQ(given, (std::vector<std::string>{"none", R"({"HighScore":7})", R"({"HighScore":7})", "none"}));
+    EXPECT_TRUE(PlayerPrefs::Save());
+    EXPECT_FALSE(std::filesystem::exists(PlayerPrefs::FilePath())) << "the unit took the changes";
 }
 
 // A settings file this run cannot open (a directory in its place, an I/O error) is no damaged

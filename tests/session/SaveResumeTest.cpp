@@ -197,8 +197,8 @@ TEST_F(SaveResume, ADamagedSettingsFileIsRewrittenWithTheBestHeld) {
     EXPECT_EQ(StoredBest(dir), 40);
 }
 
-// A kill at any step of a move's writes: the next launch finds the profile and the saved game
-// both as they were before the move or both as after it. The moves: the second drop of two
+// A kill at any step of a move's writes: the next launch finds the profile, the saved game and
+// the best (each move here raises it) all as they were before the move or all as after it. The moves: the second drop of two
 // borrowed rotations, which charges one to the items while the stored game still shows it
 // borrowed; and the game-ending drop, which counts the finished match while the stored game
 // is still the running one.
@@ -230,9 +230,24 @@ protected:
     void UseFileOps(E::IFileOps* ops) {
         profile->SetFileOps(ops);
         saved->SetFileOps(ops);
+        E::FileOps::Set(ops);  // the settings' own writes
     }
+    // The move's writes land (or die) with the ops in use; the readers then read with the real ones.
+    void EndWrites() {
+        E::SerialWorker::Shared().WaitIdle(std::chrono::seconds(10));
+        UseFileOps(nullptr);
+    }
+    struct Disk {
+        Testing::Records records;
+        int best = 0;
+        friend bool operator==(const Disk&, const Disk&) = default;
+        friend void PrintTo(const Disk& d, std::ostream* os) {
+            Testing::PrintTo(d.records, os);
+            *os << ", best " << d.best;
+        }
+    };
     // What the next launch reads, from a copy of the directory (the reading may finish a cut-off write).
-    Testing::Records OnDisk() {
+    Disk OnDisk() {
         E::SerialWorker::Shared().WaitIdle(std::chrono::seconds(10));
         const std::string copy = ScratchDir("_read" + std::to_string(++reads));
         for (const auto& f : std::filesystem::directory_iterator(currentDir()))
@@ -243,7 +258,7 @@ protected:
         SaveGameManager gameReader;
         gameReader.SetPersistentDataPath(copy);
         gameReader.Start();
-        return Testing::Records{profileReader.DataModel(), gameReader.DataModel()};
+        return Disk{Testing::Records{profileReader.DataModel(), gameReader.DataModel()}, StoredBest(copy)};
     }
     // A first launch on a new directory.
     void Restart(int run) {
@@ -258,13 +273,14 @@ protected:
 
 TEST_P(KilledMidMove, TheNextLaunchFindsBothRecordsBeforeOrBothAfter) {
     Prepare();
-    const Testing::Records before = OnDisk();
+    const Disk before = OnDisk();
     Testing::FaultyFileOps counting;
     UseFileOps(&counting);
     Move();
-    const Testing::Records after = OnDisk();
-    UseFileOps(nullptr);
+    EndWrites();
+    const Disk after = OnDisk();
     ASSERT_NE(before, after);
+    ASSERT_GT(after.best, before.best);
     ASSERT_GT(counting.Steps(), 0);
 
     for (int cut = 0; cut < counting.Steps(); ++cut) {
@@ -275,8 +291,8 @@ TEST_P(KilledMidMove, TheNextLaunchFindsBothRecordsBeforeOrBothAfter) {
         Testing::FaultyFileOps killed(cut);
         UseFileOps(&killed);
         Move();
-        const Testing::Records got = OnDisk();
-        UseFileOps(nullptr);
+        EndWrites();
+        const Disk got = OnDisk();
         EXPECT_TRUE(got == before || got == after) << testing::PrintToString(got) << "\nbefore "
                                                    << testing::PrintToString(before) << "\nafter "
                                                    << testing::PrintToString(after);

@@ -6,6 +6,8 @@
 #include "data/SaveGameManager.h"
 #include "session/rules/DailyRules.h"
 #include "game/MatchModes.h"
+#include "game/ReplayPlayer.h"
+#include "game/DriverReadings.h"
 
 namespace SimTests {
 namespace {
@@ -127,6 +129,39 @@ std::string ClickablePath(InProcessSim& sim, const std::string& ending) {
     return {};
 }
 
+// A code handed to the launch (the desktop's --replay, the page's ?replay=) starts once the game
+// screen is up, from inside a frame: the screen reloads for the playback after that frame, and
+// the bar's buttons are on the reloaded one and work.
+TEST(SimReplay, ALaunchsCodePlaysWithItsBarOnTheScreen) {
+    using namespace Brackle::Quillory::Main;
+    ReplayRecord r;
+    r.start = MatchModes::DailyStart(UtcDayOf(START_TIME));
+    r.start.dailyDay = -1;
+    r.actions = {{ReplayActionKind::Drop, 0, 0, 0}, {ReplayActionKind::Drop, 1, 4, 4}, {ReplayActionKind::Drop, 2, 0, 5}};
+    ASSERT_EQ(MatchModes::CheckPlayable(r), "");
+    InProcessSim sim(ScratchDir(), 3);
+    sim.StartGame();
+    ReplayPlayer* player = Alive<ReplayPlayer>();
+    ASSERT_NE(player, nullptr);
+    player->PlayWhenReady(EncodeReplayCode(r));
+    sim.Ok({{"cmd", "advance"}, {"seconds", 0.5}});
+    ASSERT_EQ(sim.State().at("mode"), "playback");
+    sim.Ok({{"cmd", "click"}, {"object", ClickablePath(sim, "ReplayBar/BtnPause")}});
+    EXPECT_TRUE(player->Paused());
+    // The action under way ends; none starts after it.
+    sim.Ok({{"cmd", "advance"}, {"seconds", 3}});
+    const std::size_t at = player->NextAction();
+    sim.Ok({{"cmd", "advance"}, {"seconds", 3}});
+    EXPECT_EQ(player->NextAction(), at) << "paused";
+    EXPECT_LT(at, r.actions.size());
+    sim.Ok({{"cmd", "click"}, {"object", ClickablePath(sim, "ReplayBar/BtnPause")}});
+    for (int i = 0; i < 40 && player->Active(); ++i) sim.Ok({{"cmd", "advance"}, {"seconds", 0.5}});
+    const json s = sim.State();
+    EXPECT_TRUE(s.at("playback").at("finished").get<bool>());
+    EXPECT_TRUE(s.at("playback").at("error").is_null()) << s.at("playback").dump();
+    EXPECT_EQ(s.at("moveCount"), 3);
+}
+
 TEST(SimDaily, TheMenusDailyEntryPlaysTheDayAndTheGameOverShareCarriesItsReplay) {
     InProcessSim sim(ScratchDir(), 21);
     sim.StartGame();
@@ -162,6 +197,14 @@ TEST(SimReplay, ACodeWhoseActionsCannotBePlayedIsRefused) {
     EXPECT_FALSE(refused.at("ok").get<bool>());
     EXPECT_NE(refused.at("error").get<std::string>().find("cannot be played"), std::string::npos) << refused.dump();
     EXPECT_EQ(sim.State().at("mode"), "ordinary");
+    EXPECT_FALSE(HasPopup(sim.State(), "NOTI_TOAST")) << "the simulator's command answers with the reason";
+    // Handed at launch, the player's own game stays and a notice tells why.
+    Alive<ReplayPlayer>()->PlayWhenReady(EncodeReplayCode(r));
+    sim.Ok({{"cmd", "advance"}, {"seconds", 0.2}});
+    const json s = sim.State();
+    EXPECT_EQ(s.at("mode"), "ordinary");
+    EXPECT_TRUE(HasPopup(s, "NOTI_TOAST"));
+    EXPECT_EQ(s.at("playback").at("error"), refused.at("error"));
 }
 
 json Deal(const json& s) {

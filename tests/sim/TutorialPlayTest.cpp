@@ -68,8 +68,9 @@ TEST(SimTutorial, ANewPlayerPlaysTheWholeTutorialAndResumesInsideEachPhase) {
     EXPECT_TRUE(run.Drop(2, 0, 0)) << "the piece left in the tray is ordinary play";
 }
 
-// The first new best made by the move that ends the game: the game-over chain restarts the game
-// after the new-best popup, and the rotation lesson is laid on that next game, not wiped by it.
+// The first new best made by the move that ends the game: its popup opens once (the lesson's),
+// the game-over chain restarts the game without opening it again, and the rotation lesson is
+// laid on that next game, not wiped by it.
 TEST(SimTutorial, AFirstBestThatEndsTheGameStillStartsTheRotationLessonOnItsPieces) {
     TutorialRun run(ScratchDir(), 14);
     ASSERT_EQ(run.Step(), 15);
@@ -84,13 +85,18 @@ TEST(SimTutorial, AFirstBestThatEndsTheGameStillStartsTheRotationLessonOnItsPiec
         run.sim->Send({{"cmd", "click"}, {"object", "NewbestPU/BtnTut"}});
     }
     ASSERT_EQ(run.Step(), 17);
-    // Then the game-over chain: its popup (with its own new-best popup), closed by the back key.
+    const int rotationsAfterBest = run.sim->State().at("rotateItems").get<int>();
+    // Then the game-over chain, closed by the back key: the best was celebrated already.
     run.sim->Ok({{"cmd", "until"}, {"popup", "GAME_OVER"}, {"timeout", 10}});
+    bool newBestAgain = false;
     for (int i = 0; i < 8 && !run.sim->State().at("popups").empty(); ++i) {
         run.Advance(1.5);
+        newBestAgain = newBestAgain || HasPopup(run.sim->State(), "NEW_BEST");
         run.sim->Ok({{"cmd", "back"}});
     }
     ASSERT_TRUE(run.sim->State().at("popups").empty());
+    EXPECT_FALSE(newBestAgain) << "the new-best popup opened a second time";
+    EXPECT_EQ(run.sim->State().at("rotateItems"), rotationsAfterBest) << "its reward was granted twice";
     run.WaitStep(18, 5);
     EXPECT_EQ(StoredProfile(run.dir)->matchCount, matchesBefore + 1) << "the lesson's end and the game over are one end";
     run.Advance(6);

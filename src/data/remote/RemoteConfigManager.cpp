@@ -306,13 +306,13 @@ void RCM::ReadInto(RemoteValues& values, const std::function<Brackle::Engine::Co
     }
 }
 
-void RCM::OnRunWithRemoteConfig(std::function<void()> OnAction) {
-    if (!OnAction) return;
+Brackle::Engine::ScopedConnection RCM::OnRunWithRemoteConfig(std::function<void()> OnAction) {
+    if (!OnAction) return {};
     if (isDoneFetch) {
         OnAction();
-        return;
+        return {};
     }
-    OnCallWhenFinishFetch.Subscribe(std::move(OnAction));
+    return OnCallWhenFinishFetch.Connect(std::move(OnAction));
 }
 
 void RCM::OnDynamicLink(const Brackle::Engine::ReceivedDynamicLink& link) { ProcessDynamicLink(link.url); }

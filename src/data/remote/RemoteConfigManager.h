@@ -106,8 +106,10 @@ public:
     void InitDefaultConfig();
     void FetchingConfigFromRemoteConfig();
 
-    // Runs `OnAction` now when done, else when the fetch completes with values.
-    void OnRunWithRemoteConfig(std::function<void()> OnAction);
+    // Runs `OnAction` now when done (no connection is handed back then), else when the fetch
+    // completes with values, provided the returned connection is still held: a listener that
+    // goes before the fetch ends takes its action with it.
+    [[nodiscard]] Brackle::Engine::ScopedConnection OnRunWithRemoteConfig(std::function<void()> OnAction);
 
     void OnDynamicLink(const Brackle::Engine::ReceivedDynamicLink& link);
     void ProcessDynamicLink(std::string url);
@@ -135,7 +137,7 @@ private:
     bool isDoneFetch = false;
     bool isFetching = false;
     bool isFetchSuccess = false;
-    Brackle::Engine::Event<> OnCallWhenFinishFetch;
+    Brackle::Engine::Signal<RemoteConfigManager> OnCallWhenFinishFetch;
     Brackle::Engine::RemoteDefaults defaultConfig;
 
     Services services;

@@ -150,18 +150,23 @@ void PlayerPrefs::DeleteAll() {
 }
 
 namespace {
+// The file's next text when the values changed since the last write (they count as written
+// from here on), under the store's lock; none when there is nothing to write.
+std::optional<std::string> TakeChangedText(Store& s) {
+    std::lock_guard lock(s.mutex);
+    if (!s.loaded || !s.dirty || KeptFiles::WritesHeld()) return std::nullopt;
+    nlohmann::json doc = nlohmann::json::object();
+    for (const auto& [key, value] : s.values) doc[key] = ToJson(value);
+    s.dirty = false;
+    return doc.dump(1);
+}
+
 // Writes the values as they are now when they changed since the last write.
 bool WriteNow(Store& s, const std::string& path) {
     std::lock_guard write(s.writeMutex);
-    std::string text;
-    {
-        std::lock_guard lock(s.mutex);
-        if (!s.loaded || !s.dirty || KeptFiles::WritesHeld()) return true;
-        nlohmann::json doc = nlohmann::json::object();
-        for (const auto& [key, value] : s.values) doc[key] = ToJson(value);
-        text = doc.dump(1);
-        s.dirty = false;
-    }
+    const std::optional<std::string> changed = TakeChangedText(s);
+    if (!changed) return true;
+    const std::string& text = *changed;
     FileOps::Get().MakeDirectories(ParentDirectory(path));
     if (!AtomicWriteFile(path, text)) {
         Logger::Get().Log(LogType::Error, "PlayerPrefs", "cannot write " + path);
@@ -195,6 +200,24 @@ void PlayerPrefs::SaveInBackground(SerialWorker& worker) {
         }
         WriteNow(s, path);
     });
+}
+
+bool PlayerPrefs::HasUnsavedChanges() {
+    Store& s = S();
+    std::lock_guard lock(s.mutex);
+    return s.loaded && s.dirty;
+}
+
+bool PlayerPrefs::WriteAlong(const std::function<bool(const std::string* text)>& write) {
+    Store& s = S();
+    std::lock_guard writing(s.writeMutex);
+    const std::optional<std::string> changed = TakeChangedText(s);
+    if (write(changed ? &*changed : nullptr)) return true;
+    if (changed) {
+        std::lock_guard lock(s.mutex);
+        s.dirty = true;
+    }
+    return false;
 }
 
 void PlayerPrefs::Unload() {

@@ -6,6 +6,7 @@
 // read as empty, and the next Save replaces it; a value of any other kind is logged and dropped.
 // A file this run cannot open is left as it is: it reads as empty and nothing is written over it
 // (KeptFiles).
+#include <functional>
 #include <string>
 
 namespace Brackle::Engine {
@@ -28,6 +29,13 @@ public:
     // The same write on `worker`, off the main loop; a write already queued there is not
     // repeated (it takes the values as they are when it runs). Failures are logged there.
     static void SaveInBackground(SerialWorker& worker);
+    // Some value changed since the last write.
+    static bool HasUnsavedChanges();
+    // Writes the settings as part of a larger unit of files: `write` gets the file's next text
+    // when a value changed since the last write (and writes are not held), else nullptr, and
+    // writes it with the rest. The settings' own writes wait meanwhile, so the text is the
+    // newest; when `write` fails the values stay unsaved for the next write.
+    static bool WriteAlong(const std::function<bool(const std::string* text)>& write);
 
     // The file in use: Application::persistentDataPath/PlayerPrefs.json unless set.
     static std::string FilePath();

@@ -25,6 +25,7 @@ public:
     // Score manager.
     virtual int HighScore() = 0;
     virtual int Score() = 0;
+    // The game over opens the new-best popup: a best was made and no popup celebrated it yet.
     virtual bool IsShowNewBest() = 0;
     // Shares the finished game's result line and replay link (nothing where there is none).
     virtual void ShareResult() {}

@@ -44,7 +44,8 @@ public:
     PUConfigs puConfigs;
     std::map<PUType, Brackle::Engine::ObjectRef<PopupBase>> dicInitPUs;
     std::vector<Brackle::Engine::ObjectRef<PopupBase>> activePUs;
-    Brackle::Engine::Event<> onCloseAllPU;
+    // The last open popup closed; only the manager fires it.
+    Brackle::Engine::Signal<PopupManager> onCloseAllPU;
 
     // Opens the popup of `type` (nullptr when no row exists). A kind already shown is
     // returned unchanged and `onClose` is dropped.

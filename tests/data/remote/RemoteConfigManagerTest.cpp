@@ -92,11 +92,13 @@ protected:
     }
     void Write(const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
-    // Queues two actions, starts up with `service` and waits for the end of the fetch.
+    // Queues two actions (and a third whose listener goes at once, so it never runs), starts up
+    // with `service` and waits for the end of the fetch.
     void StartAndWait(IRemoteConfigService& service, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
         manager.SetServices({&service, nullptr, &analytics, {}});
-        manager.OnRunWithRemoteConfig([this] { ran.push_back(1); });
-        manager.OnRunWithRemoteConfig([this] { ran.push_back(2); });
+        const auto first = manager.OnRunWithRemoteConfig([this] { ran.push_back(1); });
+        const auto second = manager.OnRunWithRemoteConfig([this] { ran.push_back(2); });
+        manager.OnRunWithRemoteConfig([this] { ran.push_back(-1); }).Disconnect();
         manager.InitFirebase();
         ASSERT_TRUE(PumpUntil([&] { return manager.IsDoneFetch() && !manager.IsFetching(); }, limit));
     }
@@ -153,7 +155,7 @@ TEST_F(RemoteConfigManagerTest, SuccessfulFetchReadsEveryKindAndRunsTheQueueOnce
     EXPECT_EQ(manager.MaxTilesTotal(), 10);
 
     EXPECT_EQ(ran, (std::vector<int>{1, 2}));
-    manager.OnRunWithRemoteConfig([this] { ran.push_back(3); });  // after done: at once
+    EXPECT_FALSE(manager.OnRunWithRemoteConfig([this] { ran.push_back(3); }).Connected());  // after done: at once
     EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
     MainLoopQueue::Shared().Drain();
     EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
@@ -202,7 +204,7 @@ TEST_F(RemoteConfigManagerTest, FailedFetchKeepsBuiltInValuesAndRunsNoQueuedActi
         LogCapture log;
         int queued = 0;
         m.SetServices({service.get(), nullptr, &analytics, [] { return false; }});
-        m.OnRunWithRemoteConfig([&] { ++queued; });
+        const auto held = m.OnRunWithRemoteConfig([&] { ++queued; });
         m.InitFirebase();
         ASSERT_TRUE(PumpUntil([&] { return m.IsDoneFetch() && !m.IsFetching(); }));
         EXPECT_EQ(queued, 0);
@@ -213,7 +215,7 @@ TEST_F(RemoteConfigManagerTest, FailedFetchKeepsBuiltInValuesAndRunsNoQueuedActi
         EXPECT_TRUE(log.Contains("Remote config fetch failed: "));
         EXPECT_FALSE(log.Contains("Fetch failed for unknown reason"));
         EXPECT_FALSE(log.Contains("remoteconfig succes"));
-        m.OnRunWithRemoteConfig([&] { ++queued; });  // done all the same: later actions run at once
+        EXPECT_FALSE(m.OnRunWithRemoteConfig([&] { ++queued; }).Connected());  // done all the same: later actions run at once
         EXPECT_EQ(queued, 1);
     }
 }
@@ -244,7 +246,7 @@ TEST_F(RemoteConfigManagerTest, FetchStatusBranches) {
         RemoteConfigManager m;
         int queued = 0;
         m.SetServices({&service, nullptr, nullptr, {}});
-        m.OnRunWithRemoteConfig([&] { ++queued; });
+        const auto held = m.OnRunWithRemoteConfig([&] { ++queued; });
         LogCapture log;
         m.InitFirebase();
         ASSERT_TRUE(PumpUntil([&] { return m.IsDoneFetch() && !m.IsFetching(); }));
@@ -377,7 +379,7 @@ TEST_F(RemoteConfigManagerTest, StartUpFailuresEndInDoneWithBuiltInValues) {
         LogCapture log;
         int queued = 0;
         m.SetServices({&service, nullptr, &analytics, {}});
-        m.OnRunWithRemoteConfig([&] { ++queued; });
+        const auto held = m.OnRunWithRemoteConfig([&] { ++queued; });
         m.InitFirebase();
         ASSERT_TRUE(PumpUntil([&] { return m.IsDoneFetch(); }));
         EXPECT_FALSE(m.IsFetching());
@@ -435,7 +437,7 @@ TEST(RemoteConfigManagerComponent, ReachedThroughInstanceAndDoneAfterFrames) {
     Brackle::Engine::OfflineRemoteConfigService service;
     manager->SetServices({&service, nullptr, nullptr, {}});
     int ran = 0;
-    manager->OnRunWithRemoteConfig([&] { ++ran; });
+    const auto held = manager->OnRunWithRemoteConfig([&] { ++ran; });
     manager->InitFirebase();
     for (int frame = 0; frame < 600 && !manager->IsDoneFetch(); ++frame) {
         runtime.Tick();

@@ -141,7 +141,7 @@ TEST_F(PopupManagerTest, BackKeyClosesTheHighestClosablePopup) {
 
 TEST_F(PopupManagerTest, LastCloseAnnouncesAtOnceAndCallbacksFollowTheAnimation) {
     std::vector<std::string> events;
-    popups->onCloseAllPU.Subscribe([&] { events.push_back("all closed"); });
+    const auto allClosed = popups->onCloseAllPU.Connect([&] { events.push_back("all closed"); });
     Show(PUType::RATING_GAME, [&] { events.push_back("rating closed"); });
     Show(PUType::PAUSE_MENU, [&] { events.push_back("settings closed"); });
     Seconds(0.5f);
