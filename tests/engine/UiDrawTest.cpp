@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,10 +37,19 @@ public:
         loaded.push_back(path);
         return 100 + static_cast<TextureHandle>(loaded.size());
     }
-    TextureInfo GetTextureInfo(TextureHandle) const override { return {40, 40}; }
+    // Text handles the renderer forgot (they report no size), and how often any was.
+    std::set<TextureHandle> forgotten;
+    std::uint64_t forgets = 0;
+    mutable int infoAsked = 0;
+    TextureInfo GetTextureInfo(TextureHandle t) const override {
+        ++infoAsked;
+        return forgotten.count(t) ? TextureInfo{} : TextureInfo{40, 40};
+    }
+    std::uint64_t TextForgets() const override { return forgets; }
     std::vector<int> renderedSizes;
     TextureHandle RenderText(const TextStyle& style, const std::string&) override {
         renderedSizes.push_back(style.pixelSize);
+        forgotten.erase(7);
         return 7;
     }
     TextureInfo MeasureText(const TextStyle&, const std::string&) override { return {40, 40}; }
@@ -194,6 +205,31 @@ TEST_F(UiDrawTest, TextUnderAMovingScaleIsStretchedAndRenderedAgainOnceItSettles
     label->transform()->localScale = {2, 2, 1};  // far from the built size: at once
     runtime.Tick();
     EXPECT_EQ(backend.renderedSizes, (std::vector<int>{100, 112, 200}));
+}
+
+// A label keeps its text's handle from frame to frame; it asks the renderer about it only
+// after the renderer forgot some text, and asks for the text again only when it was its own.
+TEST_F(UiDrawTest, TextLooksAtItsHandleOnlyAfterTheRendererForgotSomeText) {
+    Box("label", canvas, {600, 100})->AddComponent<Text>("1200");
+    runtime.Tick();
+    ASSERT_EQ(backend.renderedSizes.size(), 1u);
+    backend.infoAsked = 0;
+    for (int frame = 0; frame < 5; ++frame) runtime.Tick();
+    EXPECT_EQ(backend.infoAsked, 0) << "steady frames ask nothing";
+
+    ++backend.forgets;  // another text was forgotten
+    runtime.Tick();
+    runtime.Tick();
+    EXPECT_EQ(backend.infoAsked, 1) << "one look, once";
+    EXPECT_EQ(backend.renderedSizes.size(), 1u);
+
+    backend.forgotten.insert(7);  // this time its own
+    ++backend.forgets;
+    runtime.Tick();
+    EXPECT_EQ(backend.renderedSizes.size(), 2u) << "asked for again";
+    EXPECT_EQ(backend.calls.size(), 1u) << "and still drawn";
+    runtime.Tick();
+    EXPECT_EQ(backend.renderedSizes.size(), 2u);
 }
 
 }  // namespace
