@@ -13,11 +13,23 @@ if(QUILLORY_BUILD_FUZZ)
   # Every library a fuzz target links is instrumented for coverage and checked by the sanitizers;
   # -O1 keeps the bounded runs short.
   add_compile_options(-O1 -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
+  add_link_options(-fsanitize=address,undefined -no-pie)
 endif()
 if(QUILLORY_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
+  # Linked at a fixed address: a position-independent test executable carries millions of
+  # relocations (the sanitizers' tables of every global and check site) that each of its many
+  # short runs applies at start; without them it starts in about half the time and is nearly a
+  # third smaller.
+  add_link_options(-fsanitize=address,undefined -no-pie)
+endif()
+if(QUILLORY_SANITIZE OR QUILLORY_BUILD_FUZZ)
+  # LLVM's linker links a sanitizer-built executable in a third of the time of the default one.
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=lld QUILLORY_HAVE_LLD)
+  if(QUILLORY_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
 endif()
 
 # quillory_layer(NAME ROOT <folder under src> [EXCLUDE <sub-folder> ...] [DEPS ...])
@@ -147,10 +159,14 @@ function(quillory_layer_root root rel dir)
   file(CREATE_LINK ${dir} ${root}/${rel} SYMBOLIC)
 endfunction()
 
-# quillory_tests(NAME DIR <dir> DEPS ...)
-# One test executable per test folder; each TEST becomes a CTest entry.
+# quillory_tests(NAME DIR <dir> [COST <n>] DEPS ...)
+# One test executable per test folder; each TEST becomes a CTest entry. COST: how much longer than
+# most its tests run, for ctest to start them earlier (it has no timings of its own in a new tree).
 function(quillory_tests name)
-  cmake_parse_arguments(Q "" "DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(Q "" "DIR;COST" "DEPS" ${ARGN})
+  if(NOT Q_COST)
+    set(Q_COST 0)
+  endif()
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${Q_DIR}/*.cpp)
   if(NOT srcs)
     return()
@@ -163,5 +179,5 @@ function(quillory_tests name)
     QUILLORY_ASSET_DIR="${QUILLORY_ASSET_DIR}"
     QUILLORY_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(${name} WORKING_DIRECTORY ${Q_DIR} DISCOVERY_TIMEOUT 60
-                       PROPERTIES LABELS ${name})
+                       PROPERTIES LABELS ${name} COST ${Q_COST})
 endfunction()

@@ -108,27 +108,44 @@ async function fingerHand(page) {
   return {down: (p) => touch("touchStart", p), move: (p) => touch("touchMove", p), up: () => touch("touchEnd")};
 }
 
+// Resolves once the page has run `n` more animation frames (the game's loop runs once in each),
+// or after a second where the page runs none.
+function frames(page, n) {
+  return page.evaluate((n) => new Promise((resolve) => {
+    const next = () => (--n > 0 ? requestAnimationFrame(next) : resolve());
+    requestAnimationFrame(next);
+    setTimeout(resolve, 1000);
+  }), n);
+}
+
 // Presses a tile of the piece, lifts it past the drag threshold, steers it onto the cell and lets go.
 async function drop(page, {slot, row, col}, hand = mouseHand(page)) {
   const toPage = (x, y) => page.evaluate(([x, y]) => window.quillory.toPage(x, y), [x, y]);
   const aim = () => page.evaluate(([s, r, c]) => window.quillory.aim(s, r, c), [slot, row, col]);
+  // The page's mapping from canvas pixels is linear and the canvas stays put during a drag, so
+  // it is read once, not asked of the busy page at every step.
+  const [origin, unit] = await Promise.all([toPage(0, 0), toPage(1, 1)]);
+  const at = ([x, y]) => ({x: origin.x + x * (unit.x - origin.x), y: origin.y + y * (unit.y - origin.y)});
   let finger = (await aim()).grip;
   const moveTo = async (x, y, steps) => {
     const from = finger;
     for (let i = 1; i <= steps; ++i) {
       finger = [from[0] + (x - from[0]) * i / steps, from[1] + (y - from[1]) * i / steps];
-      await hand.move(await toPage(finger[0], finger[1]));
+      await hand.move(at(finger));
       await page.waitForTimeout(16);
     }
   };
-  await hand.down(await toPage(finger[0], finger[1]));
+  await hand.down(at(finger));
   await moveTo(finger[0], finger[1] - 80, 4);
-  await page.waitForTimeout(500);  // the lift settles
+  // The lift settles: the game has taken the press and, in a later frame, the moves after it.
+  // A press it refuses (a piece still growing in) is given half a second, and play() tries again.
+  for (const end = Date.now() + 500; !(await state(page)).dragging && Date.now() < end;) await frames(page, 1);
+  await frames(page, 2);
   for (let attempt = 0; attempt < 4; ++attempt) {
     const [dx, dy] = (await aim()).delta;
     if (Math.abs(dx) < 0.5 && Math.abs(dy) < 0.5) break;
     await moveTo(finger[0] + dx, finger[1] + dy, attempt === 0 ? 8 : 2);
-    await page.waitForTimeout(100);
+    await frames(page, 2);
   }
   await hand.up();
   return waitFor(page, "the drag to end", (s) => !s.dragging);

@@ -438,8 +438,9 @@ async function main() {
     await context.close();
 
     // The same code makes the same game everywhere: a seeded game and the day's daily, played by
-    // a bot in the simulator, played back in a fresh browser profile from ?replay= alone.
-    for (const daily of [false, true]) {
+    // a bot in the simulator, played back in a fresh browser profile from ?replay= alone. The two
+    // play back side by side: each waits on its own playback's pace.
+    await Promise.all([false, true].map(async (daily) => {
       await step(`a ${daily ? "daily's" : "seeded game's"} code from the simulator ends on the same board and score in the browser`, async () => {
         const binary = simulatorBinary(root);
         assert.ok(binary, "the simulator binary (build/release or build/debug, or QUILLORY_SIM) is needed");
@@ -458,7 +459,7 @@ async function main() {
                                {board: game.board, score: game.score, moveCount: game.moveCount});
         await viewer.close();
       });
-    }
+    }));
 
     await step("a desktop window shows the game letterboxed at 9:16", async () => {
       const desk = await browser.newContext({viewport: {width: 1280, height: 800}});
