@@ -31,8 +31,9 @@ struct ButtonRotateAnimConfig {
 int ParseShownAmount(const std::string& text);
 
 // What the rotation counter and the rotate buttons show during a playback: its allowance is
-// not the recorded player's and fits no counter, so an endless mark stands for it.
-inline constexpr const char* UNLIMITED_ROTATIONS_TEXT = "\u221E";
+// not the recorded player's and fits no counter, so an endless mark stands for it. Written as
+// the character itself: the page's fonts keep only the glyphs the sources spell out.
+inline constexpr const char* UNLIMITED_ROTATIONS_TEXT = "∞";
 // True while a playback runs, whose rotations never run out.
 bool RotationsUnlimited();
 // The text of a rotation amount: the number, or the endless mark during a playback.
