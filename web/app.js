@@ -25,12 +25,22 @@
   let screenNow = null;
   const screen = () => screenNow || measureScreen();
   // The share of the device's pixels the canvas renders: below 1 while frames run late (never
-  // below one backing pixel per page pixel), back up while they keep their time. Text and
-  // pictures are made at the backing size, so they stay sharp at any share.
-  const resolution = {share: 1, lateWindows: 0, goodWindows: 0, holdUntil: 0, hold: 4000, gaps: [], last: 0};
+  // below one backing pixel per page pixel), back up while they keep their time. A step
+  // changes only the canvas's backing size at first: the game draws its frame scaled into it
+  // with the texts and pictures it has, so the step costs one frame drawn whole and nothing
+  // made again. The game takes the new share as its own layout (texts and pictures made at the
+  // new size, sharp again) once its picture has been still for a moment, when a frame that
+  // makes them all again shows no stutter.
+  const resolution = {share: 1, layoutShare: 1, lateWindows: 0, goodWindows: 0, holdUntil: 0, hold: 4000, gaps: [],
+                      last: 0, transition: false};
+  // While the game draws frame after frame whole (a popup or a screen fading in or out: every
+  // pixel changes), the canvas renders at most this share, also drawn scaled: a whole frame at
+  // 3x fills too many pixels for 60 a second here. The game says when such a run starts and ends.
+  const TRANSITION_SHARE = 0.5;
   const LATE_MS = 19, GOOD_MS = 17.5, WINDOW = 30;
   function watchFrameTimes(t) {
     const r = resolution;
+    if (r.held) r.gaps = [];
     if (r.last) r.gaps.push(t - r.last);
     r.last = t;
     if (r.gaps.length >= WINDOW) {
@@ -48,7 +58,7 @@
           // A share that was late again soon after a step up is left alone longer each time.
           r.holdUntil = t + r.hold;
           r.hold = Math.min(60000, r.hold * 2);
-          measureScreen();
+          measureScreen(true);
         }
       } else if (typical < GOOD_MS && r.share < 1 && t > r.holdUntil) {
         r.lateWindows = 0;
@@ -57,7 +67,7 @@
           r.goodWindows = 0;
           r.holdUntil = t + 2000;
           if (r.share >= 1) r.hold = 4000;
-          measureScreen();
+          measureScreen(true);
         }
       } else {
         r.lateWindows = 0;
@@ -66,15 +76,23 @@
     requestAnimationFrame(watchFrameTimes);
   }
   requestAnimationFrame(watchFrameTimes);
-  function measureScreen() {
+  // The game's screen (width, height, ratio and insets) and the canvas's backing size. Any
+  // call but a step of the share (keepLayout) gives the game the share as its layout too: a
+  // window that changes size is laid out again anyway.
+  function measureScreen(keepLayout) {
     const rect = canvas.getBoundingClientRect();
-    const ratio = Math.max(1, (window.devicePixelRatio || 1) * resolution.share);
+    const device = window.devicePixelRatio || 1;
+    if (keepLayout !== true) resolution.layoutShare = resolution.share;
+    const backing = Math.max(1, device * (resolution.transition ? Math.min(resolution.share, TRANSITION_SHARE) : resolution.share));
+    const backingWidth = Math.max(1, Math.round(rect.width * backing));
+    const backingHeight = Math.max(1, Math.round(rect.height * backing));
+    if (canvas.width !== backingWidth || canvas.height !== backingHeight) {
+      canvas.width = backingWidth;
+      canvas.height = backingHeight;
+    }
+    const ratio = Math.max(1, device * resolution.layoutShare);
     const width = Math.max(1, Math.round(rect.width * ratio));
     const height = Math.max(1, Math.round(rect.height * ratio));
-    if (canvas.width !== width || canvas.height !== height) {
-      canvas.width = width;
-      canvas.height = height;
-    }
     // The insets that reach into the canvas, in canvas pixels.
     const style = getComputedStyle(probe);
     const inset = (side) => parseFloat(style["padding" + side]) || 0;
@@ -82,13 +100,15 @@
     const top = Math.max(0, inset("Top") - rect.top);
     const right = Math.max(0, inset("Right") - (window.innerWidth - rect.right));
     const bottom = Math.max(0, inset("Bottom") - (window.innerHeight - rect.bottom));
-    screenNow = {width, height, ratio, left: left * ratio, top: top * ratio, right: right * ratio, bottom: bottom * ratio};
+    screenNow = {width, height, ratio, left: left * ratio, top: top * ratio, right: right * ratio, bottom: bottom * ratio,
+                 backingWidth, backingHeight, layoutBehind: resolution.layoutShare !== resolution.share};
     return screenNow;
   }
 
+  // In the game's pixels.
   function toCanvas(e) {
-    const rect = canvas.getBoundingClientRect();
-    return [(e.clientX - rect.left) * canvas.width / rect.width, (e.clientY - rect.top) * canvas.height / rect.height];
+    const rect = canvas.getBoundingClientRect(), s = screen();
+    return [(e.clientX - rect.left) * s.width / rect.width, (e.clientY - rect.top) * s.height / rect.height];
   }
 
   // The mouse is pointer 0; each finger takes the lowest free number from 1.
@@ -448,6 +468,16 @@
     noInitialRun: true,
     quilloryEvents: events,
     quilloryScreen: screen,
+    // From the game, once its picture is still: the share the canvas renders becomes its layout.
+    quilloryAdoptLayout() {
+      if (resolution.layoutShare !== resolution.share && !resolution.held) measureScreen();
+    },
+    // From the game: a run of frames drawn whole starts (true) or has ended (false).
+    quilloryTransition(on) {
+      if (resolution.transition === on) return;
+      resolution.transition = on;
+      measureScreen(true);
+    },
     quilloryPersist: persist,
     quilloryRasterise: rasterise,
     quilloryRepaint: false,
@@ -506,15 +536,27 @@
     aim: (slot, row, col) => JSON.parse(Module.UTF8ToString(Module._quillory_aim(slot, row, col))),
     objects: () => JSON.parse(Module.UTF8ToString(Module._quillory_objects())),
     frameStats: () => JSON.parse(Module.UTF8ToString(Module._quillory_frame_stats())),
+    // Every frame drawn in damaged boxes compared with the same frame drawn whole: on (true),
+    // off (false) or only read (undefined); what was found so far.
+    checkPartialFrames: (on) => JSON.parse(Module.UTF8ToString(Module._quillory_check_partial_frames(on === undefined ? -1 : on ? 1 : 0))),
     synced,
     // Copies of the data directory stored in IndexedDB so far.
     syncCount: () => syncCount,
     rasterTrace: () => [...rasterTrace.entries()].map(([tex, t]) => Object.assign({tex}, t)),
     picturesFilled,
-    // Canvas pixels to page pixels, for a driver that clicks where the game draws.
+    // The game's pixels to page pixels, for a driver that clicks where the game draws.
     toPage(x, y) {
-      const rect = canvas.getBoundingClientRect();
-      return {x: rect.left + x * rect.width / canvas.width, y: rect.top + y * rect.height / canvas.height};
+      const rect = canvas.getBoundingClientRect(), s = screen();
+      return {x: rect.left + x * rect.width / s.width, y: rect.top + y * rect.height / s.height};
+    },
+    // The share of the device's pixels the canvas renders now, and the one the game lays out
+    // at. A share set here (a test's, or a curious player's) stays, and the game's layout with
+    // it, while `held`; else frame times move it again.
+    resolution: () => ({share: resolution.share, layoutShare: resolution.layoutShare}),
+    setResolution(share, held) {
+      resolution.share = Math.max(Math.min(1, 1 / (window.devicePixelRatio || 1)), Math.min(1, share));
+      resolution.held = held === true;
+      measureScreen(true);
     },
     firstFrameMs: () => firstFrame,
   };

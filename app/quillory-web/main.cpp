@@ -45,11 +45,15 @@ std::unique_ptr<WebBackend> backend;
 std::unique_ptr<GameApp> app;
 std::string answer;  // what the last call handed to the page
 std::uint64_t ticks = 0;
+double tickMs = 0, lastTickMs = 0;  // the game's own time in its frames, in all and the last
 
 void Frame() {
     try {
         ++ticks;
+        const double start = emscripten_get_now();
         app->Runtime().Tick();
+        lastTickMs = emscripten_get_now() - start;
+        tickMs += lastTickMs;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quillory: %s\n", e.what());
         emscripten_cancel_main_loop();
@@ -114,14 +118,35 @@ EMSCRIPTEN_KEEPALIVE const char* quillory_objects() {
     return answer.c_str();
 }
 
-// Totals since the start: frames run, frames drawn, WebGL draw calls, vertex uploads, vertices,
-// and draws of a texture that drew nothing.
+// Totals since the start: frames run, frames drawn (and of them drawn whole), WebGL draw calls,
+// vertex uploads, vertices, canvas pixels cleared, draws of a texture that drew nothing, texts
+// rendered, pictures rasterised and the milliseconds the game's frames took; and the last
+// frame's milliseconds.
 EMSCRIPTEN_KEEPALIVE const char* quillory_frame_stats() {
     json s = nullptr;
     if (backend) {
-        const WebRenderer::FrameStats& t = backend->Renderer().TotalStats();
-        s = json{{"ticks", ticks}, {"frames", t.frames}, {"drawCalls", t.drawCalls}, {"uploads", t.uploads},
-                 {"vertices", t.vertices}, {"missed", t.missed}};
+        const WebRenderer& r = backend->Renderer();
+        const WebRenderer::FrameStats& t = r.TotalStats();
+        s = json{{"ticks", ticks}, {"frames", t.frames}, {"wholeFrames", t.wholeFrames}, {"drawCalls", t.drawCalls},
+                 {"uploads", t.uploads}, {"vertices", t.vertices}, {"pixels", t.pixelsCleared}, {"missed", t.missed},
+                 {"texts", r.TextRenders()}, {"rasters", r.PictureRasterisations()}, {"tickMs", tickMs},
+                 {"lastTickMs", lastTickMs}};
+    }
+    answer = s.dump();
+    return answer.c_str();
+}
+
+// Turns the renderer's check of frames drawn in damaged boxes on or off (a test's; slow), and
+// tells what it found so far.
+EMSCRIPTEN_KEEPALIVE const char* quillory_check_partial_frames(int on) {
+    json s = nullptr;
+    if (backend) {
+        WebRenderer& r = backend->Renderer();
+        if (on >= 0) r.CheckPartialFrames(on != 0);
+        const WebRenderer::PartialCheck& c = r.PartialFrameCheck();
+        s = json{{"frames", c.frames}, {"differingPixels", c.differingPixels}, {"worstFramePixels", c.worstFramePixels},
+                 {"first", {c.firstX, c.firstY}}, {"canvas", {r.BackingWidth(), r.BackingHeight()}},
+                 {"layout", {r.Width(), r.Height()}}};
     }
     answer = s.dump();
     return answer.c_str();

@@ -18,10 +18,13 @@ public:
 
     // Set by the pool that spawned the element: a plain function and a weak handle on the
     // pool, so spawning and handing back copy no callback onto the heap. An element whose
-    // pool is gone has nowhere to go back to.
+    // pool is gone has nowhere to go back to. `state` is the pool the weak handle watches:
+    // pools live on the main thread, so a handle not expired says it is there without the
+    // shared count's atomic steps of a lock.
     struct DespawnHook {
         void (*giveBack)(void* pool, PoolElem& element) = nullptr;
         std::weak_ptr<void> pool;
+        void* state = nullptr;
     };
     DespawnHook despawnHook;
 };

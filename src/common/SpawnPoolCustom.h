@@ -155,7 +155,11 @@ private:
 
     T* Activate(T* e) {
         e->gameObject()->SetActive(true);
-        e->despawnHook = {&GiveBack, state};
+        // An element back from this pool keeps its hook: setting it again would only count the
+        // pool's shared state up and down.
+        PoolElem::DespawnHook& hook = e->despawnHook;
+        if (hook.giveBack != &GiveBack || hook.state != state.get() || hook.pool.expired())
+            hook = {&GiveBack, state, state.get()};
         return e;
     }
 

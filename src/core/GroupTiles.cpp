@@ -60,43 +60,73 @@ void GroupTiles::LayoutContainer(int rows, int cols) {
 }
 
 SingleTile* GroupTiles::TileSpawn(Vector3 local) {
-    if (tilesPool.source() == nullptr) tilesPool.Init(tilePrefab, 0, contentGroup);
-    SingleTile* t = tilesPool.SpawnLocal(contentGroup, local, 0);
-    if (!t) throw std::logic_error("GroupTiles: no tile template");
+    SingleTile* t = TakePooledTile();
+    t->transform()->SetLocalPosition(local);
+    t->transform()->SetEulerZ(0);
     t->transform()->localScale = {1, 1, 1};
     return t;
 }
 
-void GroupTiles::ReleaseTiles() {
+SingleTile* GroupTiles::TakePooledTile() {
+    if (tilesPool.source() == nullptr) tilesPool.Init(tilePrefab, 0, contentGroup);
+    SingleTile* t = tilesPool.Spawn(contentGroup);
+    if (!t) throw std::logic_error("GroupTiles: no tile template");
+    return t;
+}
+
+void GroupTiles::TakeShownTiles() {
+    shownTiles.clear();
     for (int r = 0; r < tileArrDataCom.Rows(); ++r) {
         for (int c = 0; c < tileArrDataCom.Cols(); ++c) {
             SingleTile* t = tileArrDataCom.Get(r, c);
             if (!t) continue;
-            TweenManager::Shared().KillTarget(t->transform());
-            if (t->gameObject()->activeSelf()) t->gameObject()->SetActive(false);
+            // Placed tiles were hidden (back in the pool) but may still be sliding: a slide
+            // left running would move the tile once the pool hands it out again.
+            if (tilesSliding) TweenManager::Shared().KillTarget(t->transform());
+            if (t->gameObject()->activeSelf()) shownTiles.push_back(t);
         }
     }
+    tilesSliding = false;
     tileArrDataCom.Resize(0, 0, nullptr);
 }
 
+void GroupTiles::ReleaseTiles() {
+    TakeShownTiles();
+    for (SingleTile* t : shownTiles) t->gameObject()->SetActive(false);
+    shownTiles.clear();
+}
+
 void GroupTiles::BuildFromValues() {
+    TakeShownTiles();
     const int rows = tileArrDataInt.Rows();
     const int cols = tileArrDataInt.Cols();
     tileArrDataCom.Resize(rows, cols, nullptr);
-    contentGroup->transform()->localScale = {1, 1, 1};
+    auto* content = contentGroup->transform();
+    content->localScale = {1, 1, 1};
     LayoutContainer(rows, cols);
     const PieceLayout layout = Layout();
+    // The container's turn is read once for the whole piece: each tile is left upright, at
+    // its local place, as a spawn there would leave it.
+    const float upright = 0.0f - content->EulerZ();
+    std::size_t reused = 0;
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c) {
             const int v = tileArrDataInt.Get(r, c);
             if (v == 0) continue;
+            SingleTile* t = reused < shownTiles.size() ? shownTiles[reused++] : TakePooledTile();
             const Vec2f local = PieceTileLocalPos(layout, rows, cols, r, c);
-            SingleTile* t = TileSpawn({local.x, local.y, 0});
+            auto* tr = t->transform();
+            tr->SetLocalPosition({local.x, local.y, 0});
+            tr->localEulerAngles.z = upright;
+            tr->localScale = {1, 1, 1};
             t->Setup(v);
             tileArrDataCom.Set(r, c, t);
             if (v < 0 && links && links->lesson) links->lesson->SetObstacleTile(t);
         }
     }
+    // A smaller piece than the last: its spare tiles go back to the pool.
+    for (; reused < shownTiles.size(); ++reused) shownTiles[reused]->gameObject()->SetActive(false);
+    shownTiles.clear();
 }
 
 void GroupTiles::FinishBuild() {
@@ -106,21 +136,29 @@ void GroupTiles::FinishBuild() {
     auto* content = contentGroup->transform();
     content->localScale = {0, 0, 0};
     SetInput(false);
+    // Dealt again while the last appear animation still runs (a quick re-deal): that tween,
+    // made the same way, plays again from the start, as a new one would, without its kill and
+    // set-up. Otherwise a new one, its state taken from the manager's pool.
+    auto& tweens = TweenManager::Shared();
+    const AppearMade made{content, scaleOff, appearDuration};
+    if (appearTween.IsActive() && appearMade == made && tweens.Replay(appearTween)) return;
     if (appearTween.IsActive()) appearTween.Kill();
     ObjectRef<GroupTiles> self = this;
-    appearTween = TS::DOScale(TweenManager::Shared(), *content, scaleOff, appearDuration)
-                      .SetEase(Ease::OutBack)
-                      .OnComplete([self] {
-                          if (GroupTiles* g = self.Get()) g->isAnimationEnd = true;
-                      });
+    // Moved into the handle, then set up through it: a handle copied out of the chain would
+    // count the tween's shared state up and down once more.
+    appearTween = TS::DOScale(tweens, *content, scaleOff, appearDuration);
+    appearTween.SetEase(Ease::OutBack).OnComplete([self] {
+        if (GroupTiles* g = self.Get()) g->isAnimationEnd = true;
+    });
+    appearMade = made;
 }
 
 void GroupTiles::CreateGroup(const IntGrid& tileArrShape, int inRotate) {
-    ReleaseTiles();
     // A grid without a single tile (a damaged record) would be an invisible piece that fits
     // anywhere: it leaves the slot empty like a grid without cells.
     const auto& values = tileArrShape.Data();
     if (std::all_of(values.begin(), values.end(), [](int v) { return v == 0; })) {
+        ReleaseTiles();
         tileArrDataInt.Resize(0, 0);
         if (canvasGroup) canvasGroup->alpha = 0;
         SetInput(false);
@@ -164,11 +202,12 @@ void GroupTiles::RotateClockwise() {
             const Vec2f target = PieceTileLocalPos(layout, cols, rows, j, rows - 1 - i);
             auto* tr = t->transform();
             t->gameObject()->SetAsLastSibling();
-            TweenManager::Shared().KillTarget(tr);
+            if (tilesSliding) TweenManager::Shared().KillTarget(tr);
             TS::DOLocalMove(TweenManager::Shared(), *tr, {target.x, target.y, 0}, rotateSlideDuration)
                 .SetEase(Ease::OutSine);
         }
     }
+    tilesSliding = true;
     LayoutContainer(cols, rows);
     std::swap(tileArrDataInt, rotateWork);
     std::swap(tileArrDataCom, rotateWorkCom);

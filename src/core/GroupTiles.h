@@ -104,6 +104,11 @@ public:
 private:
     void BuildFromValues();
     void ReleaseTiles();
+    // Stops the tiles' slides and gathers the ones still shown into `shownTiles`, in the order
+    // they were laid out; the grid of views is emptied.
+    void TakeShownTiles();
+    // A tile from the pool, shown under the container; the caller lays it out.
+    SingleTile* TakePooledTile();
     void LayoutContainer(int rows, int cols);
     void FinishBuild();
     void SetInput(bool on);
@@ -112,6 +117,14 @@ private:
     void LetGo(std::optional<Cell> over);
 
     Brackle::Engine::Tween appearTween;
+    // What the appear tween was made with: only a tween made the same way is played again.
+    struct AppearMade {
+        const void* target = nullptr;
+        float scale = 0.0f;
+        float duration = 0.0f;
+        bool operator==(const AppearMade&) const = default;
+    };
+    AppearMade appearMade;
     int dragPointerId = -1;  // the finger that lifted the piece
     bool dragFollows = false;  // its drag began, so its movements move the piece
     std::optional<Cell> dropTarget;  // the board's answer to the last drag check
@@ -120,6 +133,12 @@ private:
     bool buttonWired = false;
     IntGrid rotateWork;
     Grid<SingleTile*> rotateWorkCom;
+    // The last piece's tiles still shown when the next one is built: they serve its cells as
+    // they are, without being hidden, handed through the pool and shown again. Reused storage.
+    std::vector<SingleTile*> shownTiles;
+    // A turn started slides on the tiles, which a rebuild or release must stop; until then no
+    // tween targets them, and a rebuild skips the search for one.
+    bool tilesSliding = false;
 };
 
 }  // namespace Brackle::Quillory::Main

@@ -215,6 +215,85 @@ TEST_F(TrayScene, FourTurnsRestoreThePieceAndTheRotationBalance) {
     EXPECT_EQ(state->RotateAmountFree(), balance);
 }
 
+// A piece dealt over the one a slot still shows (appearing, or dimmed and turned with its tiles
+// still sliding) takes that piece's tiles as they are, and plays its appear animation again: frame
+// by frame it must look like the same piece dealt at the same moment into a slot showing nothing.
+TEST_F(TrayScene, ADealOverAShownPieceLooksLikeADealIntoAnEmptySlot) {
+    Build();
+    const IntGrid shown = MakeIntGrid({{1, 2, 3}, {0, 0, -2}});
+    struct Case {
+        const char* what;
+        bool appearing, turned;
+        IntGrid next;
+    };
+    const Case cases[] = {
+        {"appearing, fewer tiles", true, false, MakeIntGrid({{2}})},
+        {"dimmed and sliding, more tiles", false, true, MakeIntGrid({{1, 2}, {3, 1}, {2, 0}})},
+        {"appearing and sliding, another shape", true, true, MakeIntGrid({{3, -1}, {2, 1}})},
+    };
+    const auto shownTiles = [](GroupTiles& piece) {
+        std::vector<SingleTile*> tiles;
+        for (int i = 0; i < piece.contentGroup->childCount(); ++i)
+            if (E::GameObject* g = piece.contentGroup->GetChild(i); g->activeSelf())
+                tiles.push_back(g->GetComponent<SingleTile>());
+        return tiles;
+    };
+    for (const Case& c : cases) {
+        SetTray({shown, shown, MakeIntGrid({{3}})});
+        GroupTiles& empty = Slot(0);
+        GroupTiles& busy = Slot(1);
+        empty.ResetGroup();
+        busy.PreCheckOnBoard(false);
+        if (c.appearing) {
+            busy.CreateGroup(shown, 0);
+            Frames(5);
+        }
+        if (c.turned) {
+            busy.RotateClockwise();
+            ASSERT_EQ(busy.CountRotate(), 1) << c.what;
+            Frames(2);
+        }
+        const std::vector<SingleTile*> before = shownTiles(busy);
+        empty.CreateGroup(c.next, 0);
+        busy.CreateGroup(c.next, 0);
+        empty.PreCheckOnBoard(true);  // as the tray refreshes every piece's fit after a deal
+        busy.PreCheckOnBoard(true);
+
+        const std::vector<SingleTile*> after = shownTiles(busy);
+        const auto kept = std::count_if(after.begin(), after.end(), [&](SingleTile* t) {
+            return std::find(before.begin(), before.end(), t) != before.end();
+        });
+        EXPECT_EQ(static_cast<std::size_t>(kept), std::min(before.size(), after.size())) << c.what;
+        for (int frame = 0; frame <= 25; ++frame) {
+            SCOPED_TRACE(::testing::Message() << c.what << ", frame " << frame);
+            ASSERT_EQ(shownTiles(empty).size(), static_cast<std::size_t>(CountTiles(c.next)));
+            ASSERT_EQ(shownTiles(busy).size(), static_cast<std::size_t>(CountTiles(c.next)));
+            EXPECT_EQ(busy.contentGroup->transform()->localScale,
+                      empty.contentGroup->transform()->localScale);
+            EXPECT_EQ(busy.contentGroup->transform()->RectSize(),
+                      empty.contentGroup->transform()->RectSize());
+            EXPECT_EQ(busy.isAnimationEnd, empty.isAnimationEnd);
+            for (int r = 0; r < c.next.Rows(); ++r) {
+                for (int k = 0; k < c.next.Cols(); ++k) {
+                    SingleTile* a = empty.TileArrDataCom().Get(r, k);
+                    SingleTile* b = busy.TileArrDataCom().Get(r, k);
+                    ASSERT_EQ(a != nullptr, b != nullptr);
+                    if (!a) continue;
+                    EXPECT_EQ(b->Value(), a->Value());
+                    EXPECT_EQ(b->transform()->LocalPosition(), a->transform()->LocalPosition());
+                    EXPECT_EQ(b->transform()->localEulerAngles, a->transform()->localEulerAngles);
+                    EXPECT_EQ(b->transform()->localScale, a->transform()->localScale);
+                    EXPECT_EQ(b->imgBlack->gameObject()->activeSelf(),
+                              a->imgBlack->gameObject()->activeSelf());
+                    EXPECT_EQ(b->imgStar->gameObject()->activeSelf(), a->imgStar->gameObject()->activeSelf());
+                }
+            }
+            Frames(1);
+        }
+        EXPECT_TRUE(busy.isAnimationEnd) << c.what;
+    }
+}
+
 // A turned piece wears a spinning badge from its first turn on; the fourth turn, which gives the
 // rotation back, takes it off, as does lifting the piece.
 TEST_F(TrayScene, TheTurnedBadgeFollowsEveryTurnAndTheLift) {

@@ -2,11 +2,12 @@
 // screen left as drawn, play moves with pointer events, resume exactly after a reload, reload
 // offline from the service worker, the back key, screenshots on a phone-sized viewport, and
 // replay codes from the simulator that end on the same board and score in the browser.
+// Frames drawn only where they changed equal the same frames drawn whole, at 3x and scaled.
 // On a phone at 3x served by a plain static server: every picture asked for is drawn, every
 // text still drawn after 200 moves, a kill at any step of a joint record write keeps the old or
 // the new game, and a new deploy reaches a returning player within two reloads.
 //
-//   node tests/web/web.test.js [--site DIR] [--shots DIR] [--phone-only]
+//   node tests/web/web.test.js [--site DIR] [--shots DIR] [--phone-only | --partial-only]
 // The site defaults to build/web/site (scripts/build-web.sh), the screenshots to
 // build/web/screenshots. CHROMIUM names the browser (default /usr/bin/chromium).
 "use strict";
@@ -86,6 +87,44 @@ async function playMoves(page, moves, onGameOver) {
   }
   assert.ok(total >= moves, `${total} of ${moves} moves played (goal ${goal})`);
   return s;
+}
+
+// Frames drawn only where they changed show what the same frames drawn whole show, pixel for
+// pixel: at 3x while moves are played and a popup opens and closes, with the canvas at the
+// device's pixels and then at a share of them that the game's layout has not taken yet (its
+// frames drawn scaled into the canvas).
+async function partialFramesMatchWhole(browser, url, step) {
+  const context = await browser.newContext({viewport: {width: 390, height: 844}, deviceScaleFactor: 3});
+  const page = await context.newPage();
+  let s = await open(page, url);
+  await page.waitForTimeout(1500);  // the dealt pieces have grown in
+  for (const share of [1, 0.75]) {
+    await step(`at 3x with the canvas at ${share} of the device's pixels, frames drawn in parts equal them drawn whole`, async () => {
+      await page.evaluate((share) => window.quillory.setResolution(share, true), share);
+      await page.waitForTimeout(300);
+      const before = await page.evaluate(() => window.quillory.checkPartialFrames(true));
+      for (let move = 0; move < 3; ++move) {
+        const target = placement(s);
+        assert.ok(target, "a piece fits somewhere");
+        s = await play(page, target);
+      }
+      await page.waitForTimeout(1000);  // the refill grows in, the score counts up
+      await click(page, /pause/i);
+      await waitFor(page, "the pause popup", (t) => t.popups.length === 1, 5000);
+      await page.waitForTimeout(800);
+      await page.keyboard.press("Escape");
+      s = await waitFor(page, "the popup to close", (t) => t.popups.length === 0, 5000);
+      await page.waitForTimeout(800);
+      const found = await page.evaluate(() => window.quillory.checkPartialFrames(false));
+      const frames = found.frames - before.frames;
+      assert.strictEqual(found.canvas[0], Math.round(390 * 3 * share), JSON.stringify(found));
+      assert.strictEqual(found.layout[0], 1170, JSON.stringify(found));
+      assert.ok(frames >= 20, `${frames} frames drawn in parts were checked`);
+      assert.strictEqual(found.differingPixels - before.differingPixels, 0,
+                         `pixels that differ from the whole frame (worst frame ${found.worstFramePixels}, first at ${found.first})`);
+    });
+  }
+  await context.close();
 }
 
 async function phoneAt3x(browser, step) {
@@ -280,6 +319,7 @@ async function main() {
   };
   try {
     if (process.argv.includes("--phone-only")) return report(await phoneAt3x(browser, step));
+    if (process.argv.includes("--partial-only")) return report(await partialFramesMatchWhole(browser, url, step));
     const context = await browser.newContext({viewport: {width: 390, height: 844}, deviceScaleFactor: 2});
     const page = await context.newPage();
     const errors = [];
@@ -474,6 +514,7 @@ async function main() {
       });
     }
 
+    await partialFramesMatchWhole(browser, url, step);
     await phoneAt3x(browser, step);
   } finally {
     await browser.close();

@@ -22,6 +22,15 @@ Vector2 AnchorReference(const RectTransform& t, Vector2 parentSize, Vector2 pare
     const float ay = t.anchorMin.y + (t.anchorMax.y - t.anchorMin.y) * t.pivot.y;
     return {(ax - parentPivot.x) * parentSize.x, (ay - parentPivot.y) * parentSize.y};
 }
+// The same, reading the parent's size (a resolve of the parent's whole chain) only where it
+// counts: a child anchored at its parent's pivot, the usual centred child, needs none.
+Vector2 AnchorReference(const RectTransform& t) {
+    const Vector2 pp = ParentPivot(t);
+    const float ax = t.anchorMin.x + (t.anchorMax.x - t.anchorMin.x) * t.pivot.x;
+    const float ay = t.anchorMin.y + (t.anchorMax.y - t.anchorMin.y) * t.pivot.y;
+    if (ax == pp.x && ay == pp.y) return {};
+    return AnchorReference(t, ParentSize(t), pp);
+}
 std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
 std::uint32_t Diff(Vector2 a, Vector2 b) { return (Bits(a.x) ^ Bits(b.x)) | (Bits(a.y) ^ Bits(b.y)); }
 std::uint32_t Diff(Vector3 a, Vector3 b) {
@@ -98,12 +107,12 @@ const RectTransform::World& RectTransform::ResolveUnder(const World* up) const {
 }
 
 Vector3 RectTransform::LocalPosition() const {
-    const Vector2 p = AnchorReference(*this, ParentSize(*this), ParentPivot(*this)) + anchoredPosition;
+    const Vector2 p = AnchorReference(*this) + anchoredPosition;
     return {p.x, p.y, localZ};
 }
 
 void RectTransform::SetLocalPosition(Vector3 p) {
-    anchoredPosition = Vector2{p.x, p.y} - AnchorReference(*this, ParentSize(*this), ParentPivot(*this));
+    anchoredPosition = Vector2{p.x, p.y} - AnchorReference(*this);
     localZ = p.z;
 }
 
@@ -173,8 +182,10 @@ void RectTransform::GetWorldCorners(Vector3 out[4]) const {
 }
 
 void RectTransform::SetSize(Vector2 size) {
-    const Vector2 ps = ParentSize(*this);
-    sizeDelta = {size.x - ps.x * (anchorMax.x - anchorMin.x), size.y - ps.y * (anchorMax.y - anchorMin.y)};
+    const Vector2 stretch = anchorMax - anchorMin;
+    // Unstretched anchors take nothing from the parent's size, so its chain is not resolved.
+    const Vector2 ps = stretch.x == 0 && stretch.y == 0 ? Vector2{} : ParentSize(*this);
+    sizeDelta = {size.x - ps.x * stretch.x, size.y - ps.y * stretch.y};
 }
 
 void RectTransform::SetParent(RectTransform* newParent, bool worldPositionStays) {

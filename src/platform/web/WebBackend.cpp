@@ -24,9 +24,6 @@ EM_JS(int, quillory_take_events, (float* out, int max), {
     q.splice(0, n);
     return n;
 });
-// The canvas's backing size, device pixel ratio and safe-area insets in canvas pixels
-// (left, top, right, bottom), and 1 once after the page filled in a picture the last frames
-// drew blank.
 // The share sheet where the browser has one, else the clipboard.
 EM_JS(void, quillory_share_text, (const char* textPtr), {
   const text = UTF8ToString(textPtr);
@@ -37,8 +34,13 @@ EM_JS(void, quillory_share_text, (const char* textPtr), {
   else copy();
 });
 
+// The game's screen size, pixel ratio and safe-area insets in its pixels (left, top, right,
+// bottom), 1 once after the page filled in a picture the last frames drew blank, the canvas's
+// backing size, and 1 while the game's layout lags behind the backing size's share.
 EM_JS(void, quillory_read_screen, (float* out), {
-    const s = Module.quilloryScreen ? Module.quilloryScreen() : {width: 1, height: 1, ratio: 1, left: 0, top: 0, right: 0, bottom: 0};
+    const s = Module.quilloryScreen ? Module.quilloryScreen()
+                                    : {width: 1, height: 1, ratio: 1, left: 0, top: 0, right: 0, bottom: 0,
+                                       backingWidth: 1, backingHeight: 1, layoutBehind: false};
     const at = out >> 2;
     HEAPF32[at] = s.width;
     HEAPF32[at + 1] = s.height;
@@ -48,7 +50,19 @@ EM_JS(void, quillory_read_screen, (float* out), {
     HEAPF32[at + 5] = s.right;
     HEAPF32[at + 6] = s.bottom;
     HEAPF32[at + 7] = Module.quilloryRepaint ? 1 : 0;
+    HEAPF32[at + 8] = s.backingWidth;
+    HEAPF32[at + 9] = s.backingHeight;
+    HEAPF32[at + 10] = s.layoutBehind ? 1 : 0;
     Module.quilloryRepaint = false;
+});
+// The canvas's backing share becomes the game's layout (read at the next frame).
+EM_JS(void, quillory_adopt_layout, (), {
+    if (Module.quilloryAdoptLayout) Module.quilloryAdoptLayout();
+});
+// A run of frames drawn whole starts (1) or has ended (0): the page lowers the canvas's
+// backing share for it, or brings it back.
+EM_JS(void, quillory_transition, (int on), {
+    if (Module.quilloryTransition) Module.quilloryTransition(on !== 0);
 });
 EM_JS(void, quillory_persist, (), {
     if (Module.quilloryPersist) Module.quilloryPersist();
@@ -102,13 +116,19 @@ WebBackend::~WebBackend() {
 }
 
 void WebBackend::ReadScreen() {
-    float s[8] = {};
+    float s[11] = {};
     quillory_read_screen(s);
     const int w = static_cast<int>(s[0]), h = static_cast<int>(s[1]);
-    renderer->SetSize(w, h);
-    if (w != lastWidth || h != lastHeight || s[7] != 0) repaint = true;
+    const int bw = static_cast<int>(s[8]), bh = static_cast<int>(s[9]);
+    renderer->SetSize(w, h, bw, bh);
+    layoutBehind = s[10] != 0;
+    // A canvas given another backing size starts blank: the next frame is drawn whatever it holds.
+    if (w != lastWidth || h != lastHeight || bw != lastBackingWidth || bh != lastBackingHeight || s[7] != 0)
+        repaint = true;
     lastWidth = w;
     lastHeight = h;
+    lastBackingWidth = bw;
+    lastBackingHeight = bh;
     dpi = 160.0f * (s[2] > 0 ? s[2] : 1.0f);
     Screen::dpi = dpi;
     const float left = s[3], top = s[4], right = s[5], bottom = s[6];
@@ -125,6 +145,30 @@ void WebBackend::PollEvents(std::vector<InputEvent>& out) {
     ReadScreen();
     raw.resize(MAX_EVENTS * 4);
     const int n = quillory_take_events(raw.data(), MAX_EVENTS);
+    // The layout follows the canvas's share once the picture has been still for a moment (no
+    // input, nothing drawn): then making every text and picture again shows no stutter.
+    const WebRenderer::FrameStats& stats = renderer->TotalStats();
+    const std::uint64_t drawn = stats.frames;
+    stillPolls = n == 0 && drawn == lastDrawn ? stillPolls + 1 : 0;
+    // Frames drawn whole one after another because everything changed (a fade): the canvas
+    // renders fewer pixels until frames are drawn in parts again, or not at all. A frame drawn
+    // whole because the canvas was resized counts neither way.
+    const bool drewWhole = stats.wholeFrames != lastWhole;
+    if (drewWhole && !forcedWhole) ++wholeRun;
+    else if (!drewWhole) wholeRun = 0;
+    calmPolls = drewWhole ? 0 : calmPolls + 1;
+    if (inTransition ? calmPolls >= CALM_POLLS_AFTER_TRANSITION : wholeRun >= WHOLE_FRAMES_BEFORE_TRANSITION) {
+        inTransition = !inTransition;
+        quillory_transition(inTransition ? 1 : 0);
+        ReadScreen();  // the canvas has its new backing size already: this frame draws at it
+    }
+    lastDrawn = drawn;
+    lastWhole = stats.wholeFrames;
+    if (layoutBehind && stillPolls >= STILL_POLLS_BEFORE_LAYOUT) {
+        quillory_adopt_layout();
+        stillPolls = 0;
+    }
+    forcedWhole = repaint;  // this frame is drawn whole whatever it holds
     for (int i = 0; i < n; ++i) {
         const float* e = &raw[static_cast<std::size_t>(i) * 4];
         InputEvent ev;

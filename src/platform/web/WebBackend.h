@@ -7,6 +7,7 @@
 //
 // The page (web/app.js) gathers the browser's events into a queue this backend takes
 // each frame, mounts the data directory before the game starts and decodes the pictures.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,8 +54,20 @@ private:
     WebFileOps fileOps;
     double lastTime = 0;
     float dpi = 160;
-    int lastWidth = 0, lastHeight = 0;
+    int lastWidth = 0, lastHeight = 0, lastBackingWidth = 0, lastBackingHeight = 0;
     bool repaint = true;
+    // Polls in a row with no input and no frame drawn, and whether the layout waits for them.
+    static constexpr int STILL_POLLS_BEFORE_LAYOUT = 20;
+    int stillPolls = 0;
+    std::uint64_t lastDrawn = 0;
+    bool layoutBehind = false;
+    // Frames drawn whole in a row before the canvas renders fewer pixels for them, and polls
+    // without one before it renders all again.
+    static constexpr int WHOLE_FRAMES_BEFORE_TRANSITION = 2;
+    static constexpr int CALM_POLLS_AFTER_TRANSITION = 3;
+    std::uint64_t lastWhole = 0;
+    int wholeRun = 0, calmPolls = 0;
+    bool forcedWhole = false, inTransition = false;
     std::vector<float> raw;
 };
 

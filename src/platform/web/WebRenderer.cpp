@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "platform/engine/FileOps.h"
 #include "platform/engine/FrameRecord.h"
@@ -150,11 +151,18 @@ WebRenderer::~WebRenderer() {
     glDeleteProgram(program);
 }
 
-void WebRenderer::SetSize(int w, int h) {
-    // A canvas given another backing size starts blank.
-    if (std::max(1, w) != width || std::max(1, h) != height) holdsLastFrame = false;
-    width = std::max(1, w);
-    height = std::max(1, h);
+void WebRenderer::SetSize(int w, int h, int backingW, int backingH) {
+    // A canvas given another backing size starts blank; a frame laid out at another size
+    // changes every pixel.
+    w = std::max(1, w);
+    h = std::max(1, h);
+    backingW = std::max(1, backingW);
+    backingH = std::max(1, backingH);
+    if (w != width || h != height || backingW != backingWidth || backingH != backingHeight) holdsLastFrame = false;
+    width = w;
+    height = h;
+    backingWidth = backingW;
+    backingHeight = backingH;
 }
 
 std::uint32_t WebRenderer::Upload(const std::uint8_t* rgba, int w, int h) {
@@ -242,9 +250,9 @@ TextureInfo WebRenderer::MeasureText(const TextStyle& style, const std::string& 
     return {w, h};
 }
 
-void WebRenderer::BeginFrame(Color clear) { OpenFrame(clear, nullptr); }
+void WebRenderer::BeginFrame(Color clear) { OpenFrame(clear, true); }
 
-void WebRenderer::OpenFrame(Color clear, const DamageRect* only) {
+void WebRenderer::OpenFrame(Color clear, bool whole) {
     pictures.BeginFrame();
     texts.BeginFrame();
     frameOpen = true;
@@ -253,18 +261,54 @@ void WebRenderer::OpenFrame(Color clear, const DamageRect* only) {
     frame.commands.clear();
     submitted = 0;
     clipState[0] = -1;
-    glViewport(0, 0, width, height);
-    if (only) {
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(only->x, height - (only->y + only->h), only->w, only->h);
-    } else {
-        glDisable(GL_SCISSOR_TEST);
-    }
+    inBox = false;
+    // The game's pixels map onto the canvas's through the viewport: the shader places vertices
+    // by the game's size, the viewport stretches that over the canvas.
+    glViewport(0, 0, backingWidth, backingHeight);
+    glDisable(GL_SCISSOR_TEST);
     glClearColor(clear.r, clear.g, clear.b, clear.a);
-    glClear(GL_COLOR_BUFFER_BIT);
+    if (whole) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        ++stats.wholeFrames;
+        stats.pixelsCleared += static_cast<std::uint64_t>(backingWidth) * static_cast<std::uint64_t>(backingHeight);
+    }
     glUseProgram(program);
     glUniform2f(screenUniform, static_cast<float>(width), static_cast<float>(height));
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
+}
+
+void WebRenderer::ToScissor(int left, int top, int right, int bottom, int* scissor) const {
+    if (backingWidth != width || backingHeight != height) {
+        const double sx = double(backingWidth) / width, sy = double(backingHeight) / height;
+        left = static_cast<int>(std::lround(left * sx));
+        right = static_cast<int>(std::lround(right * sx));
+        top = static_cast<int>(std::lround(top * sy));
+        bottom = static_cast<int>(std::lround(bottom * sy));
+    }
+    if (inBox) {
+        left = std::max(left, box.x);
+        top = std::max(top, box.y);
+        right = std::min(right, box.x + box.w);
+        bottom = std::min(bottom, box.y + box.h);
+    }
+    scissor[0] = left;
+    scissor[1] = backingHeight - bottom;
+    scissor[2] = std::max(0, right - left);
+    scissor[3] = std::max(0, bottom - top);
+}
+
+void WebRenderer::ClearBox(const DamageRect& b) {
+    inBox = true;
+    box = b;
+    Command c;
+    c.clip = c.clear = true;
+    c.scissor[0] = b.x;
+    c.scissor[1] = backingHeight - (b.y + b.h);
+    c.scissor[2] = b.w;
+    c.scissor[3] = b.h;
+    std::copy_n(c.scissor, 4, clipState);
+    frame.commands.push_back(c);
+    stats.pixelsCleared += static_cast<std::uint64_t>(b.w) * static_cast<std::uint64_t>(b.h);
 }
 
 void WebRenderer::ApplyScissor(const int* scissor) {
@@ -347,6 +391,7 @@ void WebRenderer::Submit() {
         const Command& c = *r.command;
         if (c.clip) {
             ApplyScissor(c.scissor);
+            if (c.clear) glClear(GL_COLOR_BUFFER_BIT);
             continue;
         }
         int count = 0;
@@ -438,10 +483,9 @@ void WebRenderer::SetClip(float x, float y, float w, float h) {
     if (w > 0 && h > 0) {
         const int left = static_cast<int>(x + 0.5f), top = static_cast<int>(y + 0.5f);
         const int right = static_cast<int>(x + w + 0.5f), bottom = static_cast<int>(y + h + 0.5f);
-        scissor[0] = left;
-        scissor[1] = height - bottom;
-        scissor[2] = std::max(0, right - left);
-        scissor[3] = std::max(0, bottom - top);
+        ToScissor(left, top, right, bottom, scissor);
+    } else if (inBox) {
+        ToScissor(0, 0, width, height, scissor);  // no clip of its own: still only the box
     }
     if (std::equal(scissor, scissor + 4, clipState)) return;
     std::copy_n(scissor, 4, clipState);
@@ -449,7 +493,7 @@ void WebRenderer::SetClip(float x, float y, float w, float h) {
         ApplyScissor(scissor);  // outside a frame the clip applies at once, as it always did
         return;
     }
-    if (frame.commands.size() > submitted && frame.commands.back().clip) {
+    if (frame.commands.size() > submitted && frame.commands.back().clip && !frame.commands.back().clear) {
         std::copy_n(scissor, 4, frame.commands.back().scissor);  // nothing was drawn under the last one
         return;
     }
@@ -459,25 +503,70 @@ void WebRenderer::SetClip(float x, float y, float w, float h) {
     frame.commands.push_back(c);
 }
 
+namespace {
+
+DamageRect Cut(const DamageRect& a, const DamageRect& b) {
+    const int l = std::max(a.x, b.x), t = std::max(a.y, b.y);
+    const int r = std::min(a.x + a.w, b.x + b.w), bottom = std::min(a.y + a.h, b.y + b.h);
+    return r > l && bottom > t ? DamageRect{l, t, r - l, bottom - t} : DamageRect{};
+}
+
+DamageRect Around(const DamageRect& a, const DamageRect& b) {
+    const int l = std::min(a.x, b.x), t = std::min(a.y, b.y);
+    return {l, t, std::max(a.x + a.w, b.x + b.w) - l, std::max(a.y + a.h, b.y + b.h) - t};
+}
+
+long long Pixels(const DamageRect& r) { return static_cast<long long>(r.w) * r.h; }
+
+// A box of its own costs a scissor, a clear and the draws that reach into it once more: worth
+// it only when joining it to another would fill more pixels than this.
+constexpr long long SEPARATE_BOX_PIXELS = 128 * 128;
+
+// `r` scaled by (sx, sy), grown to whole pixels.
+DamageRect Scaled(const DamageRect& r, double sx, double sy) {
+    const int l = static_cast<int>(std::floor(r.x * sx)), t = static_cast<int>(std::floor(r.y * sy));
+    const int right = static_cast<int>(std::ceil((r.x + r.w) * sx)), bottom = static_cast<int>(std::ceil((r.y + r.h) * sy));
+    return {l, t, right - l, bottom - t};
+}
+
+}  // namespace
+
 void WebRenderer::DrawFrame(const FrameRecord& record, const DamageRect* damage, int damageCount) {
     if (!damage || damageCount <= 0 || !keepsPixels || !holdsLastFrame || frameOpen) {
         record.Replay(*this);
         return;
     }
-    // One box around them all: a scissor and a clear each are browser calls, and the parts
-    // share one upload and one run of draws.
-    int left = width, top = height, right = 0, bottom = 0;
+    // The damage in canvas pixels, then the two boxes whose joining fills the fewest extra
+    // pixels joined, for as long as that is fewer than a box of its own costs. Boxes left apart
+    // may overlap: each is cleared and drawn whole inside, so the overlap is only drawn twice.
+    const bool scaled = backingWidth != width || backingHeight != height;
+    const double sx = double(backingWidth) / width, sy = double(backingHeight) / height;
+    const DamageRect canvas{0, 0, backingWidth, backingHeight};
+    boxes.clear();
     for (int i = 0; i < damageCount; ++i) {
-        const DamageRect& r = damage[i];
-        if (r.w <= 0 || r.h <= 0) continue;
-        left = std::min(left, std::max(0, r.x));
-        top = std::min(top, std::max(0, r.y));
-        right = std::max(right, std::min(width, r.x + r.w));
-        bottom = std::max(bottom, std::min(height, r.y + r.h));
+        if (damage[i].w <= 0 || damage[i].h <= 0) continue;
+        const DamageRect r = Cut(scaled ? Scaled(damage[i], sx, sy) : damage[i], canvas);
+        if (r.w > 0) boxes.push_back(r);
     }
-    if (right <= left || bottom <= top) return;
-    const DamageRect box{left, top, right - left, bottom - top};
-    OpenFrame(record.ClearColor(), &box);
+    while (boxes.size() > 1) {
+        std::size_t bestI = 0, bestJ = 1;
+        long long best = std::numeric_limits<long long>::max();
+        for (std::size_t p = 0; p < boxes.size(); ++p)
+            for (std::size_t q = p + 1; q < boxes.size(); ++q) {
+                const long long growth = Pixels(Around(boxes[p], boxes[q])) - Pixels(boxes[p]) - Pixels(boxes[q]);
+                if (growth < best) {
+                    best = growth;
+                    bestI = p;
+                    bestJ = q;
+                }
+            }
+        if (best > SEPARATE_BOX_PIXELS) break;
+        boxes[bestI] = Around(boxes[bestI], boxes[bestJ]);
+        boxes[bestJ] = boxes.back();
+        boxes.pop_back();
+    }
+    if (boxes.empty()) return;
+    OpenFrame(record.ClearColor(), false);
     // Every draw of the frame is still on screen: the caches keep what it uses.
     for (const FrameRecord::Command& c : record.Commands()) {
         if (c.clip || c.texture == 0) continue;
@@ -487,8 +576,43 @@ void WebRenderer::DrawFrame(const FrameRecord& record, const DamageRect* damage,
             pictures.Touch(c.texture);
         }
     }
-    record.ReplayInside(box, *this);
+    for (const DamageRect& b : boxes) {
+        ClearBox(b);
+        // Every draw that reaches a pixel of the box, in the game's pixels; the clips are cut
+        // to the box itself.
+        record.ReplayInside(scaled ? Scaled(b, 1 / sx, 1 / sy) : b, *this);
+    }
+    inBox = false;
     EndFrame();
+    if (checkPartial) CheckAgainstWhole(record);
+}
+
+void WebRenderer::ReadCanvas(std::vector<std::uint8_t>& into) const {
+    into.resize(static_cast<std::size_t>(backingWidth) * static_cast<std::size_t>(backingHeight) * 4);
+    glReadPixels(0, 0, backingWidth, backingHeight, GL_RGBA, GL_UNSIGNED_BYTE, into.data());
+}
+
+void WebRenderer::CheckAgainstWhole(const FrameRecord& record) {
+    ReadCanvas(checkPixels[0]);
+    const FrameStats counted = stats;  // the whole frame is the check's, not the game's
+    record.Replay(*this);
+    stats = counted;
+    ReadCanvas(checkPixels[1]);
+    std::uint64_t differing = 0;
+    const std::vector<std::uint8_t>& a = checkPixels[0];
+    const std::vector<std::uint8_t>& b = checkPixels[1];
+    for (std::size_t i = 0; i + 3 < a.size(); i += 4) {
+        if (std::equal(a.begin() + i, a.begin() + i + 4, b.begin() + i)) continue;
+        if (partialCheck.firstX < 0) {
+            const auto pixel = static_cast<int>(i / 4);
+            partialCheck.firstX = pixel % backingWidth;
+            partialCheck.firstY = backingHeight - 1 - pixel / backingWidth;
+        }
+        ++differing;
+    }
+    ++partialCheck.frames;
+    partialCheck.differingPixels += differing;
+    partialCheck.worstFramePixels = std::max(partialCheck.worstFramePixels, differing);
 }
 
 void WebRenderer::EndFrame() {
@@ -512,7 +636,7 @@ bool WebRenderer::SaveScreenshot(const std::string& pngPath) {
     // its pixels; else the last frame is redrawn.
     if (!frameOpen && stats.frames > 0 && !(keepsPixels && holdsLastFrame)) {
         const FrameStats counted = stats;  // a redraw for the picture is not a frame
-        glViewport(0, 0, width, height);
+        glViewport(0, 0, backingWidth, backingHeight);
         glDisable(GL_SCISSOR_TEST);
         glClearColor(shown.clear.r, shown.clear.g, shown.clear.b, shown.clear.a);
         glClear(GL_COLOR_BUFFER_BIT);
@@ -526,15 +650,17 @@ bool WebRenderer::SaveScreenshot(const std::string& pngPath) {
         glDisable(GL_SCISSOR_TEST);
         stats = counted;
     }
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    // The canvas's pixels, as the player sees them.
+    std::vector<std::uint8_t> pixels;
+    ReadCanvas(pixels);
+    const int w = backingWidth, h = backingHeight;
+    const std::size_t row = static_cast<std::size_t>(w) * 4;
     std::vector<std::uint8_t> flipped(pixels.size());
-    for (int y = 0; y < height; ++y)
-        std::copy_n(pixels.data() + static_cast<std::size_t>(height - 1 - y) * row, row, flipped.data() + static_cast<std::size_t>(y) * row);
+    for (int y = 0; y < h; ++y)
+        std::copy_n(pixels.data() + static_cast<std::size_t>(h - 1 - y) * row, row, flipped.data() + static_cast<std::size_t>(y) * row);
     for (std::size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
     int size = 0;
-    unsigned char* png = stbi_write_png_to_mem(flipped.data(), static_cast<int>(row), width, height, 4, &size);
+    unsigned char* png = stbi_write_png_to_mem(flipped.data(), static_cast<int>(row), w, h, 4, &size);
     if (!png) return false;
     const bool ok = AtomicWriteFile(pngPath, std::vector<std::uint8_t>(png, png + size));
     STBIW_FREE(png);

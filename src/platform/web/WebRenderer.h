@@ -50,9 +50,11 @@ public:
                        const int* indices, int indexCount) override;
     void SetClip(float x, float y, float w, float h) override;
     void EndFrame() override;
-    // With damage, clears and redraws only the box around those rectangles, scissored, over
-    // the pixels the canvas kept (its drawing buffer is preserved): one submission as a whole
-    // frame has, over a fraction of the pixels.
+    // With damage, clears and redraws only those rectangles, scissored, over the pixels the
+    // canvas kept (its drawing buffer is preserved), in one submission as a whole frame has.
+    // Rectangles close together are drawn as one box; far apart (a score at the top while the
+    // tray animates at the bottom) each is a box of its own, since the pixels between them
+    // would cost far more to fill than the few draws each box repeats.
     void DrawFrame(const FrameRecord& frame, const DamageRect* damage, int damageCount) override;
     bool RepaintsDamage() const override { return keepsPixels; }
     // Whether the canvas keeps its drawing buffer between frames (the backend's choice).
@@ -67,16 +69,34 @@ public:
     // Pictures rasterised so far (a raster made again after eviction counts again).
     std::size_t PictureRasterisations() const { return pictures.Rasterisations(); }
     int Height() const override { return height; }
-    // Follows the canvas's backing size (the page sets it on resize).
-    void SetSize(int w, int h);
+    // The screen the game lays out (w x h) and the canvas's backing size, which the page sets.
+    // They differ for a while after the page changed the backing size to hold the frame rate:
+    // the frame is then drawn scaled into the canvas with the textures it has, so nothing is
+    // laid out or rasterised again until the game takes the new size.
+    void SetSize(int w, int h, int backingW, int backingH);
+    int BackingWidth() const { return backingWidth; }
+    int BackingHeight() const { return backingHeight; }
 
     // What handing frames to WebGL has cost so far.
     struct FrameStats {
         std::uint64_t frames = 0, drawCalls = 0, uploads = 0, vertices = 0;
         // Draws of a handle that drew nothing (unknown, or its pixels could not be made).
         std::uint64_t missed = 0;
+        // Frames drawn whole, and canvas pixels cleared for all frames (what fill costs).
+        std::uint64_t wholeFrames = 0, pixelsCleared = 0;
     };
     const FrameStats& TotalStats() const { return stats; }
+    // A test's check of the damaged-box drawing: with it on, every frame drawn in boxes is
+    // read back, drawn again whole and read back again, and the pixels that differ counted.
+    // Slow (two reads of the canvas a frame); the canvas ends with the whole frame.
+    struct PartialCheck {
+        std::uint64_t frames = 0, differingPixels = 0, worstFramePixels = 0;
+        int firstX = -1, firstY = -1;  // a differing pixel, canvas pixels y down
+    };
+    void CheckPartialFrames(bool on) { checkPartial = on; }
+    const PartialCheck& PartialFrameCheck() const { return partialCheck; }
+    // Texts rendered so far (again after an eviction included).
+    std::size_t TextRenders() const { return texts.Renders(); }
 
 private:
     std::uint32_t Upload(const std::uint8_t* rgba, int w, int h);
@@ -90,7 +110,8 @@ private:
     void DropText(TextPixels& text) override;
 
     Options options;
-    int width = 1, height = 1;
+    int width = 1, height = 1;                // the game's
+    int backingWidth = 1, backingHeight = 1;  // the canvas's
     WebText text;
     std::vector<std::uint8_t> textPixels;  // reused by MakeText
     TextureHandle nextHandle = 1;
@@ -114,6 +135,7 @@ private:
         std::uint32_t texture = 0;  // 0 with a clip change
         bool greyed = false;
         bool clip = false;
+        bool clear = false;  // a clip change that also clears inside it (a damaged box)
         int scissor[4] = {0, 0, 0, 0};  // x, y from the bottom, w, h; w < 0: no clip
         int first = 0, count = 0;       // vertices
         Box box;                        // of the vertices
@@ -137,12 +159,17 @@ private:
     bool Overlaps(const Run& run, const Box& box) const;
     // Runs searched back for one to join; past it a draw starts a run of its own.
     static constexpr std::size_t JOIN_LOOKBACK = 64;
-    // Starts gathering a frame: the canvas cleared whole, or only inside `only`.
-    void OpenFrame(Color clear, const DamageRect* only);
+    // Starts gathering a frame, the canvas cleared whole or (for damaged boxes) not at all.
+    void OpenFrame(Color clear, bool whole);
     // Draws the commands gathered since the last submission.
     void Submit();
     // x, y from the bottom, w, h; w < 0 turns the clip off.
     static void ApplyScissor(const int* scissor);
+    // The canvas's scissor for a clip of the game's pixels (left, top, right, bottom), within
+    // the damaged box being drawn, if any.
+    void ToScissor(int left, int top, int right, int bottom, int* scissor) const;
+    // Clears `box` (canvas pixels, y down) and clips what follows to it.
+    void ClearBox(const DamageRect& box);
     // The commands not yet submitted draw `gl`.
     bool Pending(std::uint32_t gl) const;
 
@@ -155,10 +182,18 @@ private:
     std::vector<Piece> pieces;
     std::vector<PackedVertex> ordered;
     int clipState[4] = {-1, 0, 0, 0};  // the clip as the gathered commands leave it
+    std::vector<DamageRect> boxes;     // reused by DrawFrame
+    bool inBox = false;                // clips are cut to `box` (canvas pixels, y down)
+    DamageRect box;
     FrameStats stats;
     bool frameOpen = false;
     bool keepsPixels = false;
     bool holdsLastFrame = false;  // the canvas shows the last frame finished, whole
+    bool checkPartial = false;
+    PartialCheck partialCheck;
+    std::vector<std::uint8_t> checkPixels[2];
+    void ReadCanvas(std::vector<std::uint8_t>& into) const;
+    void CheckAgainstWhole(const FrameRecord& record);
     // Last: their pixels are dropped first, while the batch still exists.
     TextCache texts;
     PictureCache pictures;

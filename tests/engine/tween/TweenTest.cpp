@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -233,6 +234,80 @@ TEST_F(TweenFixture, RewindRestartAndGotoWithAutoKillOff) {
     clock.Run(0.5f);
     EXPECT_EQ(completes, 2);
     EXPECT_EQ(starts, 2);
+}
+
+// Replay is a kill and the same tween made again: fresh start value, full duration, old
+// handles dead, last in the frame's order, callbacks kept and run once.
+TEST_F(TweenFixture, ReplayStartsALiveTweenOverAsIfMadeAgain) {
+    std::vector<char> order;
+    int completes = 0;
+    Tween t = manager
+                  .To([this] { return value; },
+                      [this, &order](float v) {
+                          value = v;
+                          order.push_back('t');
+                      },
+                      1.0f, 1.0f)
+                  .SetEase(Ease::Linear)
+                  .OnComplete([&] { ++completes; });
+    float other = 0.0f;
+    manager.To([&] { return other; },
+               [&](float v) {
+                   other = v;
+                   order.push_back('o');
+               },
+               1.0f, 4.0f);
+    clock.Run(0.5f);
+    const Tween old = t;
+    value = 0.2f;  // read again as the replayed tween's start
+    ASSERT_TRUE(manager.Replay(t));
+    EXPECT_FALSE(old.IsActive());
+    EXPECT_TRUE(t.IsPlaying());
+    EXPECT_EQ(t.Elapsed(), 0.0f);
+    order.clear();
+    clock.Frame(0.25f);
+    EXPECT_EQ(order, (std::vector<char>{'o', 't'})) << "after the tweens made before the replay";
+    EXPECT_NEAR(value, 0.4f, 1e-6f);
+    clock.Run(0.75f);
+    EXPECT_EQ(value, 1.0f);
+    EXPECT_EQ(completes, 1);
+    EXPECT_FALSE(t.IsActive());
+
+    // What Replay refuses, leaving the tween as it was.
+    struct Case {
+        const char* what;
+        std::function<Tween()> make;
+    };
+    float x = 0.0f;
+    const auto toX = [&] { return manager.To([&] { return x; }, [&](float v) { x = v; }, 1.0f, 1.0f); };
+    Sequence seq = manager.CreateSequence();
+    Tween nested = toX();
+    seq.Append(nested);
+    const Case refused[] = {
+        {"a killed tween",
+         [&] {
+             Tween k = toX();
+             k.Kill();
+             return k;
+         }},
+        {"a From tween",
+         [&] { return manager.From([&] { return x; }, [&](float v) { x = v; }, 0.5f, 1.0f); }},
+        {"a tween with a kill callback", [&] { return toX().OnKill([] {}); }},
+        {"a tween inside a sequence", [&] { return nested; }},
+        {"a sequence", [&] { return Tween(seq); }},
+    };
+    for (const Case& c : refused) {
+        Tween r = c.make();
+        const bool wasActive = r.IsActive();
+        EXPECT_FALSE(manager.Replay(r)) << c.what;
+        EXPECT_EQ(r.IsActive(), wasActive) << c.what;
+    }
+    bool replayedInUpdate = true;
+    Tween inUpdate = toX();
+    inUpdate.OnUpdate([&] { replayedInUpdate = manager.Replay(inUpdate); });
+    clock.Frame(0.25f);
+    EXPECT_FALSE(replayedInUpdate) << "a tween made during the update waits for the next frame";
+    EXPECT_NEAR(inUpdate.Elapsed(), 0.25f, 1e-6f);
 }
 
 TEST_F(TweenFixture, PauseAndPlayHoldTheClock) {

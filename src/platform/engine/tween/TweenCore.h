@@ -64,6 +64,9 @@ public:
     virtual void OnKill(TweenManager& manager) {}
     // The manager is going away: nested tweens must stop pointing at it.
     virtual void Abandon() {}
+    // Reads its start values when the tween starts (not when it is made), so a replayed tween
+    // starts from the values of its new start.
+    virtual bool ReadsStartWhenStarted() const { return false; }
     // The tween is over and its core goes back to the pool: true when this driver let go of
     // everything the tween captured and may serve the manager's next tween of its kind.
     virtual bool Forget() { return false; }
@@ -137,6 +140,7 @@ public:
     const void* target = nullptr;
 
     std::unique_ptr<ITweenDriver> driver;
+    std::size_t driverKind = 0;  // the manager's slot for the driver's kind, where it is kept after
     SharedTweenCallback onStart, onUpdate, onStepComplete, onKill;
     std::vector<SharedTweenCallback> onComplete;
 

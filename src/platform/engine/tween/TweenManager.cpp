@@ -1,7 +1,9 @@
 #include "platform/engine/tween/TweenManager.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
+#include <iterator>
 
 #include "platform/engine/Log.h"
 #include "platform/engine/tween/SequenceDriver.h"
@@ -60,22 +62,23 @@ std::shared_ptr<TweenCore> TweenManager::Acquire() {
     return core;
 }
 
-Tween TweenManager::Setup(const std::shared_ptr<TweenCore>& core, float duration, Ease ease) {
+Tween TweenManager::Setup(std::shared_ptr<TweenCore> core, float duration, Ease ease) {
     core->duration = duration > 0.0f ? duration : 0.0f;
     core->ease = ease;
-    return Tween(core, core->generation);
+    const std::uint32_t generation = core->generation;
+    return Tween(std::move(core), generation);
 }
 
 Tween TweenManager::To(float from, float to, float duration, std::function<void(float)> onValue) {
     auto core = Acquire();
     UseDriver<FloatRampDriver>(*core, from, to, std::move(onValue));
-    return Setup(core, duration, defaultEase);
+    return Setup(std::move(core), duration, defaultEase);
 }
 
 Tween TweenManager::DelayedCall(float seconds, TweenCallback callback, bool unscaled) {
     auto core = Acquire();
     UseDriver<NoValueDriver>(*core);
-    Tween t = Setup(core, 0.0f, Ease::Linear);
+    Tween t = Setup(std::move(core), 0.0f, Ease::Linear);
     t.SetDelay(seconds).SetUpdate(unscaled).OnComplete(std::move(callback));
     return t;
 }
@@ -86,6 +89,24 @@ Sequence TweenManager::CreateSequence() {
     core->isSequence = true;
     core->ease = Ease::Linear;
     return Sequence(core, core->generation);
+}
+
+bool TweenManager::Replay(TweenRef& tween) {
+    TweenCore* c = tween.LiveCore();
+    if (!c || c->manager != this || busy > 0 || c->parent || c->isSequence || c->onKill) return false;
+    if (!c->driver || !c->driver->ReadsStartWhenStarted()) return false;
+    const auto at = std::find_if(active.rbegin(), active.rend(), [c](const auto& a) { return a.get() == c; });
+    if (at == active.rend()) return false;
+    // Last in this frame's order, as a tween made now: the shift moves handles, not counts.
+    std::rotate(std::prev(at.base()), at.base(), active.end());
+    ++c->generation;
+    ++c->epoch;
+    c->playing = true;
+    c->startedUp = c->startFired = c->complete = false;
+    c->position = c->elapsedDelay = 0.0f;
+    c->completedLoops = 0;
+    tween.generation = c->generation;
+    return true;
 }
 
 void TweenManager::Update(float scaledDt, float unscaledDt) {
@@ -125,17 +146,19 @@ void TweenManager::KillCore(TweenCore& core, bool complete) {
     dirty = true;
 }
 
-TweenManager::Drivers& TweenManager::SparesOf(const std::type_info& kind) {
-    for (SpareDrivers& s : spareDrivers)
-        if (*s.kind == kind) return s.drivers;
-    spareDrivers.push_back(SpareDrivers{&kind, {}});
-    return spareDrivers.back().drivers;
+std::size_t TweenManager::NewKindSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
+
+TweenManager::Drivers& TweenManager::SparesOf(std::size_t kind) {
+    if (kind >= spareDrivers.size()) spareDrivers.resize(kind + 1);
+    return spareDrivers[kind];
 }
 
 void TweenManager::KeepDriver(TweenCore& core) {
     if (!core.driver || !core.driver->Forget()) return;
-    const ITweenDriver& driver = *core.driver;
-    Drivers& spares = SparesOf(typeid(driver));
+    Drivers& spares = SparesOf(core.driverKind);
     if (spares.size() < MAX_SPARE_DRIVERS) spares.push_back(std::move(core.driver));
 }
 

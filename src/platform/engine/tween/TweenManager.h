@@ -9,7 +9,6 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <typeinfo>
 #include <vector>
 
 #include "platform/engine/tween/Tween.h"
@@ -43,6 +42,15 @@ public:
     std::size_t ActiveCount() const;
     bool IsTweening(const void* target) const;
 
+    // Starts a live tween over as if it were killed and made again with all its settings and
+    // callbacks: playing from its start, its start values read afresh when it next steps, last
+    // in the order of this frame's tweens; copies of the old handle see it killed, and `tween`
+    // becomes the new one. Without the trip through the pool it costs no set-up. False, doing
+    // nothing, for a tween that is not alive, belongs to or is a sequence, has a kill callback
+    // or does not read its start when it starts (a From tween), and while the tweens update
+    // (a tween made then waits for the next frame).
+    bool Replay(TweenRef& tween);
+
     // Ease given to new tweens (sequences and punches start Linear).
     void SetDefaultEase(Ease ease) { defaultEase = ease; }
     Ease DefaultEase() const { return defaultEase; }
@@ -59,7 +67,7 @@ public:
         auto core = Acquire();
         UseDriver<ValueDriver<V>>(*core, std::function<V()>(std::forward<Getter>(getter)),
                                   std::function<void(V)>(std::forward<Setter>(setter)), endValue);
-        return Setup(core, duration, defaultEase);
+        return Setup(std::move(core), duration, defaultEase);
     }
 
     // fromValue → the value the getter gives now; the setter gets fromValue at once.
@@ -71,7 +79,7 @@ public:
         UseDriver<ValueDriver<V>>(*core, std::function<V()>(std::forward<Getter>(getter)),
                                   std::function<void(V)>(std::forward<Setter>(setter)), fromValue)
             .MakeFrom(fromValue);
-        return Setup(core, duration, defaultEase);
+        return Setup(std::move(core), duration, defaultEase);
     }
 
     // Overshoots by `punch` and swings back, ending exactly at the start value.
@@ -83,7 +91,7 @@ public:
         UseDriver<PunchDriver<V>>(*core, std::function<V()>(std::forward<Getter>(getter)),
                                   std::function<void(V)>(std::forward<Setter>(setter)), punch, duration, vibrato,
                                   elasticity);
-        return Setup(core, duration, Ease::Linear);
+        return Setup(std::move(core), duration, Ease::Linear);
     }
 
     // A value ramp without an object: from → to, each step reported to onValue.
@@ -120,7 +128,8 @@ private:
     // the pools have warmed up.
     template <class D, class... A>
     D& UseDriver(TweenCore& core, A&&... args) {
-        auto& spares = SparesOf(typeid(D));
+        core.driverKind = KindSlot<D>();
+        auto& spares = SparesOf(core.driverKind);
         if (!spares.empty()) {
             core.driver = std::move(spares.back());
             spares.pop_back();
@@ -134,10 +143,19 @@ private:
         return d;
     }
     using Drivers = std::vector<std::unique_ptr<ITweenDriver>>;
-    Drivers& SparesOf(const std::type_info& kind);
+    // Each driver kind has a small number of its own, handed out on first use, so finding the
+    // spares of a kind is an index rather than a search comparing type names.
+    template <class D>
+    static std::size_t KindSlot() {
+        static const std::size_t slot = NewKindSlot();
+        return slot;
+    }
+    static std::size_t NewKindSlot();
+    Drivers& SparesOf(std::size_t kind);
     // Takes the driver of a core going back to the pool when it can serve again.
     void KeepDriver(TweenCore& core);
-    Tween Setup(const std::shared_ptr<TweenCore>& core, float duration, Ease ease);
+    // Takes the caller's reference over: the handle is the core's second owner after `active`.
+    Tween Setup(std::shared_ptr<TweenCore> core, float duration, Ease ease);
     std::shared_ptr<TweenCore> Acquire();
     void ReleasePending();
     template <class Match>
@@ -146,11 +164,7 @@ private:
     std::vector<std::shared_ptr<TweenCore>> active;   // in creation order
     std::vector<std::shared_ptr<TweenCore>> pool;     // blank cores ready for reuse
     std::vector<std::shared_ptr<TweenCore>> pendingRelease;
-    struct SpareDrivers {
-        const std::type_info* kind;
-        Drivers drivers;
-    };
-    std::vector<SpareDrivers> spareDrivers;  // a few kinds; searched in order
+    std::vector<Drivers> spareDrivers;  // by kind slot
     int busy = 0;
     bool dirty = false;
     Ease defaultEase = Ease::OutQuad;

@@ -12,6 +12,13 @@
 
 namespace Brackle::Engine::TweenShortcuts {
 
+// The tween made for `target`, handed back as it is: a handle copied out of a chained setter
+// would count its shared state up and down again for every tween made.
+inline Tween Targeted(Tween tween, const void* target) {
+    tween.SetTarget(target);
+    return tween;
+}
+
 template <class T>
 concept HasLocalPosition = requires(T& t, Vector3 p) {
     { t.LocalPosition() } -> std::convertible_to<Vector3>;
@@ -32,21 +39,22 @@ concept HasFillAmount = requires(T& t) { { t.fillAmount } -> std::convertible_to
 
 template <HasLocalPosition T>
 Tween DOLocalMove(TweenManager& m, T& t, Vector3 end, float duration) {
-    return m.To([&t] { return t.LocalPosition(); }, [&t](Vector3 v) { t.SetLocalPosition(v); }, end, duration)
-        .SetTarget(&t);
+    return Targeted(
+        m.To([&t] { return t.LocalPosition(); }, [&t](Vector3 v) { t.SetLocalPosition(v); }, end, duration),
+        &t);
 }
 
 // One axis of the local position; the other axes are read fresh each step.
 template <HasLocalPosition T>
 Tween DOLocalMoveAxis(TweenManager& m, T& t, float Vector3::*axis, float end, float duration) {
-    return m.To([&t, axis] { return t.LocalPosition().*axis; },
-                [&t, axis](float v) {
-                    Vector3 p = t.LocalPosition();
-                    p.*axis = v;
-                    t.SetLocalPosition(p);
-                },
-                end, duration)
-        .SetTarget(&t);
+    return Targeted(m.To([&t, axis] { return t.LocalPosition().*axis; },
+                         [&t, axis](float v) {
+                             Vector3 p = t.LocalPosition();
+                             p.*axis = v;
+                             t.SetLocalPosition(p);
+                         },
+                         end, duration),
+                    &t);
 }
 
 template <HasLocalPosition T>
@@ -61,13 +69,15 @@ Tween DOLocalMoveY(TweenManager& m, T& t, float endY, float duration) {
 
 template <HasAnchoredPosition T>
 Tween DOAnchorPos(TweenManager& m, T& t, Vector2 end, float duration) {
-    return m.To([&t] { return t.anchoredPosition; }, [&t](Vector2 v) { t.anchoredPosition = v; }, end, duration)
-        .SetTarget(&t);
+    return Targeted(
+        m.To([&t] { return t.anchoredPosition; }, [&t](Vector2 v) { t.anchoredPosition = v; }, end, duration),
+        &t);
 }
 
 template <HasLocalScale T>
 Tween DOScale(TweenManager& m, T& t, Vector3 end, float duration) {
-    return m.To([&t] { return t.localScale; }, [&t](Vector3 v) { t.localScale = v; }, end, duration).SetTarget(&t);
+    return Targeted(m.To([&t] { return t.localScale; }, [&t](Vector3 v) { t.localScale = v; }, end, duration),
+                    &t);
 }
 
 template <HasLocalScale T>
@@ -77,22 +87,23 @@ Tween DOScale(TweenManager& m, T& t, float end, float duration) {
 
 template <HasLocalScale T>
 Tween DOPunchScale(TweenManager& m, T& t, Vector3 punch, float duration, int vibrato = 10, float elasticity = 1.0f) {
-    return m.Punch([&t] { return t.localScale; }, [&t](Vector3 v) { t.localScale = v; }, punch, duration, vibrato,
-                   elasticity)
-        .SetTarget(&t);
+    return Targeted(m.Punch([&t] { return t.localScale; }, [&t](Vector3 v) { t.localScale = v; }, punch,
+                            duration, vibrato, elasticity),
+                    &t);
 }
 
 template <HasLocalEuler T>
 Tween DOLocalRotateZ(TweenManager& m, T& t, float endDegrees, float duration) {
-    return m.To([&t] { return t.localEulerAngles.z; }, [&t](float z) { t.localEulerAngles.z = z; }, endDegrees,
-                duration)
-        .SetTarget(&t);
+    return Targeted(m.To([&t] { return t.localEulerAngles.z; }, [&t](float z) { t.localEulerAngles.z = z; },
+                         endDegrees, duration),
+                    &t);
 }
 
 template <HasColor T>
 Tween DOColor(TweenManager& m, T& t, Color end, float duration) {
-    return m.To([&t] { return static_cast<Color>(t.color); }, [&t](Color c) { t.color = c; }, end, duration)
-        .SetTarget(&t);
+    return Targeted(
+        m.To([&t] { return static_cast<Color>(t.color); }, [&t](Color c) { t.color = c; }, end, duration),
+        &t);
 }
 
 // A picture fades its colour's alpha; an opacity group (no colour) fades its own alpha.
@@ -100,16 +111,19 @@ template <class T>
     requires HasColor<T> || HasAlpha<T>
 Tween DOFade(TweenManager& m, T& t, float endAlpha, float duration) {
     if constexpr (HasColor<T>)
-        return m.To([&t] { return t.color.a; }, [&t](float a) { t.color.a = a; }, endAlpha, duration).SetTarget(&t);
+        return Targeted(
+            m.To([&t] { return t.color.a; }, [&t](float a) { t.color.a = a; }, endAlpha, duration), &t);
     else
-        return m.To([&t] { return static_cast<float>(t.alpha); }, [&t](float a) { t.alpha = a; }, endAlpha, duration)
-            .SetTarget(&t);
+        return Targeted(m.To([&t] { return static_cast<float>(t.alpha); }, [&t](float a) { t.alpha = a; },
+                             endAlpha, duration),
+                        &t);
 }
 
 template <HasFillAmount T>
 Tween DOFillAmount(TweenManager& m, T& t, float end, float duration) {
-    return m.To([&t] { return static_cast<float>(t.fillAmount); }, [&t](float f) { t.fillAmount = f; }, end, duration)
-        .SetTarget(&t);
+    return Targeted(m.To([&t] { return static_cast<float>(t.fillAmount); },
+                         [&t](float f) { t.fillAmount = f; }, end, duration),
+                    &t);
 }
 
 }  // namespace Brackle::Engine::TweenShortcuts

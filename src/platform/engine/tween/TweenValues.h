@@ -82,6 +82,7 @@ public:
         if (!isFrom && getter) start = getter();
         change = Ops::Sub(end, start);
     }
+    bool ReadsStartWhenStarted() const override { return !isFrom; }
 
     void Apply(float eased, int loop, bool incremental, bool) override {
         if (incremental) {
