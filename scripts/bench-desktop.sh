@@ -9,6 +9,7 @@
 #   scripts/bench-desktop.sh                 # release build, one run, a 200 s game
 #   RUNS=3 PLAY_S=60 scripts/bench-desktop.sh
 #   PLAY_S=1800 scripts/bench-desktop.sh     # the 30-minute memory run
+#   KEEP_FRAMES=DIR scripts/bench-desktop.sh # keeps each run's frame log (DIR/frames-N.txt)
 # Needs Xvfb and xdotool (scripts/install-deps.sh) and the release build. The display is
 # software (no GPU): the window is drawn by SDL's software renderer.
 set -euo pipefail
@@ -35,16 +36,31 @@ cleanup() {
 }
 trap cleanup EXIT
 export DISPLAY=$DISPLAY_NUM
-sleep 1
+# The display must answer before the app starts: without it SDL falls back to its off-screen
+# driver, which shows nothing and polls for events, and every figure would be of that.
+for _ in $(seq 100); do
+    xdotool getdisplaygeometry >/dev/null 2>&1 && break
+    sleep 0.1
+done
+xdotool getdisplaygeometry >/dev/null 2>&1 || { echo "the virtual display $DISPLAY_NUM did not start"; exit 2; }
 
-ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# Nanoseconds on a core of all the process's threads (the scheduler's own count: finer than
+# the clock ticks of /proc/PID/stat, which at 1 % of a core over 3 s are 3 ticks).
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ n += $1 } END { printf "%d", n }'; }
 # Percent of one core that the process used over the given seconds.
 cpu_over() {
     local a b
-    a=$(ticks "$APP_PID")
+    a=$(cpu_ns "$APP_PID")
     sleep "$1"
-    b=$(ticks "$APP_PID")
-    awk -v d="$((b - a))" -v hz="$(getconf CLK_TCK)" -v s="$1" 'BEGIN { printf "%.1f", d * 100 / hz / s }'
+    b=$(cpu_ns "$APP_PID")
+    awk -v d="$((b - a))" -v s="$1" 'BEGIN { printf "%.2f", d / 1e7 / s }'
+}
+# Waits until the app's window is on the display; its id.
+app_window() {
+    local win
+    win=$(timeout 20 xdotool search --sync --onlyvisible --pid "$APP_PID" 2>/dev/null | head -1) || true
+    [[ -n $win ]] || { echo "no window of the app on $DISPLAY_NUM" >&2; exit 2; }
+    echo "$win"
 }
 rss() { awk '/VmRSS/ {printf "%.1f", $2 / 1024}' "/proc/$APP_PID/status"; }
 fresh_profile() {
@@ -79,6 +95,7 @@ for run in $(seq "$RUNS"); do
     fresh_profile "$data"
     "$APP" --data-dir "$data" --window 450x800 >"$WORK/app.log" 2>&1 &
     APP_PID=$!
+    app_window >/dev/null
     # The deal is on screen about 3.5 s after launch; the rotate hint starts 6 s after the deal.
     sleep 5
     idle=$(cpu_over 3.5)
@@ -100,8 +117,8 @@ for run in $(seq "$RUNS"); do
     times="$WORK/frames-$run.txt"
     "$APP" --data-dir "$data" --window 450x800 --frame-times "$times" >"$WORK/play.log" 2>&1 &
     APP_PID=$!
+    win=$(app_window)
     sleep 5
-    win=$(xdotool search --sync --onlyvisible --pid "$APP_PID" 2>/dev/null | head -1)
     geo=$(xdotool getwindowgeometry "$win" | awk '/Position/ {print $2}')
     WX=${geo%,*}
     WY=${geo#*,}
@@ -131,6 +148,10 @@ for run in $(seq "$RUNS"); do
     done
     rss_end=$(rss)
     stop_app
+    if [[ -n ${KEEP_FRAMES:-} ]]; then
+        mkdir -p "$KEEP_FRAMES"
+        cp "$times" "$KEEP_FRAMES/frames-$run.txt"
+    fi
     sort -n "$times" | awk -v run="$run" -v play="$PLAY_S" -v moves="$moves" -v r0="$rss_start" -v r5="$rss_5" \
         -v r1="$rss_end" '
         { t[NR] = $1; if ($1 > 16.7) over++ }

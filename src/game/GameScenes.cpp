@@ -96,6 +96,9 @@ void KeepClearOfScreenInsets(GameObject& canvasObject, const GameScreen& screen)
 void BuildSplashScene(Scene&, IRenderer* renderer) {
     ShowSplash* splash = BuildSplashScreen();
     if (!renderer) return;
+    GameObject* root = splash->gameObject();
+    while (root->parent()) root = root->parent();
+    PrepareSplashPictures(*root, *renderer);
     auto* pictures = splash->gameObject()->AddComponent<SplashPictures>(*renderer);
     splash->isPicturesPrepared = [ref = ObjectRef<SplashPictures>(pictures)] {
         const SplashPictures* p = ref.Get();

@@ -1,6 +1,7 @@
 #include "game/SplashPictures.h"
 
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <random>
 
@@ -149,6 +150,20 @@ std::vector<PictureNeed> GameScreenPictureNeeds(int screenWidth, int screenHeigh
     CollectPictureNeeds(*ads, 1, needs, hooks);
     MergePictureNeeds(needs);
     return needs;
+}
+
+void PrepareSplashPictures(GameObject& splashRoot, IRenderer& renderer) {
+    if (!renderer.PreparesPictures() || renderer.Width() <= 0 || renderer.Height() <= 0) return;
+    // Fitted as the first frame fits it, so the pictures are made at the sizes it draws.
+    if (auto* canvas = splashRoot.GetComponent<Canvas>())
+        canvas->FitToScreen(static_cast<float>(renderer.Width()), static_cast<float>(renderer.Height()));
+    std::vector<PictureNeed> needs;
+    CollectPictureNeeds(splashRoot, 1, needs);
+    MergePictureNeeds(needs);
+    using Clock = std::chrono::steady_clock;
+    const auto now = [] { return std::chrono::duration<double>(Clock::now().time_since_epoch()).count(); };
+    PreparePictures(renderer, needs, 0, HUGE_VAL, now);
+    renderer.FinishPreparing();
 }
 
 void SplashPictures::Update() {

@@ -22,6 +22,11 @@ inline constexpr float GROW_IN_SCALE = 1.15f;
 // The pictures the game screen and every popup draw on a screen of this size.
 std::vector<Brackle::Engine::PictureNeed> GameScreenPictureNeeds(int screenWidth, int screenHeight);
 
+// Rasterises the splash's own pictures (under `splashRoot`, its canvas fitted to the
+// renderer's screen) and waits for them, so the first frame of all draws without making any;
+// nothing for a renderer that prepares none.
+void PrepareSplashPictures(Brackle::Engine::GameObject& splashRoot, Brackle::Engine::IRenderer& renderer);
+
 class SplashPictures : public Brackle::Engine::Component {
 public:
     // Milliseconds of preparing per frame: the splash's own frames stay smooth.

@@ -133,6 +133,54 @@ TEST_F(RedrawSignalTest, ATweenThatChangesNothingVisibleStillKeepsTheLoopAwake) 
     EXPECT_DOUBLE_EQ(runtime.IdleWaitSeconds(), 0);
 }
 
+// What will change nothing until its time, or until other code moves it, lets the loop idle:
+// a tween in its delay (a hint that shows in a few seconds), a paused one, a Start waiting on
+// an inactive object.
+TEST_F(RedrawSignalTest, WaitingTweensAndStartsOnInactiveObjectsLetTheLoopIdle) {
+    ASSERT_TRUE(Settle());
+    TweenManager& tweens = TweenManager::Shared();
+    Tween paused = tweens.To(0.0f, 1.0f, 1.0f, [](float) {});
+    paused.SetLoops(-1).Pause();
+    EXPECT_DOUBLE_EQ(runtime.IdleWaitSeconds(), Runtime::MAX_IDLE_WAIT) << "a paused tween";
+
+    struct Counted : Component {
+        int starts = 0;
+        void Start() override { ++starts; }
+    };
+    GameObject* later = GameObject::Create("later");
+    later->SetActive(false);
+    auto* counted = later->AddComponent<Counted>();
+    runtime.Tick();
+    EXPECT_DOUBLE_EQ(runtime.IdleWaitSeconds(), Runtime::MAX_IDLE_WAIT) << "a Start on an inactive object";
+    later->SetActive(true);
+    EXPECT_DOUBLE_EQ(runtime.IdleWaitSeconds(), 0) << "due once it is active";
+    runtime.Tick();
+    EXPECT_EQ(counted->starts, 1);
+    ASSERT_TRUE(Settle());
+
+    Tween hint = tweens.To(0.0f, 1.0f, 0.5f, [this](float v) { image->color.a = v; });
+    hint.SetDelay(0.04f);
+    EXPECT_NEAR(runtime.IdleWaitSeconds(), 0.04, 1e-4);
+    Time::timeScale = 0.5f;
+    EXPECT_NEAR(runtime.IdleWaitSeconds(), 0.08, 1e-4) << "game time stretched by the scale";
+    Time::timeScale = 1;
+    tweens.DelayedCall(0.02f, [] {}, true);
+    EXPECT_NEAR(runtime.IdleWaitSeconds(), 0.02, 1e-4) << "real-time delays count as they are";
+    int drawn = 0;
+    for (int i = 0; i < 6; ++i) drawn += TickFrames();
+    EXPECT_GT(drawn, 0) << "the delayed tween plays once its delay is over";
+    EXPECT_DOUBLE_EQ(runtime.IdleWaitSeconds(), 0);
+}
+
+TEST_F(RedrawSignalTest, AFrameAfterAQuitIsNotDrawn) {
+    ASSERT_TRUE(Settle());
+    image->color = Color{0, 1, 0, 1};
+    backend.Event(InputEventType::Quit);
+    EXPECT_EQ(TickFrames(), 0);
+    EXPECT_FALSE(runtime.LastFrameDrawn());
+    EXPECT_TRUE(runtime.QuitRequested());
+}
+
 TEST_F(RedrawSignalTest, APendingDelayedCallBoundsTheIdleWaitAndItsChangeIsDrawn) {
     ASSERT_TRUE(Settle());
     runtime.Invoke([this] { image->color = Color{0, 0, 1, 1}; }, 0.02f);

@@ -86,6 +86,35 @@ TEST_F(TextCacheFixture, WhatTheFrameDrawsStaysWhateverTheBudget) {
     EXPECT_NE(cache.Use(drawn.back()), nullptr);
 }
 
+// A frame redrawn only where it changed marks everything it shows first, then takes the
+// pixels of what it redraws without marking them again.
+TEST_F(TextCacheFixture, TouchedTextsAreKeptAndPixelsMakesEvictedOnesAgain) {
+    TextCache cache(maker, nextHandle, {2 * 400, 100});
+    const TextureHandle a = cache.Render(style, "a", false), b = cache.Render(style, "b", false);
+    Frame(cache, {a, b});
+    cache.BeginFrame();
+    cache.Touch(a);
+    cache.Touch(b);
+    const TextureHandle c = cache.Render(style, "c", false);
+    EXPECT_EQ(maker.live.size(), 3u) << "touched this frame: spared past the budget";
+    const int made = maker.made;
+    EXPECT_NE(cache.Pixels(a), nullptr);
+    EXPECT_EQ(maker.made, made) << "held pixels are not made again";
+    cache.EndFrame();
+    cache.BeginFrame();
+    const TextureHandle d = cache.Render(style, "d", false);
+    EXPECT_NE(cache.Use(c), nullptr);
+    EXPECT_NE(cache.Use(d), nullptr);
+    cache.EndFrame();
+    EXPECT_LE(cache.Bytes(), 2u * 400);
+    cache.BeginFrame();
+    cache.Touch(a);
+    ASSERT_NE(cache.Pixels(a), nullptr) << "evicted pixels come back";
+    EXPECT_EQ(maker.made, made + 2);
+    EXPECT_EQ(cache.Pixels(12345), nullptr);
+    cache.EndFrame();
+}
+
 TEST_F(TextCacheFixture, SizeOnlyTextsGetPixelsOnFirstDrawAndFailuresGiveNoHandle) {
     TextCache cache(maker, nextHandle, {1 << 20, 100});
     const TextureHandle h = cache.Render(style, "Score", true);
@@ -111,6 +140,10 @@ TEST_F(TextCacheFixture, RememberedTextsStayBoundedAndAForgottenHandleReportsNot
     EXPECT_EQ(maker.live.size(), cache.WithPixels());
     EXPECT_EQ(cache.Info(title).width, 10) << "drawn every frame, never forgotten";
     EXPECT_EQ(cache.Info(old).height, 0) << "forgotten: its label asks again";
+    EXPECT_EQ(cache.Forgets(), 202u - cache.Count()) << "every text forgotten is counted";
+    const std::uint64_t forgets = cache.Forgets();
+    Frame(cache, {title});
+    EXPECT_EQ(cache.Forgets(), forgets) << "a frame that forgets nothing leaves it";
     const TextureHandle again = cache.Render(style, "0", false);
     EXPECT_NE(again, old) << "handles are not reused, a stale one cannot show another text";
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,11 +37,23 @@ public:
         loaded.push_back(path);
         return 100 + static_cast<TextureHandle>(loaded.size());
     }
-    TextureInfo GetTextureInfo(TextureHandle) const override { return {40, 40}; }
+    static constexpr TextureHandle TEXT = 7;
+    int textWidth = 40;  // of every rendered line, in pixels
+    // Text handles the renderer forgot (they report no size), and how often any was.
+    std::set<TextureHandle> forgotten;
+    std::uint64_t forgets = 0;
+    mutable int infoAsked = 0;
+    TextureInfo GetTextureInfo(TextureHandle t) const override {
+        ++infoAsked;
+        if (forgotten.count(t)) return TextureInfo{};
+        return TextureInfo{t == TEXT ? textWidth : 40, 40};
+    }
+    std::uint64_t TextForgets() const override { return forgets; }
     std::vector<int> renderedSizes;
     TextureHandle RenderText(const TextStyle& style, const std::string&) override {
         renderedSizes.push_back(style.pixelSize);
-        return 7;
+        forgotten.erase(TEXT);
+        return TEXT;
     }
     TextureInfo MeasureText(const TextStyle&, const std::string&) override { return {40, 40}; }
     void BeginFrame(Color) override { calls.clear(); }
@@ -194,6 +208,60 @@ TEST_F(UiDrawTest, TextUnderAMovingScaleIsStretchedAndRenderedAgainOnceItSettles
     label->transform()->localScale = {2, 2, 1};  // far from the built size: at once
     runtime.Tick();
     EXPECT_EQ(backend.renderedSizes, (std::vector<int>{100, 112, 200}));
+}
+
+// A label keeps its text's handle from frame to frame; it asks the renderer about it only
+// after the renderer forgot some text, and asks for the text again only when it was its own.
+TEST_F(UiDrawTest, TextLooksAtItsHandleOnlyAfterTheRendererForgotSomeText) {
+    Box("label", canvas, {600, 100})->AddComponent<Text>("1200");
+    runtime.Tick();
+    ASSERT_EQ(backend.renderedSizes.size(), 1u);
+    backend.infoAsked = 0;
+    for (int frame = 0; frame < 5; ++frame) runtime.Tick();
+    EXPECT_EQ(backend.infoAsked, 0) << "steady frames ask nothing";
+
+    ++backend.forgets;  // another text was forgotten
+    runtime.Tick();
+    runtime.Tick();
+    EXPECT_EQ(backend.infoAsked, 1) << "one look, once";
+    EXPECT_EQ(backend.renderedSizes.size(), 1u);
+
+    backend.forgotten.insert(7);  // this time its own
+    ++backend.forgets;
+    runtime.Tick();
+    EXPECT_EQ(backend.renderedSizes.size(), 2u) << "asked for again";
+    EXPECT_EQ(backend.calls.size(), 1u) << "and still drawn";
+    runtime.Tick();
+    EXPECT_EQ(backend.renderedSizes.size(), 2u);
+}
+
+// A line wider than its place: left as it is, it runs out on both sides; fitted, it shrinks to
+// the place's width, centred and keeping its proportions, and a line that fits is untouched.
+TEST_F(UiDrawTest, BestFitShrinksOnlyALineWiderThanItsRectangle) {
+    struct Case {
+        int lineWidth;
+        bool bestFit;
+        float left, right, height;
+    };
+    // A 600 × 100 place centred on the 1080-wide screen: 240..840.
+    for (const Case& c : {Case{1200, false, -60, 1140, 40}, Case{1200, true, 240, 840, 20},
+                          Case{300, true, 390, 690, 40}}) {
+        SCOPED_TRACE(std::to_string(c.lineWidth) + (c.bestFit ? " fitted" : " as it is"));
+        backend.textWidth = c.lineWidth;
+        GameObject* label = Box("label" + std::to_string(c.lineWidth) + std::to_string(c.bestFit), canvas, {600, 100});
+        auto* text = label->AddComponent<Text>("88888888");
+        text->bestFit = c.bestFit;
+        runtime.Tick();
+        ASSERT_EQ(backend.calls.size(), 1u);
+        const DrawCall& line = backend.calls[0];
+        EXPECT_NEAR(line.MinX(), c.left, 0.5f);
+        EXPECT_NEAR(line.MaxX(), c.right, 0.5f);
+        const auto [low, high] = std::minmax_element(line.vertices.begin(), line.vertices.end(),
+                                                     [](auto& a, auto& b) { return a.y < b.y; });
+        EXPECT_NEAR(high->y - low->y, c.height, 0.5f);
+        DestroyImmediate(label);
+        runtime.Tick();
+    }
 }
 
 }  // namespace

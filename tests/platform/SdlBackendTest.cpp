@@ -175,6 +175,33 @@ TEST(SdlBackend, AWindowPreparesPicturesOnAWorkerAndADrawBeforeTheyArriveWaitsFo
     EXPECT_TRUE(lit(early)) << "drawn with its pixels, not blank";
 }
 
+// A draw of a picture still on the worker waits for that picture, not for the ones queued
+// after it; a launch screen's wait (FinishPreparing) readies them all before its first frame.
+TEST(SdlBackend, ADrawWaitsForItsOwnPictureAloneAndFinishPreparingReadiesEveryOne) {
+    DummyWindow window("own-picture", 540, 960);
+    SdlRenderer& r = window.backend.Renderer();
+    const std::string badge = Testing::FIXTURES + "/badge.svg";
+    r.PreparePicture(badge, 64, 64);
+    for (int side : {1080, 800, 600}) r.PreparePicture(badge, side, side);
+    ASSERT_EQ(r.PictureRasterisations(), 4u);
+    const TextureHandle small = r.LoadTexture(badge, 64, 64);
+    r.BeginFrame(Color{0, 0, 0, 1});
+    Quad(0, 0, 64, 64, Color{1, 1, 1, 1}).Draw(r, small);
+    r.EndFrame();
+    EXPECT_TRUE(r.PreparingPictures()) << "the larger ones were not waited for";
+    ASSERT_TRUE(r.SaveScreenshot(window.dir.File("own.png")));
+    const auto c = Picture(window.dir.File("own.png")).At(32, 32);
+    EXPECT_GT(c.r + c.g + c.b, 0) << "drawn with its pixels, not blank";
+
+    r.FinishPreparing();
+    EXPECT_FALSE(r.PreparingPictures());
+    const TextureHandle large = r.LoadTexture(badge, 1080, 1080);
+    r.BeginFrame(Color{0, 0, 0, 1});
+    Quad(0, 0, 1080, 1080, Color{1, 1, 1, 1}).Draw(r, large);
+    r.EndFrame();
+    EXPECT_EQ(r.PictureRasterisations(), 4u) << "ready: nothing made in the frame";
+}
+
 TEST(SdlBackend, AWakeFromAnotherThreadEndsTheWaitForInput) {
     DummyWindow window("wake", 270, 480);
     std::vector<InputEvent> drain;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
@@ -153,7 +155,8 @@ TEST_P(ScreenshotTest, LargeTexturedQuadIsDrawnWhole) {
     Picture pic(dir.File("large.png"));
     ExpectNear(pic.At(100, 1000), {255, 0, 0, 255}, 2, "left half");
     ExpectNear(pic.At(1000, 1900), {0, 0, 255, 255}, 2, "right half");
-    ExpectNear(pic.At(540, 1000), pic.At(539, 1900), 2, "no seam down the picture");
+    // Both triangles draw the boundary down the same columns: no seam where they meet.
+    for (int x : {538, 539, 540, 541}) ExpectNear(pic.At(x, 1000), pic.At(x, 1900), 2, "no seam down the picture");
     ExpectNear(pic.At(20, 1000), {0, 0, 0, 255}, 0, "left of the picture");
 }
 
@@ -188,6 +191,55 @@ TEST(SdlRendererSplit, CutsOnlyWhatOverflowsAndKeepsTheCorners) {
     ASSERT_NE(mid, out.end());
     EXPECT_FLOAT_EQ(mid->tex_coord.y, 1.0f / 3);
     EXPECT_EQ(mid->color.r, 170);
+}
+
+// Which quads the software renderer copies as a texture rectangle instead of rasterising
+// their triangles: upright, unflipped, one colour, two triangles over the whole rectangle.
+TEST(SdlRendererSplit, OnlyAnUprightUnflippedOneColourQuadIsCopiedAsARectangle) {
+    const SDL_Color white{255, 255, 255, 255};
+    // The engine's order: bottom-left first; u across to the right, v down.
+    const auto quad = [&](float u1) {
+        return std::array<SDL_Vertex, 4>{SDL_Vertex{{10, 90}, white, {0, 1}}, SDL_Vertex{{10, 30}, white, {0, 0}},
+                                         SDL_Vertex{{70, 30}, white, {u1, 0}}, SDL_Vertex{{70, 90}, white, {u1, 1}}};
+    };
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_Rect source;
+    SDL_FRect place;
+    auto half = quad(0.5f);
+    ASSERT_TRUE(AsRectangleCopy(half.data(), 4, indices, 6, 200, 100, source, place));
+    EXPECT_EQ(source.x, 0);
+    EXPECT_EQ(source.w, 100) << "a fill's share of the texture";
+    EXPECT_EQ(source.h, 100);
+    EXPECT_FLOAT_EQ(place.x, 10);
+    EXPECT_FLOAT_EQ(place.y, 30);
+    EXPECT_FLOAT_EQ(place.w, 60);
+    EXPECT_FLOAT_EQ(place.h, 60);
+
+    struct Case {
+        const char* what;
+        std::function<void(std::array<SDL_Vertex, 4>&)> change;
+        std::array<int, 6> indices;
+    };
+    const Case refused[] = {
+        {"turned", [](auto& v) { v[2].position.x = 72; }, {0, 1, 2, 0, 2, 3}},
+        {"mirrored", [](auto& v) { std::swap(v[0].tex_coord, v[3].tex_coord), std::swap(v[1].tex_coord, v[2].tex_coord); },
+         {0, 1, 2, 0, 2, 3}},
+        {"shaded", [](auto& v) { v[3].color.a = 128; }, {0, 1, 2, 0, 2, 3}},
+        {"half of it drawn twice", [](auto&) {}, {0, 1, 2, 0, 1, 2}},
+        {"two triangles on one side", [](auto&) {}, {0, 1, 2, 1, 2, 3}},
+    };
+    for (const Case& c : refused) {
+        auto v = quad(1);
+        c.change(v);
+        EXPECT_FALSE(AsRectangleCopy(v.data(), 4, c.indices.data(), 6, 200, 100, source, place)) << c.what;
+    }
+    // Untextured: a fill whatever its texture coordinates, still only when upright and even.
+    auto cover = quad(1);
+    std::swap(cover[0].tex_coord, cover[3].tex_coord);
+    EXPECT_TRUE(AsRectangleCopy(cover.data(), 4, indices, 6, 0, 0, source, place));
+    EXPECT_FLOAT_EQ(place.w, 60);
+    cover[3].color.a = 10;
+    EXPECT_FALSE(AsRectangleCopy(cover.data(), 4, indices, 6, 0, 0, source, place));
 }
 
 struct SvgSize {

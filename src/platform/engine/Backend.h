@@ -71,11 +71,18 @@ public:
     // True while pictures handed to PreparePicture are still being rasterised elsewhere (a
     // worker thread); a loading screen waits for them.
     virtual bool PreparingPictures() const { return false; }
+    // Waits for the pictures handed to PreparePicture and makes them ready to draw, however
+    // long that takes: for a launch screen's own pictures before its first frame.
+    virtual void FinishPreparing() {}
 
     // White text on a transparent texture, cached by (style, text); tint it with vertex colours.
     virtual TextureHandle RenderText(const TextStyle& style, const std::string& utf8) = 0;
     // Measures without creating a texture.
     virtual TextureInfo MeasureText(const TextStyle& style, const std::string& utf8) = 0;
+    // How many text handles the renderer has forgotten so far (a forgotten one reports a
+    // height of 0 and is asked for again). A label looks at its handles only when this moved,
+    // not every frame; a renderer that never forgets keeps 0.
+    virtual std::uint64_t TextForgets() const { return 0; }
 
     virtual void BeginFrame(Color clear) = 0;
     // `greyed` draws the texture desaturated (the "greyed" material of disabled buttons).

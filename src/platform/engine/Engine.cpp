@@ -787,8 +787,11 @@ void Runtime::Draw() {
 
 double Runtime::IdleWaitSeconds() const {
     if (!skipUnchangedFrames || unchangedFrames < SETTLE_FRAMES) return 0;
-    if (TweenManager::Shared().ActiveCount() > 0 || !startQueue.empty() || !destroyQueue.empty() ||
-        !scenes->pending.empty() || MainLoopQueue::Shared().Pending() > 0)
+    // A Start waiting on an inactive object runs only once something else activates it.
+    const bool startDue = std::any_of(startQueue.begin(), startQueue.end(), [](const Component* c) {
+        return c && !c->started && c->isActiveAndEnabled();
+    });
+    if (startDue || !destroyQueue.empty() || !scenes->pending.empty() || MainLoopQueue::Shared().Pending() > 0)
         return 0;
     double wait = MAX_IDLE_WAIT;
     // Scaled deadlines come in real time stretched by the time scale; frozen time never brings them.
@@ -797,6 +800,11 @@ double Runtime::IdleWaitSeconds() const {
         if (!(Time::timeScale > 0)) return MAX_IDLE_WAIT;
         return (due - double(Time::time)) / double(Time::timeScale);
     };
+    // A paused tween, or one still in its delay, changes nothing on screen meanwhile.
+    const TweenManager::Stillness still = TweenManager::Shared().StillFor(MAX_IDLE_WAIT);
+    wait = std::min(wait, still.unscaled);
+    if (Time::timeScale > 0) wait = std::min(wait, still.scaled / double(Time::timeScale));
+    if (!(wait > 0)) return 0;
     for (const Delayed& d : delayed)
         if (d.action) wait = std::min(wait, until(d.due, d.unscaled));
     for (const Delayed& d : delayedIncoming)
@@ -869,9 +877,14 @@ void Runtime::Tick() {
     scenes->ProcessPending(true);
     Compact();
 
-    // 9. Draw, then end-of-frame waits.
+    // 9. Draw, then end-of-frame waits. A window that is closing shows nothing more: the frame
+    // after a quit would be drawn (whole, after the pause) for no one to see.
     FitCanvases();
-    Draw();
+    if (quit && skipUnchangedFrames) {
+        lastFrameDrawn = false;
+    } else {
+        Draw();
+    }
     RunCoroutines(true);
     inFrame = false;
 }

@@ -64,7 +64,8 @@ public:
     const std::vector<DamageRect>& LastDamage() const { return recorder.LastDamage(); }
     // Longest the loop may wait for input before the next Tick without missing a change on
     // screen: 0 while anything animates or runs every frame, else the time to the earliest
-    // delayed call or timed coroutine wait, at most MAX_IDLE_WAIT.
+    // delayed call, timed coroutine wait or tween leaving its delay (a paused one waits for
+    // whoever plays it), at most MAX_IDLE_WAIT.
     double IdleWaitSeconds() const;
     // Caps the idle wait: what changes the picture from an Update that polls the clock shows
     // at most this late (work posted from another thread wakes the loop at once).

@@ -30,12 +30,14 @@ public:
     }
     bool PreparesPictures() const override { return target.PreparesPictures(); }
     bool PreparingPictures() const override { return target.PreparingPictures(); }
+    void FinishPreparing() override { target.FinishPreparing(); }
     TextureHandle RenderText(const TextStyle& style, const std::string& utf8) override {
         return target.RenderText(style, utf8);
     }
     TextureInfo MeasureText(const TextStyle& style, const std::string& utf8) override {
         return target.MeasureText(style, utf8);
     }
+    std::uint64_t TextForgets() const override { return target.TextForgets(); }
     void BeginFrame(Color clear) override;
     void DrawTriangles(TextureHandle texture, bool greyed, const Vertex* vertices, int vertexCount,
                        const int* indices, int indexCount) override;

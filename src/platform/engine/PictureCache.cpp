@@ -115,9 +115,10 @@ bool PictureCache::Prepare(const std::string& path, int width, int height) {
     return true;
 }
 
-PictureRaster* PictureCache::Ensure(const std::string& key, const std::string& path, int width, int height) {
+PictureRaster* PictureCache::Ensure(const std::string& key, const std::string& path, int width, int height,
+                                    bool mark) {
     if (auto it = rasters.find(key); it != rasters.end()) {
-        if (frameOpen) MarkUsed(it->second);
+        if (frameOpen && mark) MarkUsed(it->second);
         return &it->second;
     }
     // Made in its place: a maker that fills the pixels in later holds on to the raster.
@@ -158,9 +159,15 @@ PictureRaster* PictureCache::Use(TextureHandle handle) {
     auto it = entries.find(handle);
     if (it == entries.end()) return nullptr;
     const Entry& entry = it->second;
-    PictureRaster* raster = Ensure(entry.rasterKey, entry.path, entry.rasterWidth, entry.rasterHeight);
-    if (raster && frameOpen) MarkUsed(*raster);
-    return raster;
+    // Marked by Ensure: a raster it finds while the frame is open, or one it makes.
+    return Ensure(entry.rasterKey, entry.path, entry.rasterWidth, entry.rasterHeight);
+}
+
+PictureRaster* PictureCache::Raster(TextureHandle handle) {
+    auto it = entries.find(handle);
+    if (it == entries.end()) return nullptr;
+    const Entry& entry = it->second;
+    return Ensure(entry.rasterKey, entry.path, entry.rasterWidth, entry.rasterHeight, false);
 }
 
 void PictureCache::Grow(PictureRaster& raster, std::size_t extraBytes) {

@@ -80,6 +80,8 @@ public:
     // The raster of `handle`, made again when it was evicted, and marked as drawn this frame;
     // nullptr when it cannot be made or the handle is not a picture.
     PictureRaster* Use(TextureHandle handle);
+    // The same for a handle already marked this frame (Touch): marks nothing again.
+    PictureRaster* Raster(TextureHandle handle);
     // Marks the raster of `handle` as drawn this frame when it exists; makes nothing.
     void Touch(TextureHandle handle);
     // The raster grew (a greyed twin): its bytes are counted and the budget kept.
@@ -119,7 +121,8 @@ private:
     };
 
     // The raster under `key`, made (and the budget kept) when absent; nullptr when it fails.
-    PictureRaster* Ensure(const std::string& key, const std::string& path, int width, int height);
+    // An existing one is marked as drawn (while a frame is open) when `mark`.
+    PictureRaster* Ensure(const std::string& key, const std::string& path, int width, int height, bool mark = true);
     void MarkUsed(PictureRaster& raster);
     void KeepBudget(const PictureRaster* keep);
     // The smallest prepared raster of `path` that covers width x height in its proportions.

@@ -95,6 +95,8 @@ void Text::Rebuild(DrawContext& ctx, int pixelSize) {
     builtBold = bold;
     builtWrap = wrap;
     builtWidth = ctx.rect.width;
+    // Read before asking: a text forgotten while the pieces are made is looked for next frame.
+    checkedForgets = ctx.renderer->TextForgets();
     pieces.clear();
     totalWidth = 0;
     lineHeight = float(pixelSize);
@@ -146,14 +148,19 @@ void Text::Draw(DrawContext& ctx) {
     const bool sizeSettled = framesAtAskedSize >= SETTLE_FRAMES;
     const bool sizeFar = std::abs(px - builtPixelSize) * 4 > builtPixelSize;
     // A renderer forgets a text that has not been drawn for thousands of others: asked again.
+    // Its pieces are looked at only after the renderer forgot some text since they last were.
     bool forgotten = false;
-    for (const auto& p : pieces)
-        if (!p.isSprite && p.texture && ctx.renderer->GetTextureInfo(p.texture).height == 0) forgotten = true;
+    if (const std::uint64_t forgets = ctx.renderer->TextForgets(); forgets != checkedForgets) {
+        for (const auto& p : pieces)
+            if (!p.isSprite && p.texture && ctx.renderer->GetTextureInfo(p.texture).height == 0) forgotten = true;
+        checkedForgets = forgets;
+    }
     if (contentChanged || forgotten || builtPixelSize <= 0 || (px != builtPixelSize && (sizeSettled || sizeFar)))
         Rebuild(ctx, px);
-    const float inv = (float(px) / float(builtPixelSize)) / ctx.pixelScale;
-    const float w = totalWidth * inv, h = lineHeight * inv;
     const Rect& r = ctx.rect;
+    float inv = (float(px) / float(builtPixelSize)) / ctx.pixelScale;
+    if (bestFit && !wrap && totalWidth * inv > r.width && r.width > 0) inv *= r.width / (totalWidth * inv);
+    const float w = totalWidth * inv, h = lineHeight * inv;
     const int a = static_cast<int>(alignment);
     const int col = a % 3, row = a / 3;  // row 0 upper, 2 lower
     const float x0 = col == 0 ? r.x : col == 1 ? r.x + (r.width - w) * 0.5f : r.x + r.width - w;

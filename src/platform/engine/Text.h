@@ -2,6 +2,7 @@
 // Unity's UI Text: one string drawn inside the rectangle. Inline `<sprite name=x>` tags are drawn
 // as pictures one line high (the picture path comes from Text::SpriteResolver); other tags such
 // as <b> or <color=...> are left out of the drawn text.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@ public:
     bool bold = false;
     TextAnchor alignment = TextAnchor::MiddleCenter;
     bool wrap = false;
+    // Shrinks a line wider than the rectangle to its width (never grows it): a number that grows
+    // without bound, such as a score, stays inside its place instead of running under its neighbours.
+    bool bestFit = false;
     std::string font;   // TrueType path; empty = DefaultFont()
 
     void SetText(std::string s) { text = std::move(s); }
@@ -51,6 +55,8 @@ private:
     void Rebuild(DrawContext& ctx, int pixelSize);
     std::string builtText, builtFont;
     int builtPixelSize = -1;
+    // The renderer's TextForgets when the pieces were last known to be remembered.
+    std::uint64_t checkedForgets = 0;
     // A slow pulse keeps each rounded size for a few frames; only a longer hold counts as settled.
     static constexpr int SETTLE_FRAMES = 10;
     int askedPixelSize = -1;  // the size asked for by the latest frames

@@ -67,12 +67,11 @@ TextureHandle TextCache::Render(const TextStyle& style, const std::string& utf8,
     Entry& entry = entries[handle];
     entry.style = style;
     entry.utf8 = utf8;
-    entry.key = keyBuffer;
+    entry.key = &handles.emplace(keyBuffer, handle).first->first;
     entry.text = made;
     lru.push_front(handle);
     entry.lru = lru.begin();
     if (frameOpen) entry.lastFrame = frameNumber;
-    handles.emplace(keyBuffer, handle);
     if (made.pixels != 0) {
         bytes += made.bytes;
         ++withPixels;
@@ -81,13 +80,21 @@ TextureHandle TextCache::Render(const TextStyle& style, const std::string& utf8,
     return handle;
 }
 
+TextPixels* TextCache::PixelsOf(Entry& entry) {
+    if (entry.text.pixels == 0 && !MakePixels(entry)) return nullptr;
+    return &entry.text;
+}
+
 TextPixels* TextCache::Use(TextureHandle handle) {
     auto it = entries.find(handle);
     if (it == entries.end()) return nullptr;
-    Entry& entry = it->second;
-    MarkUsed(entry);
-    if (entry.text.pixels == 0 && !MakePixels(entry)) return nullptr;
-    return &entry.text;
+    MarkUsed(it->second);
+    return PixelsOf(it->second);
+}
+
+TextPixels* TextCache::Pixels(TextureHandle handle) {
+    auto it = entries.find(handle);
+    return it == entries.end() ? nullptr : PixelsOf(it->second);
 }
 
 void TextCache::KeepBudget(const Entry* keep) {
@@ -101,9 +108,10 @@ void TextCache::KeepBudget(const Entry* keep) {
         if (&entry == keep || entry.lastFrame == frameNumber) continue;
         DropPixels(entry);
         if (entries.size() > options.maxTexts) {
-            handles.erase(entry.key);
+            handles.erase(handles.find(*entry.key));
             entries.erase(found);
             it = lru.erase(it);
+            ++forgets;
         }
     }
 }

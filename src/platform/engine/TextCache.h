@@ -60,6 +60,8 @@ public:
     // The pixels of `handle`, made again when they were evicted, and marked as drawn this
     // frame; nullptr when they cannot be made or the handle is not a text.
     TextPixels* Use(TextureHandle handle);
+    // The same for a handle already marked this frame (Touch): marks nothing again.
+    TextPixels* Pixels(TextureHandle handle);
     // Marks `handle` as drawn this frame; makes nothing.
     void Touch(TextureHandle handle);
 
@@ -73,18 +75,23 @@ public:
     std::size_t WithPixels() const { return withPixels; }
     // Times pixels were made (again after an eviction included).
     std::size_t Renders() const { return renders; }
+    // Texts forgotten so far (past maxTexts): a label holding handles need only look at them
+    // again when this moved since it last did.
+    std::uint64_t Forgets() const { return forgets; }
 
 private:
     struct Entry {
         TextStyle style;
         std::string utf8;
-        std::string key;
+        // The key as `handles` holds it (its nodes stay put), so it is stored once.
+        const std::string* key = nullptr;
         TextPixels text;
         std::uint64_t lastFrame = 0;
         std::list<TextureHandle>::iterator lru;
     };
 
     void MarkUsed(Entry& entry);
+    TextPixels* PixelsOf(Entry& entry);
     bool MakePixels(Entry& entry);
     void DropPixels(Entry& entry);
     void KeepBudget(const Entry* keep);
@@ -98,6 +105,7 @@ private:
     std::size_t bytes = 0;
     std::size_t withPixels = 0;
     std::size_t renders = 0;
+    std::uint64_t forgets = 0;
     std::uint64_t frameNumber = 1;
     bool frameOpen = false;
     std::string keyBuffer;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/engine/DrawnTextures.h"
 #include "platform/engine/Log.h"
 
 namespace Brackle::Engine {
@@ -92,6 +93,66 @@ int SoftwareSplitFactor(const SDL_Vertex* vertices, int vertexCount, const int* 
     return static_cast<int>(std::min<double>(n, MAX_SPLIT));
 }
 
+bool AsRectangleCopy(const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount,
+                     int textureWidth, int textureHeight, SDL_Rect& source, SDL_FRect& place) {
+    if (vertexCount != 4 || !indices || indexCount != 6) return false;
+    const bool textured = textureWidth > 0 && textureHeight > 0;
+    float x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
+    for (int i = 0; i < 4; ++i) {
+        const SDL_Vertex& v = vertices[i];
+        x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
+        y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
+        const SDL_Color& c = vertices[0].color;
+        if (v.color.r != c.r || v.color.g != c.g || v.color.b != c.b || v.color.a != c.a) return false;
+    }
+    if (!(x1 > x0 && y1 > y0)) return false;
+    // Each corner once, its texture coordinate that of its side: u grows with x, v with y.
+    float u0 = NAN, u1 = NAN, v0 = NAN, v1 = NAN;
+    int corners = 0;
+    int cornerOf[4] = {};  // bit 0: right, bit 1: bottom
+    for (int i = 0; i < 4; ++i) {
+        const SDL_Vertex& v = vertices[i];
+        const bool left = v.position.x == x0, top = v.position.y == y0;
+        if (!left && v.position.x != x1) return false;
+        if (!top && v.position.y != y1) return false;
+        cornerOf[i] = (left ? 0 : 1) | (top ? 0 : 2);
+        const int bit = 1 << cornerOf[i];
+        if (corners & bit) return false;
+        corners |= bit;
+        float& u = left ? u0 : u1;
+        float& w = top ? v0 : v1;
+        if (textured && ((!std::isnan(u) && u != v.tex_coord.x) || (!std::isnan(w) && w != v.tex_coord.y))) return false;
+        u = v.tex_coord.x;
+        w = v.tex_coord.y;
+    }
+    if (textured && !(u1 > u0 && v1 > v0)) return false;
+    // Two triangles that share the diagonal cover the rectangle; one apart from the other
+    // would leave half of it out.
+    for (int i = 0; i < 6; ++i)
+        if (indices[i] < 0 || indices[i] > 3) return false;
+    int shared = 0, sharedCorners = 0;
+    for (int a = 0; a < 3; ++a)
+        for (int b = 3; b < 6; ++b)
+            if (indices[a] == indices[b]) {
+                ++shared;
+                sharedCorners ^= cornerOf[indices[a]];
+            }
+    if (shared != 2 || sharedCorners != 3) return false;  // opposite corners differ in both bits
+    int covered = 0;
+    for (int i = 0; i < 6; ++i) covered |= 1 << indices[i];
+    if (covered != 0xf) return false;
+    place = {x0, y0, x1 - x0, y1 - y0};
+    if (!textured) {
+        source = {};
+        return true;
+    }
+    source = {static_cast<int>(std::lround(u0 * static_cast<float>(textureWidth))),
+              static_cast<int>(std::lround(v0 * static_cast<float>(textureHeight))), 0, 0};
+    source.w = static_cast<int>(std::lround(u1 * static_cast<float>(textureWidth))) - source.x;
+    source.h = static_cast<int>(std::lround(v1 * static_cast<float>(textureHeight))) - source.y;
+    return source.w > 0 && source.h > 0;
+}
+
 void SplitTriangles(const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount, int n,
                     std::vector<SDL_Vertex>& out) {
     out.clear();
@@ -159,9 +220,10 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Target target, int logicalWidth
 SdlRenderer::~SdlRenderer() {
     // The worker's jobs finish first; what they made is freed with the rest.
     rasterWorker.reset();
-    for (auto& [job, surface] : finishedRasters)
+    TakeFinished();
+    for (auto& [job, surface] : installing)
         if (surface) SDL_FreeSurface(surface);
-    finishedRasters.clear();
+    installing.clear();
     // The rasters go while the bookkeeping they drop through is still here.
     pictures.ForgetRasters();
     pendingRasters.clear();
@@ -241,29 +303,63 @@ void SdlRenderer::PreparePicture(const std::string& path, int width, int height)
     preparingAsync = false;
 }
 
+void SdlRenderer::TakeFinished() {
+    std::lock_guard<std::mutex> lock(finishedMutex);
+    installing.insert(installing.end(), finishedRasters.begin(), finishedRasters.end());
+    finishedRasters.clear();
+}
+
+void SdlRenderer::Install(std::uint64_t job, SDL_Surface* surface) {
+    auto it = pendingRasters.find(job);
+    if (it == pendingRasters.end()) {  // dropped meanwhile
+        if (surface) SDL_FreeSurface(surface);
+        return;
+    }
+    PictureRaster& raster = *it->second.raster;
+    pendingRasters.erase(it);
+    if (!surface) {
+        LogOnce("raster:" + raster.path, "SdlRenderer: cannot load picture " + raster.path);
+        return;
+    }
+    raster.pixels = reinterpret_cast<std::uintptr_t>(MakeTexture(surface));
+    const std::size_t made = static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 4;
+    SDL_FreeSurface(surface);
+    if (made > raster.bytes) pictures.Grow(raster, made - raster.bytes);
+}
+
 void SdlRenderer::InstallPrepared() {
-    if (pendingRasters.empty()) return;
-    {
-        std::lock_guard<std::mutex> lock(finishedMutex);
-        std::swap(installing, finishedRasters);
+    if (pendingRasters.empty() && installing.empty()) return;
+    TakeFinished();
+    // A texture upload copies every pixel: a few milliseconds a frame leave it room to draw.
+    constexpr auto SLICE = std::chrono::milliseconds(2);
+    const auto start = std::chrono::steady_clock::now();
+    std::size_t done = 0;
+    while (done < installing.size()) {
+        Install(installing[done].first, installing[done].second);
+        ++done;
+        if (std::chrono::steady_clock::now() - start >= SLICE) break;
     }
-    for (auto& [job, surface] : installing) {
-        auto it = pendingRasters.find(job);
-        if (it == pendingRasters.end()) {  // dropped meanwhile
-            if (surface) SDL_FreeSurface(surface);
-            continue;
-        }
-        PictureRaster& raster = *it->second;
-        pendingRasters.erase(it);
-        if (!surface) {
-            LogOnce("raster:" + raster.path, "SdlRenderer: cannot load picture " + raster.path);
-            continue;
-        }
-        raster.pixels = reinterpret_cast<std::uintptr_t>(MakeTexture(surface));
-        const std::size_t made = static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 4;
-        SDL_FreeSurface(surface);
-        if (made > raster.bytes) pictures.Grow(raster, made - raster.bytes);
-    }
+    installing.erase(installing.begin(), installing.begin() + static_cast<std::ptrdiff_t>(done));
+}
+
+void SdlRenderer::InstallNow(const PictureRaster& raster) {
+    auto pending = std::find_if(pendingRasters.begin(), pendingRasters.end(),
+                                [&](const auto& p) { return p.second.raster == &raster; });
+    if (pending == pendingRasters.end() || !rasterWorker) return;
+    const std::uint64_t job = pending->first;
+    if (!rasterWorker->WaitFor(pending->second.ticket, std::chrono::seconds(10))) return;
+    TakeFinished();
+    auto it = std::find_if(installing.begin(), installing.end(), [job](const auto& f) { return f.first == job; });
+    if (it == installing.end()) return;
+    Install(it->first, it->second);
+    installing.erase(it);
+}
+
+void SdlRenderer::FinishPreparing() {
+    if (!rasterWorker) return;
+    rasterWorker->WaitIdle(std::chrono::seconds(10));
+    TakeFinished();
+    for (auto& [job, surface] : installing) Install(job, surface);
     installing.clear();
 }
 
@@ -278,8 +374,9 @@ bool SdlRenderer::MakeRaster(const std::string& path, int width, int height, Pic
         raster.pixels = 0;
         if (!rasterWorker) rasterWorker = std::make_unique<SerialWorker>();
         const std::uint64_t job = ++nextRasterJob;
-        pendingRasters.emplace(job, &raster);
-        rasterWorker->Post([this, job, path, width, height, scale] {
+        PendingRaster& pending = pendingRasters[job];
+        pending.raster = &raster;
+        pending.ticket = rasterWorker->Post([this, job, path, width, height, scale] {
             SDL_Surface* surface = LoadSurfaceAt(path, width, height, scale);
             std::lock_guard<std::mutex> lock(finishedMutex);
             finishedRasters.emplace_back(job, surface);
@@ -306,7 +403,7 @@ bool SdlRenderer::MakeRaster(const std::string& path, int width, int height, Pic
 
 void SdlRenderer::DropRaster(PictureRaster& raster) {
     for (auto it = pendingRasters.begin(); it != pendingRasters.end(); ++it)
-        if (it->second == &raster) {
+        if (it->second.raster == &raster) {
             pendingRasters.erase(it);  // its surface is freed when it arrives
             break;
         }
@@ -445,13 +542,15 @@ TextureInfo SdlRenderer::MeasureText(const TextStyle& style, const std::string& 
 }
 
 SDL_Texture* SdlRenderer::Resolve(TextureHandle handle, bool greyed) {
+    // A frame redrawn where it changed marked its textures already (TouchFrameTextures).
+    const bool marked = replayingInside;
     // White text greys to itself; evicted text is made again.
     if (texts.IsText(handle)) {
-        const TextPixels* text = texts.Use(handle);
+        const TextPixels* text = marked ? texts.Pixels(handle) : texts.Use(handle);
         return text ? reinterpret_cast<SDL_Texture*>(text->pixels) : nullptr;
     }
     // Evicted since it was loaded: made again.
-    PictureRaster* raster = pictures.Use(handle);
+    PictureRaster* raster = marked ? pictures.Raster(handle) : pictures.Use(handle);
     if (!raster) {
         if (pictures.IsPicture(handle)) {
             const std::string& path = pictures.PathOf(handle);
@@ -459,11 +558,8 @@ SDL_Texture* SdlRenderer::Resolve(TextureHandle handle, bool greyed) {
         }
         return nullptr;
     }
-    if (!raster->pixels && !pendingRasters.empty() && rasterWorker) {
-        // Still on the worker: drawn with its pixels rather than blank.
-        rasterWorker->WaitIdle(std::chrono::seconds(10));
-        InstallPrepared();
-    }
+    // Still on the worker: drawn with its pixels rather than blank, waiting for it alone.
+    if (!raster->pixels && !pendingRasters.empty()) InstallNow(*raster);
     auto* texture = reinterpret_cast<SDL_Texture*>(raster->pixels);
     if (!greyed) return texture;
     if (!raster->greyTried) {
@@ -568,15 +664,7 @@ void SdlRenderer::DrawFrame(const FrameRecord& frame, const DamageRect* damage, 
     pictures.BeginFrame();
     texts.BeginFrame();
     InstallPrepared();
-    // Everything on screen counts as drawn, so the caches keep it.
-    for (const FrameRecord::Command& c : frame.Commands()) {
-        if (c.clip || c.texture == 0) continue;
-        if (texts.IsText(c.texture)) {
-            texts.Touch(c.texture);
-        } else {
-            pictures.Touch(c.texture);
-        }
-    }
+    TouchFrameTextures(frame, texts, pictures);
     const bool kept = BindLayer();
     const Color clear = frame.ClearColor();
     replayingInside = true;
@@ -641,8 +729,10 @@ void SdlRenderer::DrawTriangles(TextureHandle texture, bool greyed, const Vertex
             }
         }
     }
-    if (texture != 0) {
-        // What is on screen stays cached, however many other texts and pictures come and go.
+    // What is on screen stays cached, however many other texts and pictures come and go: a
+    // drawn texture is marked where its pixels are taken (Resolve), a redrawn frame's before
+    // it is replayed, and only a frame that is not rasterised marks it here.
+    if (texture != 0 && !replayingInside && !Rasterise()) {
         if (texts.IsText(texture)) {
             texts.Touch(texture);
         } else {
@@ -713,6 +803,26 @@ void SdlRenderer::DrawRaw(TextureHandle handle, bool greyed, const Vertex* sourc
         int w = 0, h = 0;
         if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
         const int pieces = SoftwareSplitFactor(vertices, vertexCount, indices, indexCount, w, h);
+        // A picture drawn upright and unflipped in one colour is a copy of a texture rectangle
+        // (a plain quad a fill): blitted whole, it never reaches the triangle rasteriser's
+        // range, and a blit of a screen-sized picture costs a fraction of its split triangles.
+        SDL_Rect source;
+        SDL_FRect place;
+        if (pieces > 1 && AsRectangleCopy(vertices, vertexCount, indices, indexCount, w, h, source, place)) {
+            const SDL_Color c = vertices[0].color;
+            if (!texture) {  // a dimming cover: a blended fill
+                SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+                SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+                SDL_RenderFillRectF(renderer, &place);
+                return;
+            }
+            SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(texture, c.a);
+            SDL_RenderCopyF(renderer, texture, &source, &place);
+            SDL_SetTextureColorMod(texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(texture, 255);
+            return;
+        }
         if (pieces > 1) {
             SplitTriangles(vertices, vertexCount, indices, indexCount, pieces, splitVertices);
             SDL_RenderGeometry(renderer, texture, splitVertices.data(), static_cast<int>(splitVertices.size()), nullptr, 0);

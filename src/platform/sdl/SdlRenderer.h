@@ -71,8 +71,10 @@ public:
     void PreparePicture(const std::string& path, int width, int height) override;
     bool PreparesPictures() const override { return Rasterise(); }
     bool PreparingPictures() const override { return !pendingRasters.empty(); }
+    void FinishPreparing() override;
     TextureHandle RenderText(const TextStyle& style, const std::string& utf8) override;
     TextureInfo MeasureText(const TextStyle& style, const std::string& utf8) override;
+    std::uint64_t TextForgets() const override { return texts.Forgets(); }
 
     void BeginFrame(Color clear) override;
     void DrawTriangles(TextureHandle texture, bool greyed, const Vertex* vertices, int vertexCount,
@@ -118,8 +120,15 @@ private:
     SDL_Surface* LoadSurface(const std::string& path, int width, int height) const;
     // The same at a given scale; touches nothing of the renderer, so a worker may call it.
     static SDL_Surface* LoadSurfaceAt(const std::string& path, int width, int height, float scale);
-    // Textures for the rasters the worker finished.
+    // Textures for the rasters the worker finished, for a slice of the frame's time at most
+    // (one at least), so a frame after a burst of prepared pictures stays short.
     void InstallPrepared();
+    // What the worker finished, taken over for installing.
+    void TakeFinished();
+    // The texture of one finished raster (or its surface freed when the raster was dropped).
+    void Install(std::uint64_t job, SDL_Surface* surface);
+    // Waits for the worker's raster of `raster` alone and installs it.
+    void InstallNow(const PictureRaster& raster);
     // Window pixels per logical pixel, rounded up to sixteenths and at most 1: a window smaller
     // than the logical screen needs no pictures finer than it shows. 1 for other targets.
     float OutputRasterScale() const;
@@ -185,9 +194,14 @@ private:
     std::unique_ptr<SerialWorker> rasterWorker;
     bool preparingAsync = false;
     std::uint64_t nextRasterJob = 0;
-    std::unordered_map<std::uint64_t, PictureRaster*> pendingRasters;
+    struct PendingRaster {
+        PictureRaster* raster = nullptr;
+        std::uint64_t ticket = 0;  // the worker's, to wait for this one alone
+    };
+    std::unordered_map<std::uint64_t, PendingRaster> pendingRasters;
     std::mutex finishedMutex;
-    std::vector<std::pair<std::uint64_t, SDL_Surface*>> finishedRasters, installing;
+    std::vector<std::pair<std::uint64_t, SDL_Surface*>> finishedRasters;  // the worker's, locked
+    std::vector<std::pair<std::uint64_t, SDL_Surface*>> installing;       // taken, not yet textures
 };
 
 // How many parts each side of the command's triangles is cut into so that SDL's software
@@ -195,6 +209,11 @@ private:
 // 1 when no triangle needs it.
 int SoftwareSplitFactor(const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount,
                         int textureWidth, int textureHeight);
+// The texture rectangle and the screen rectangle of a quad (4 vertices, two triangles) drawn
+// upright, unflipped and in one colour, which a copy draws as the triangles would (an
+// untextured one, texture size 0 x 0, a fill: only its place); false for any other shape.
+bool AsRectangleCopy(const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount,
+                     int textureWidth, int textureHeight, SDL_Rect& source, SDL_FRect& place);
 // Every triangle cut into n x n smaller ones with interpolated colour and texture coordinates,
 // as a plain triangle list in `out`.
 void SplitTriangles(const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount, int n,

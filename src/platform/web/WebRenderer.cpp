@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "platform/engine/DrawnTextures.h"
 #include "platform/engine/FileOps.h"
 #include "platform/engine/FrameRecord.h"
 #include "platform/engine/Log.h"
@@ -568,14 +569,7 @@ void WebRenderer::DrawFrame(const FrameRecord& record, const DamageRect* damage,
     if (boxes.empty()) return;
     OpenFrame(record.ClearColor(), false);
     // Every draw of the frame is still on screen: the caches keep what it uses.
-    for (const FrameRecord::Command& c : record.Commands()) {
-        if (c.clip || c.texture == 0) continue;
-        if (texts.IsText(c.texture)) {
-            texts.Touch(c.texture);
-        } else {
-            pictures.Touch(c.texture);
-        }
-    }
+    TouchFrameTextures(record, texts, pictures);
     for (const DamageRect& b : boxes) {
         ClearBox(b);
         // Every draw that reaches a pixel of the box, in the game's pixels; the clips are cut

@@ -44,6 +44,7 @@ public:
     bool PreparesPictures() const override { return true; }
     TextureHandle RenderText(const TextStyle& style, const std::string& utf8) override;
     TextureInfo MeasureText(const TextStyle& style, const std::string& utf8) override;
+    std::uint64_t TextForgets() const override { return texts.Forgets(); }
 
     void BeginFrame(Color clear) override;
     void DrawTriangles(TextureHandle texture, bool greyed, const Vertex* vertices, int vertexCount,

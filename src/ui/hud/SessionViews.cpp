@@ -118,8 +118,10 @@ ScoreManager* BuildScoreHeader(GameObject* parent, const SessionContent& content
     auto* bestAnim = best->AddComponent<Animation>();
     bestAnim->AddClip(PulseClip("HighScore", 1.0f, 1.12f));
 
-    // The score itself, large.
-    Text* txtScore = Label(header, "TxtScore", "0", 130, WHITE, {700, 170}, {0, -10}, true);
+    // The score itself, large. Its place ends short of the star box on the left and the streak
+    // ring on the right; a long score shrinks to fit rather than running under them.
+    Text* txtScore = Label(header, "TxtScore", "0", 130, WHITE, {410, 170}, {0, -10}, true);
+    txtScore->bestFit = true;
 
     // Streak: ring, countdown bar and "x3 score", to the right of the score.
     GameObject* streak = Node(header, "Streak", {260, 260}, {380, -10});
@@ -305,6 +307,7 @@ RotateBtn* BuildRotateBtn(GameObject* pieceFrame, int slot, const SessionContent
     AddPicture(badge, c.amountBadge);
     Text* amount = Label(badge, "TxtAmount", "0", 32, c.txtActiveColor, {90, 47}, {0, 0}, true);
     Stretch(amount->gameObject());
+    amount->bestFit = true;  // four digits and up: smaller, but on the badge
     ParticleEmitter* done = Particles(g, "rotateDone");
 
     auto* rb = g->AddComponent<RotateBtn>();
@@ -336,6 +339,7 @@ DisplayRotate* BuildDisplayRotate(GameObject* parent, const SessionContent& cont
     // Starts a fixed gap right of the icon, so a three-digit total grows away from it.
     Text* amount = Label(g, "TxtAmount", "0", 60, content.rotateBtn.txtActiveColor, {160, 90}, {68, 0}, true);
     amount->alignment = Brackle::Engine::TextAnchor::MiddleLeft;
+    amount->bestFit = true;  // a long session's total would run off the screen's edge
     ParticleEmitter* done = Particles(g, "rotateDone");
     auto* d = g->AddComponent<DisplayRotate>();
     d->txtAmount = amount;

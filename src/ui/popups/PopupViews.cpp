@@ -361,6 +361,7 @@ PopupBase* BuildGameOverPopup(GameObject* parent) {
             Color{1, 0.9f, 0.55f, 0.6f});
     AspectPicture(p->txtNormalScoreInfo->gameObject(), "Star", Pic(row, "star"), {190, 190}, {0, 190});
     p->txtScore = Label(f.content, "TxtScore", "0", 150, PANEL_TEXT, {780, 180}, {0, -110}, true);
+    p->txtScore->bestFit = true;  // a long session's score stays on the panel
     auto cont = MakeButton(f.content, "BtnContinue", Pic(row, "continueButton"), {460, 150}, {0, -380},
                            Caption(row, "continue", "Continue"), Pic(row, "continueIcon"));
     OnClick(cont.button, [p] { p->ClosePopup(); });
@@ -523,6 +524,7 @@ PopupBase* BuildNewbestPU(GameObject* parent) {
     AspectPicture(trophy, "Cup", Pic(row, "trophy"), {240, 270});
     p->objTrophy = trophy;
     p->txtScore = Label(f.content, "TxtScore", "0", 140, PANEL_TEXT, {780, 170}, {0, 20}, true);
+    p->txtScore->bestFit = true;  // a long session's score stays on the panel
     GameObject* rewardRow = Node(f.content, "Reward", {400, 110}, {0, -140});
     AspectPicture(rewardRow, "Icon", Pic(row, "rotate"), {100, 100}, {-70, 0});
     p->txtReward = Label(rewardRow, "TxtReward", "x100", 64, PANEL_TEXT, {220, 100}, {70, 0}, true);

@@ -226,6 +226,20 @@ std::size_t TweenManager::ActiveCount() const {
         std::count_if(active.begin(), active.end(), [](const auto& c) { return c->alive && !c->parent; }));
 }
 
+TweenManager::Stillness TweenManager::StillFor(double never) const {
+    Stillness still{never, never};
+    for (const auto& c : active) {
+        if (!c->alive || c->parent || !c->playing || c->complete) continue;  // moved only from outside
+        double wait = 0;
+        if (c->elapsedDelay < c->delay)
+            wait = c->timeScale > 0 ? static_cast<double>(c->delay - c->elapsedDelay) / c->timeScale : never;
+        double& clock = c->unscaled ? still.unscaled : still.scaled;
+        clock = std::min(clock, wait);
+        if (still.scaled <= 0 && still.unscaled <= 0) break;
+    }
+    return still;
+}
+
 bool TweenManager::IsTweening(const void* target) const {
     if (!target) return false;
     return std::any_of(active.begin(), active.end(),

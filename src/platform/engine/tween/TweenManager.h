@@ -41,6 +41,14 @@ public:
     // Top-level tweens and sequences alive (tweens inside sequences are not counted).
     std::size_t ActiveCount() const;
     bool IsTweening(const void* target) const;
+    // How long every tween leaves what it drives as it is, in seconds of each clock (scaled:
+    // game time before the time scale; unscaled: real time): 0 while one plays, the rest of
+    // its delay for one waiting to start, and `never` when every one is paused or finished
+    // (only a call from elsewhere moves them). The idle loop sleeps that long.
+    struct Stillness {
+        double scaled, unscaled;
+    };
+    Stillness StillFor(double never) const;
 
     // Starts a live tween over as if it were killed and made again with all its settings and
     // callbacks: playing from its start, its start values read afresh when it next steps, last
