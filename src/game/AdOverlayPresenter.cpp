@@ -17,6 +17,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/Time.h"
+#include "ui/screen/ScreenFit.h"
 #include "widgets/ViewKit.h"
 
 namespace Brackle::Quillory::Main {
@@ -35,16 +36,21 @@ std::string Pic(const char* name) { return AssetPath(std::string("art/") + name)
 
 // A root canvas of the ads, above everything else and matched so that the whole reference
 // rectangle stays on screen whatever the window's shape.
+constexpr Vector2 AD_REFERENCE{1080, 1920};
+
 Canvas* AdCanvas(GameObject* root, int sortingOrder) {
     auto* canvas = root->AddComponent<Canvas>();
-    canvas->referenceResolution = {1080, 1920};
+    canvas->referenceResolution = AD_REFERENCE;
     canvas->sortingOrder = sortingOrder;
     return canvas;
 }
 
+// The ads' canvases keep the whole reference on screen: height matched on a wider screen.
+float ScreenMatch(float w, float h) { return w / h > AD_REFERENCE.x / AD_REFERENCE.y ? 1.0f : 0.0f; }
+
 void MatchScreen(Canvas* canvas, int screenWidth = Screen::width, int screenHeight = Screen::height) {
     const float w = static_cast<float>(std::max(1, screenWidth)), h = static_cast<float>(std::max(1, screenHeight));
-    canvas->matchWidthOrHeight = w / h > 1080.0f / 1920.0f ? 1.0f : 0.0f;
+    canvas->matchWidthOrHeight = ScreenMatch(w, h);
 }
 
 Text* Caption(GameObject* parent, const char* name, const std::string& text, int size, Color color, Vector2 box,
@@ -337,6 +343,11 @@ AdBannerView* BuildBanner(GameObject* root) {
 }
 
 }  // namespace
+
+float AdOverlayPresenter::BannerScreenHeight(int screenWidth, int screenHeight) {
+    const float w = static_cast<float>(std::max(1, screenWidth)), h = static_cast<float>(std::max(1, screenHeight));
+    return BANNER_HEIGHT * CanvasScale(w, h, AD_REFERENCE, ScreenMatch(w, h));
+}
 
 AdBannerView& AdOverlayPresenter::Banner() { return HeldOrBuilt(runtime, banner, "AdBanner", BuildBanner); }
 

@@ -39,6 +39,8 @@ public:
     // A standard phone banner: 50 density-independent points, about 132 units of the
     // 1080 x 1920 reference screen.
     static constexpr float BANNER_HEIGHT = 132;
+    // The banner strip's height in pixels of a screen of this size (its canvas's scale).
+    static float BannerScreenHeight(int screenWidth, int screenHeight);
 
     explicit AdOverlayPresenter(Brackle::Engine::Runtime& runtime) : runtime(runtime) {}
 

@@ -70,7 +70,8 @@ void GamePopupHost::ShareResult() {
     if (!MatchRecorder::IsAlive() || !InGameState::IsAlive()) return;
     const MatchRecorder& recorder = MatchRecorder::Instance();
     const std::string& code = recorder.LastFinishedCode();
-    const std::int32_t day = recorder.Mode() == MatchMode::Daily ? recorder.GameStart().dailyDay : -1;
+    // A playback of a daily's code shares the recorded game's text, its date included.
+    const std::int32_t day = recorder.Mode() != MatchMode::Ordinary ? recorder.GameStart().dailyDay : -1;
     Brackle::Engine::Application::ShareText(
         ShareResultText(Score(), InGameState::Instance().moveCount, day, WebLinks::Get().replayPage, code));
 }

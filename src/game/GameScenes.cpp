@@ -187,7 +187,8 @@ void BuildGameScene(Scene& scene) {
         BuildGameScreen(canvasObject, LoadBoardContent(), LoadPiecesContent(), LoadSessionContent(), GameSceneLayout());
     KeepClearOfScreenInsets(*canvasObject, screen);
     canvasObject->AddComponent<BannerRoom>(canvas, AdOverlayPresenter::BANNER_HEIGHT,
-                                           [] { return AdManager::IsAlive() && AdManager::Instance().IsBannerShown(); });
+                                           [] { return AdManager::IsAlive() && AdManager::Instance().IsBannerShown(); },
+                                           [] { return ReplayPlayer::IsAlive() ? ReplayPlayer::Instance().BarRoom() : 0.0f; });
 }
 
 }  // namespace Brackle::Quillory::Main

@@ -1,5 +1,6 @@
 #include "game/GameScreen.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "core/CoreContent.h"
@@ -150,22 +151,24 @@ float BannerRoom::Reserve(float bannerHeight) {
     return needed * REFERENCE_HEIGHT / (REFERENCE_HEIGHT - 2 * needed);
 }
 
-BannerRoom::BannerRoom(Canvas* canvas, float bannerHeight, std::function<bool()> bannerShown)
-    : canvas(canvas), reference(canvas ? canvas->referenceResolution : Vector2{1080, 1920}),
-      reserve(Reserve(bannerHeight)), bannerShown(std::move(bannerShown)) {}
+BannerRoom::BannerRoom(Canvas* canvas, float bannerHeight, std::function<bool()> bannerShown, std::function<float()> moreRoom)
+    : canvas(canvas), reference(canvas ? canvas->referenceResolution : Vector2{1080, 1920}), bannerHeight(bannerHeight),
+      bannerShown(std::move(bannerShown)), moreRoom(std::move(moreRoom)) {}
 
 void BannerRoom::Update() {
-    const bool room = bannerShown && bannerShown();
+    const float banner = bannerShown && bannerShown() ? bannerHeight : 0;
+    const float more = moreRoom ? std::max(0.0f, moreRoom()) : 0;
+    const float room = banner + more;
     if (room == applied && Screen::width == width && Screen::height == height) return;
     Fit(room);
 }
 
-void BannerRoom::Fit(bool room) {
+void BannerRoom::Fit(float room) {
     applied = room;
     width = Screen::width;
     height = Screen::height;
     if (!canvas || width <= 0 || height <= 0) return;
-    const Vector2 fitted{reference.x, reference.y + (room ? 2 * reserve : 0)};
+    const Vector2 fitted{reference.x, reference.y + (room > 0 ? 2 * Reserve(room) : 0)};
     canvas->referenceResolution = fitted;
     // The game screen's own rule, for the taller reference: a screen narrower than it keeps
     // its width matched, and has the room below the reference already.

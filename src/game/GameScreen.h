@@ -82,18 +82,22 @@ public:
     // canvas, plus a small gap, at whichever side the canvas is matched to.
     static float Reserve(float bannerHeight);
 
-    BannerRoom(Brackle::Engine::Canvas* canvas, float bannerHeight, std::function<bool()> bannerShown);
+    // `moreRoom`: reference units wanted below everything else besides the banner's (a bar
+    // shown for a while along the bottom edge), 0 while none is.
+    BannerRoom(Brackle::Engine::Canvas* canvas, float bannerHeight, std::function<bool()> bannerShown,
+               std::function<float()> moreRoom = {});
     void Update() override;
-    bool IsMakingRoom() const { return applied; }
+    bool IsMakingRoom() const { return applied > 0; }
 
 private:
-    void Fit(bool room);
+    void Fit(float room);
 
     Brackle::Engine::Canvas* canvas;
     Brackle::Engine::Vector2 reference;
-    float reserve;
+    float bannerHeight;
     std::function<bool()> bannerShown;
-    bool applied = false;
+    std::function<float()> moreRoom;
+    float applied = 0;  // the units kept free at the bottom, banner and more together
     int width = 0, height = 0;
 };
 

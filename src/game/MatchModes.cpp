@@ -86,6 +86,13 @@ const char* RefusalText(MatchRefusal r) {
     }
     return "refused";
 }
+
+// Why a whole code is refused before any of its actions is tried.
+std::string CannotBePlayedText(std::string_view why) {
+    std::string text = "the replay code cannot be played: ";
+    text += why;
+    return text;
+}
 }  // namespace
 
 std::string ActionRefusedText(std::size_t index, std::string_view why) {
@@ -119,14 +126,14 @@ std::string CheckPlayable(const ReplayRecord& record) {
         }
         return {};
     } catch (const std::exception& e) {
-        return std::string("the replay code cannot be played: ") + e.what();
+        return CannotBePlayedText(e.what());
     }
 }
 
 std::string StartPlayback(const ReplayRecord& record) {
     if (std::string why = WhyNotNow(); !why.empty()) return why;
     std::string why;
-    if (!ReplayRecordEncodable(record, &why)) return "the replay code cannot be played: " + why;
+    if (!ReplayRecordEncodable(record, &why)) return CannotBePlayedText(why);
     if (std::string refused = CheckPlayable(record); !refused.empty()) return refused;
     SaveGameManager& store = SaveGameManager::Instance();
     LeaveCurrentFile(store);

@@ -1,21 +1,26 @@
 #include "game/ReplayPlayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
+#include "ads/policy/AdManager.h"
 #include "core/CreateGroupZone.h"
 #include "core/GroupTiles.h"
 #include "core/HolderBar.h"
 #include "data/MatchRecorder.h"
+#include "game/AdOverlayPresenter.h"
 #include "game/DriverReadings.h"
 #include "game/MatchModes.h"
 #include "game/ObjectPaths.h"
 #include "platform/engine/Backend.h"
 #include "platform/engine/Button.h"
+#include "platform/engine/Canvas.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EventSystem.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/RectTransform.h"
 #include "platform/engine/Time.h"
 #include "session/InGameState.h"
 #include "session/RotateBtn.h"
@@ -160,6 +165,7 @@ void ReplayPlayer::Update() {
     // The bar is on the game screen, which a start from inside a frame reloads only after it:
     // built again on the screen that is up whenever the one it was on has gone.
     if (!bar && GameScreenUp()) BuildBar();
+    PlaceBar();
     InGameState* game = Alive<InGameState>();
     HolderBar* board = Alive<HolderBar>();
     if (!game || !board) return Fail("the game screen is gone");
@@ -268,8 +274,11 @@ void ReplayPlayer::BuildBar() {
     GameObject* canvas = FindObjectByPath("Canvas");
     if (!canvas) return;
     using namespace ViewKit;
-    // Along the top edge, clear of the tray's rotate buttons and the corners' buttons.
-    GameObject* root = Node(canvas, "ReplayBar", {660, 96}, {0, 900});
+    // One row along the bottom edge, in the room the screen keeps free for it (see PlaceBar).
+    GameObject* root = Node(canvas, "ReplayBar", {900, BAR_HEIGHT}, {0, 0});
+    RectTransform* place = root->transform();
+    place->anchorMin = place->anchorMax = {0.5f, 0.0f};
+    place->pivot = {0.5f, 0.0f};
     root->SetAsLastSibling();
     bar = root;
     const Color white{1, 1, 1, 1};
@@ -281,12 +290,29 @@ void ReplayPlayer::BuildBar() {
         b.button->onClick.Subscribe(onClick);
     };
     ObjectRef<ReplayPlayer> self = this;
-    button("BtnPause", {-220, 0}, "Pause", [self] { if (ReplayPlayer* p = self.Get()) p->SetPaused(!p->Paused()); }, &pauseLabel);
-    button("BtnStep", {0, 0}, "Step", [self] { if (ReplayPlayer* p = self.Get()) p->StepOnce(); }, nullptr);
-    button("BtnSpeed", {220, 0}, "1x", [self] { if (ReplayPlayer* p = self.Get()) p->SetSpeed(p->Speed() == 4 ? 1 : p->Speed() * 2); },
+    button("BtnPause", {-330, 0}, "Pause", [self] { if (ReplayPlayer* p = self.Get()) p->SetPaused(!p->Paused()); }, &pauseLabel);
+    button("BtnStep", {-110, 0}, "Step", [self] { if (ReplayPlayer* p = self.Get()) p->StepOnce(); }, nullptr);
+    button("BtnSpeed", {110, 0}, "1x", [self] { if (ReplayPlayer* p = self.Get()) p->SetSpeed(p->Speed() == 4 ? 1 : p->Speed() * 2); },
            &speedLabel);
-    progressLabel = Label(root, "Progress", "", 34, white, {300, 50}, {0, -75});
+    progressLabel = Label(root, "Progress", "", 40, white, {200, 90}, {340, 0});
+    PlaceBar();
     RefreshBar();
+}
+
+void ReplayPlayer::PlaceBar() {
+    GameObject* b = bar.Get();
+    const RectTransform* holder = b ? b->transform()->parent() : nullptr;
+    const Canvas* canvas = holder ? holder->gameObject()->GetComponent<Canvas>() : nullptr;
+    if (!canvas || Screen::height <= 0) return;
+    const float scale = canvas->scaleFactor() > 0 ? canvas->scaleFactor() : 1.0f;
+    // Above the bottom inset and the banner along the bottom edge, which sits on that inset.
+    constexpr float GAP = 4;
+    const bool banner = AdManager::IsAlive() && AdManager::Instance().IsBannerShown();
+    const float below = std::max(0.0f, Screen::SafeArea().y) +
+                        (banner ? AdOverlayPresenter::BannerScreenHeight(Screen::width, Screen::height) : 0);
+    const float y = below / scale + GAP;
+    RectTransform* t = b->transform();
+    if (t->anchoredPosition.y != y) t->anchoredPosition = {0, y};
 }
 
 void ReplayPlayer::RefreshBar() {

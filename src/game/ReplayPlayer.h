@@ -25,6 +25,11 @@ class ReplayPlayer : public Brackle::Singleton::MonoSingleton<ReplayPlayer> {
 public:
     // Pause between two actions at 1x, in unscaled seconds, so a watcher can follow.
     static constexpr float ACTION_PAUSE = 0.5f;
+    // The bar's row and the gap above it, in the game canvas's reference units: the screen
+    // keeps this much free along its bottom edge (above a banner) while the bar is up.
+    static constexpr float BAR_HEIGHT = 96.0f;
+    static constexpr float BAR_ROOM = BAR_HEIGHT + 8.0f;
+    float BarRoom() const { return Active() && started ? BAR_ROOM : 0.0f; }
 
     // Decodes and starts; empty, or why the code is refused (and nothing changed).
     std::string Play(std::string_view code);
@@ -68,6 +73,7 @@ private:
     void Done();
     void Queue(int type, Brackle::Engine::Vector2 at);
     void BuildBar();
+    void PlaceBar();
     void RefreshBar();
 
     std::optional<ReplayRecord> record;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "data/MatchRecorder.h"
 #include "data/UserDataManager.h"
 #include "platform/engine/ParticleEmitter.h"
 #include "platform/engine/Text.h"
@@ -43,7 +44,7 @@ void DisplayRotate::OnDestroy() {
 
 void DisplayRotate::Show(int amount) {
     if (auto* text = txtAmount.Get()) {
-        amountText = std::to_string(amount);
+        amountText = RotationAmountText(amount);
         if (text->text != amountText) text->SetText(amountText);
     }
 }
@@ -57,6 +58,10 @@ void DisplayRotate::RotateUpdate(int amount) {
 void DisplayRotate::OnChangeRotateImmediate() {
     if (InGameState* game = links ? links->controller.Get() : nullptr) RotateUpdate(game->RotateAmountTotal());
 }
+
+bool RotationsUnlimited() { return MatchRecorder::IsAlive() && MatchRecorder::Instance().Mode() == MatchMode::Playback; }
+
+std::string RotationAmountText(int amount) { return RotationsUnlimited() ? UNLIMITED_ROTATIONS_TEXT : std::to_string(amount); }
 
 int ParseShownAmount(const std::string& s) {
     int v = 0;

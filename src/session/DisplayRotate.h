@@ -30,6 +30,15 @@ struct ButtonRotateAnimConfig {
 // The number a rotation text shows, 0 when it is not a whole number.
 int ParseShownAmount(const std::string& text);
 
+// What the rotation counter and the rotate buttons show during a playback: its allowance is
+// not the recorded player's and fits no counter, so an endless mark stands for it. Written as
+// the character itself: the page's fonts keep only the glyphs the sources spell out.
+inline constexpr const char* UNLIMITED_ROTATIONS_TEXT = "∞";
+// True while a playback runs, whose rotations never run out.
+bool RotationsUnlimited();
+// The text of a rotation amount: the number, or the endless mark during a playback.
+std::string RotationAmountText(int amount);
+
 class DisplayRotate : public Brackle::Engine::Component {
 public:
     DisplayRotate() = default;

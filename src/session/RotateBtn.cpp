@@ -78,13 +78,17 @@ int RotateBtn::BadgeFontSize(int amount) {
 }
 
 void RotateBtn::RotateUpdate(int amount) {
-    if (auto* badge = rectSize.Get()) badge->SetSize({amount > 99 ? WIDE_BADGE_WIDTH : BADGE_WIDTH, BADGE_HEIGHT});
-    if (auto* bg = imgBG.Get()) bg->SetSprite(amount < 1 ? settings.sprBGDeactive : settings.sprBGActive);
+    // During a playback the badge shows the endless mark, sized as a one-digit amount.
+    const bool unlimited = RotationsUnlimited();
+    const bool wide = !unlimited && amount > 99;
+    const bool spent = !unlimited && amount < 1;
+    if (auto* badge = rectSize.Get()) badge->SetSize({wide ? WIDE_BADGE_WIDTH : BADGE_WIDTH, BADGE_HEIGHT});
+    if (auto* bg = imgBG.Get()) bg->SetSprite(spent ? settings.sprBGDeactive : settings.sprBGActive);
     if (auto* text = txtAmount.Get()) {
-        amountText = std::to_string(amount);
+        amountText = RotationAmountText(amount);
         if (text->text != amountText) text->SetText(amountText);
-        text->fontSize = BadgeFontSize(amount);
-        text->color = amount <= 0 ? settings.txtDeactiveColor : settings.txtActiveColor;
+        text->fontSize = unlimited ? BadgeFontSize(0) : BadgeFontSize(amount);
+        text->color = spent ? settings.txtDeactiveColor : settings.txtActiveColor;
     }
 }
 
@@ -142,7 +146,7 @@ void RotateBtn::PlayFXRotate(int inRotate) {
     } else if (auto* fx = doneParticle.Get()) {
         fx->Play();
     }
-    if (auto* text = txtAmount.Get()) text->SetText(std::to_string(start + inRotate));
+    if (auto* text = txtAmount.Get()) text->SetText(RotationAmountText(start + inRotate));
     if (auto* mask = imgMask.Get()) {
         auto up = TS::DOFade(m, *mask, settings.maxAlphaTutRotate, settings.scaleDuration);
         if (settings.scaleCurve) up.SetEase(settings.scaleCurve);

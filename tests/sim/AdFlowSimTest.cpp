@@ -5,6 +5,15 @@
 
 #include "ads/framework/AdChecker.h"
 #include "ads/policy/AdManager.h"
+#include "core/CreateGroupZone.h"
+#include "core/GroupTiles.h"
+#include "game/DriverReadings.h"
+#include "game/MatchModes.h"
+#include "game/ObjectPaths.h"
+#include "game/ReplayPlayer.h"
+#include "platform/engine/RectTransform.h"
+#include "session/RotateBtn.h"
+#include "session/rules/DailyRules.h"
 #include "platform/engine/Threads.h"
 #include "sim/SimFixture.h"
 
@@ -279,6 +288,36 @@ TEST_F(AdFlow, TheBannerAfterEnoughMovesLeavesTheRotateButtonsFree) {
     }
     // And the pieces still land where they are aimed.
     Drops(1);
+
+    // A playback with the banner up: its bar sits above the banner, over no rotate button, and
+    // takes taps.
+    using namespace Brackle::Quillory::Main;
+    ReplayRecord r;
+    r.start = MatchModes::DailyStart(UtcDayOf(START_TIME));
+    r.start.dailyDay = -1;
+    r.actions = {{ReplayActionKind::Drop, 0, 0, 0}, {ReplayActionKind::Drop, 1, 4, 4}, {ReplayActionKind::Drop, 2, 0, 5}};
+    Alive<ReplayPlayer>()->PlayWhenReady(EncodeReplayCode(r));
+    for (int i = 0; i < 50 && !FindObjectByPath("ReplayBar"); ++i) Advance(0.1);
+    ASSERT_NE(FindObjectByPath("ReplayBar"), nullptr);
+    ASSERT_EQ(sim->State().at("mode"), "playback");
+    ASSERT_TRUE(Ads().at("bannerShown").get<bool>());
+    const auto box = [](const Brackle::Engine::GameObject* g) {
+        Brackle::Engine::Vector3 c[4]{};
+        if (g) g->transform()->GetWorldCorners(c);
+        return std::array<float, 4>{c[0].x, c[0].y, c[2].x, c[2].y};
+    };
+    const auto overlap = [](const std::array<float, 4>& a, const std::array<float, 4>& b) {
+        return a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
+    };
+    const auto bar = box(FindObjectByPath("ReplayBar"));
+    EXPECT_FALSE(overlap(bar, box(FindObjectByPath("AdBanner/Bar")))) << "bar y " << bar[1] << ".." << bar[3];
+    for (const GroupTiles* piece : Alive<CreateGroupZone>()->GroupTilesInfo()) {
+        const auto* button = piece ? dynamic_cast<const RotateBtn*>(piece->BtnRotate()) : nullptr;
+        if (!button) continue;
+        EXPECT_FALSE(overlap(bar, box(button->gameObject()))) << "bar y " << bar[1] << ".." << bar[3];
+    }
+    const json objects = sim->Ok({{"cmd", "objects"}}).at("objects");
+    EXPECT_NE(std::find(objects.begin(), objects.end(), json("Canvas/ReplayBar/BtnPause")), objects.end()) << objects.dump();
 }
 
 // The device the checks read comes from the command line: a 3 GB phone on an old Android gets

@@ -8,6 +8,14 @@
 #include "game/MatchModes.h"
 #include "game/ReplayPlayer.h"
 #include "game/DriverReadings.h"
+#include "game/ObjectPaths.h"
+#include "core/CreateGroupZone.h"
+#include "core/GroupTiles.h"
+#include "platform/engine/RectTransform.h"
+#include "platform/engine/Text.h"
+#include "session/DisplayRotate.h"
+#include "session/RotateBtn.h"
+#include "session/ScoreManager.h"
 
 namespace SimTests {
 namespace {
@@ -162,6 +170,76 @@ TEST(SimReplay, ALaunchsCodePlaysWithItsBarOnTheScreen) {
     EXPECT_EQ(s.at("moveCount"), 3);
 }
 
+// A playback on the screens the game supports: its bar lies inside the screen and over none of
+// the game's own parts, and the rotation counters show the endless mark, not the playback's
+// allowance (which fits no counter).
+TEST(SimReplay, ThePlaybacksBarHidesNothingAndItsRotationsShowTheEndlessMark) {
+    using namespace Brackle::Quillory::Main;
+    using Brackle::Engine::GameObject;
+    ReplayRecord r;
+    r.start = MatchModes::DailyStart(UtcDayOf(START_TIME));
+    r.start.dailyDay = -1;
+    r.actions = {{ReplayActionKind::Drop, 0, 0, 0}, {ReplayActionKind::Drop, 1, 4, 4}, {ReplayActionKind::Drop, 2, 0, 5}};
+    struct Screen {
+        int width, height;
+        float topInset, bottomInset;  // pixels of a notch and a home bar
+    };
+    // A 9:16 desktop window, the 390x844 phone (also with its notch and home bar) and the 360x640
+    // one, at three pixels a point.
+    const Screen screens[] = {{540, 960, 0, 0}, {1170, 2532, 0, 0}, {1170, 2532, 141, 102}, {1080, 1920, 0, 0}};
+    for (const Screen& size : screens) {
+        const std::string name = std::to_string(size.width) + "x" + std::to_string(size.height) + "_" +
+                                 std::to_string(static_cast<int>(size.bottomInset));
+        SCOPED_TRACE(name);
+        InProcessSim sim(ScratchDir(name), 3, FINISHED_TUTORIAL, {}, {}, [size](SimOptions& o) {
+            o.width = size.width;
+            o.height = size.height;
+        });
+        const float w = static_cast<float>(size.width), h = static_cast<float>(size.height);
+        Brackle::Engine::Screen::safeArea = {0, size.bottomInset, w, h - size.topInset - size.bottomInset};
+        Brackle::Engine::Screen::safeAreaSet = size.topInset > 0 || size.bottomInset > 0;
+        sim.StartGame();
+        Alive<ReplayPlayer>()->PlayWhenReady(EncodeReplayCode(r));
+        sim.Ok({{"cmd", "advance"}, {"seconds", 0.5}});
+        ASSERT_EQ(sim.State().at("mode"), "playback");
+
+        using Box = std::array<float, 4>;  // screen pixels: left, bottom, right, top
+        const auto box = [](const std::string& path) {
+            // The streak ring is shown only during a streak, where the bar must not be either.
+            const GameObject* g = path == "ScoreHeader/Streak" ? ScoreManager::Instance().objStreak.Get() : FindObjectByPath(path);
+            EXPECT_NE(g, nullptr) << path;
+            Brackle::Engine::Vector3 c[4]{};
+            if (g) g->transform()->GetWorldCorners(c);
+            return Box{c[0].x, c[0].y, c[2].x, c[2].y};
+        };
+        const auto text = [](const std::string& path) {
+            const GameObject* g = FindObjectByPath(path);
+            const auto* t = g ? g->GetComponent<Brackle::Engine::Text>() : nullptr;
+            return t ? t->text : std::string("(none)");
+        };
+        for (const char* part : {"ReplayBar/BtnPause", "ReplayBar/BtnSpeed", "ReplayBar/Progress"}) {
+            const Box b = box(part);
+            EXPECT_TRUE(b[0] >= 0 && b[1] >= size.bottomInset && b[2] <= w && b[3] <= h - size.topInset)
+                << part << " leaves the safe area: y " << b[1] << ".." << b[3];
+            for (const char* game : {"ScoreHeader/HighScore", "ScoreHeader/TxtScore", "ScoreHeader/Streak", "PauseButton",
+                                     "StarBox", "DisplayRotate", "HolderBar", "CreateGroupZone"}) {
+                const Box o = box(game);
+                const bool overlap = b[0] < o[2] && o[0] < b[2] && b[1] < o[3] && o[1] < b[3];
+                EXPECT_FALSE(overlap) << part << " y " << b[1] << ".." << b[3] << " covers " << game << " y " << o[1] << ".."
+                                      << o[3];
+            }
+        }
+        EXPECT_EQ(text("DisplayRotate/TxtAmount"), UNLIMITED_ROTATIONS_TEXT);
+        for (const GroupTiles* piece : Alive<CreateGroupZone>()->GroupTilesInfo()) {
+            const auto* button = piece ? dynamic_cast<const RotateBtn*>(piece->BtnRotate()) : nullptr;
+            if (!button || !button->txtAmount) continue;
+            EXPECT_EQ(button->txtAmount->text, UNLIMITED_ROTATIONS_TEXT);
+            EXPECT_FLOAT_EQ(button->rectSize->RectSize().x, RotateBtn::BADGE_WIDTH);
+        }
+        Brackle::Engine::Screen::safeAreaSet = false;
+    }
+}
+
 TEST(SimDaily, TheMenusDailyEntryPlaysTheDayAndTheGameOverShareCarriesItsReplay) {
     InProcessSim sim(ScratchDir(), 21);
     sim.StartGame();
@@ -182,6 +260,14 @@ TEST(SimDaily, TheMenusDailyEntryPlaysTheDayAndTheGameOverShareCarriesItsReplay)
     EXPECT_EQ(shared.substr(0, shared.find('\n')), line) << shared;
     EXPECT_NE(shared.find("?replay=" + over.at("replay").get<std::string>()), std::string::npos) << shared;
     EXPECT_EQ(over.at("daily").at("counted"), over.at("score"));
+
+    // Its playback shares the same text: the recorded game's, the daily's date included.
+    sim.Ok({{"cmd", "replay"}, {"code", over.at("replay")}});
+    sim.Ok({{"cmd", "until"}, {"popup", "GAME_OVER"}, {"timeout", 10}});
+    sim.Ok({{"cmd", "advance"}, {"seconds", 1}});
+    ASSERT_EQ(sim.State().at("mode"), "playback");
+    sim.Ok({{"cmd", "click"}, {"object", ClickablePath(sim, "BtnShare")}});
+    EXPECT_EQ(Brackle::Engine::Application::sharedTexts.back(), shared);
 }
 
 TEST(SimReplay, ACodeWhoseActionsCannotBePlayedIsRefused) {

@@ -450,6 +450,22 @@ async function main() {
         const p = await viewer.newPage();
         await open(p, `${url}&replay=${game.code}`);
         await waitFor(p, "the playback to begin", (t) => t.playback.active || t.playback.finished, 20000);
+        if (!daily) {
+          // While it plays, its bar is the lowest row of buttons and inside the page: it hides
+          // neither the header nor the tray's rotate buttons.
+          let list = [];
+          for (const end = Date.now() + 20000; !list.some((o) => /ReplayBar\/BtnPause$/.test(o.path)); ) {
+            assert.ok(Date.now() < end, "the playback's bar never took taps: " + JSON.stringify(list));
+            await p.waitForTimeout(50);
+            list = await p.evaluate(() => window.quillory.objects());
+          }
+          await p.screenshot({path: path.join(shots, "web-replay-playing.png")});
+          const height = await p.evaluate(() => document.getElementById("canvas").height);
+          const bar = list.filter((o) => /ReplayBar\//.test(o.path));
+          const above = Math.max(...list.filter((o) => !/ReplayBar\//.test(o.path)).map((o) => o.at[1]));
+          assert.ok(bar.length === 3 && bar.every((o) => o.at[1] > above && o.at[1] < height),
+                    `bar ${JSON.stringify(bar)}, lowest other button at ${above}, canvas ${height}`);
+        }
         const s = await waitFor(p, "the playback to end", (t) => !t.playback.active, 240000);
         assert.strictEqual(s.playback.error, null);
         await p.waitForTimeout(1500);
