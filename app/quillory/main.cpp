@@ -50,7 +50,7 @@ const char* HELP =
     "                             data directory, else the built-in one)\n"
     "  --tutorial-step N          start with the profile at tutorial step N (0-31; 31: finished)\n"
     "  --replay CODE|FILE         play a replay code (or the code or link in FILE) back on the\n"
-    "                             game screen: pause, step and 1x/2x/4x on the bar at the top\n"
+    "                             game screen: pause, step and 1x/2x/4x on the bar at the bottom\n"
     "  --devtools                 developer tools: F12 opens the admin panel (state, bug report,\n"
     "                             log); a shared bug report goes to DATA-DIR/bug-reports/\n"
     "  --headless                 run without a window\n"
