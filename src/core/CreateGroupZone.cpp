@@ -85,7 +85,7 @@ void CreateGroupZone::LayOutStart() {
 
     auto& profile = UserDataManager::Instance();
     // A detached game (the daily, a playback) is no match of the player's profile.
-    const bool detached = MatchRecorder::IsAlive() && MatchRecorder::Instance().Detached();
+    const bool detached = MatchRecorder::DetachedGame();
     if (!detached && profile.DataModel().isNewMatch) {
         profile.SetNewMatch(false);
         onMatchStart.Invoke(profile.DataModel().matchCount);

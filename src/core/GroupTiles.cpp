@@ -59,14 +59,6 @@ void GroupTiles::LayoutContainer(int rows, int cols) {
     contentGroup->transform()->SetSize({size.x, size.y});
 }
 
-SingleTile* GroupTiles::TileSpawn(Vector3 local) {
-    SingleTile* t = TakePooledTile();
-    t->transform()->SetLocalPosition(local);
-    t->transform()->SetEulerZ(0);
-    t->transform()->localScale = {1, 1, 1};
-    return t;
-}
-
 SingleTile* GroupTiles::TakePooledTile() {
     if (tilesPool.source() == nullptr) tilesPool.Init(tilePrefab, 0, contentGroup);
     SingleTile* t = tilesPool.Spawn(contentGroup);

@@ -78,7 +78,6 @@ public:
     // slot: the lifted piece rides `liftOnDrag` above the finger, so a guide that shows the
     // finger's path must aim the finger that much below where the piece goes.
     Brackle::Engine::Vector3 LiftedTopLeftWorld() const;
-    SingleTile* TileSpawn(Brackle::Engine::Vector3 local);
     // Wires the rotate button (also after creation).
     void SetBtnRotate(IRotateButton* button);
 

@@ -73,6 +73,10 @@ public:
     // Detached games (the daily, a playback) never touch the ordinary game's saved game, best
     // or rotations.
     bool Detached() const { return mode != MatchMode::Ordinary; }
+    // The same answers of the running recorder, false where there is none: the daily and a
+    // code's playback keep their hands off the ordinary game's saved game, best and rotations.
+    static bool DetachedGame() { return IsAlive() && Instance().Detached(); }
+    static bool InMode(MatchMode m) { return IsAlive() && Instance().Mode() == m; }
     // `start`: what every new game of a detached mode is dealt from instead of the player's own
     // start (the day's deal, the code's start).
     void SetMode(MatchMode m, std::optional<ReplayStart> start = std::nullopt) {

@@ -34,7 +34,7 @@ bool GamePopupHost::IsDrag() { return InGameState::IsAlive() ? InGameState::Inst
 
 void GamePopupHost::WaitToRestartGame(bool isReset) {
     // After a playback the player's own game comes back rather than a new one.
-    if (MatchRecorder::IsAlive() && MatchRecorder::Instance().Mode() == MatchMode::Playback) return MatchModes::BackToOrdinary();
+    if (MatchRecorder::InMode(MatchMode::Playback)) return MatchModes::BackToOrdinary();
     if (InGameState::IsAlive()) return InGameState::Instance().WaitToRestartGame(isReset);
     absent.WaitToRestartGame(isReset);
 }
@@ -51,11 +51,11 @@ void GamePopupHost::SetShowAdOnPause(bool on) {
 
 int GamePopupHost::HighScore() {
     // A detached game (the daily, a playback) has no best of its own to beat.
-    if (MatchRecorder::IsAlive() && MatchRecorder::Instance().Detached()) return -1;
+    if (MatchRecorder::DetachedGame()) return -1;
     return ScoreManager::IsAlive() ? ScoreManager::Instance().HighScore() : absent.HighScore();
 }
 
-bool GamePopupHost::InDaily() { return MatchRecorder::IsAlive() && MatchRecorder::Instance().Mode() == MatchMode::Daily; }
+bool GamePopupHost::InDaily() { return MatchRecorder::InMode(MatchMode::Daily); }
 
 std::string GamePopupHost::ToggleDaily() {
     if (!MatchRecorder::IsAlive()) return "the game is not running";

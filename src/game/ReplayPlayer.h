@@ -93,7 +93,6 @@ private:
     bool started = false;  // the game screen of the playback is up
     int speed = 1;
     Brackle::Engine::Vector2 finger{};
-    Brackle::Engine::Vector2 aimTo{};
     std::string error;
     std::string notice;  // the reason still to be shown to the player
     // On the game screen, which a switch of game reloads: held by handles that read null then.

@@ -59,7 +59,7 @@ void DisplayRotate::OnChangeRotateImmediate() {
     if (InGameState* game = links ? links->controller.Get() : nullptr) RotateUpdate(game->RotateAmountTotal());
 }
 
-bool RotationsUnlimited() { return MatchRecorder::IsAlive() && MatchRecorder::Instance().Mode() == MatchMode::Playback; }
+bool RotationsUnlimited() { return MatchRecorder::InMode(MatchMode::Playback); }
 
 std::string RotationAmountText(int amount) { return RotationsUnlimited() ? UNLIMITED_ROTATIONS_TEXT : std::to_string(amount); }
 

@@ -77,13 +77,10 @@ public:
     UserDataManager* const profile;
 };
 
-// The daily and a code's playback keep their hands off the ordinary game's saved game, best and
-// rotations: they turn on the game's free rotations only.
-bool Detached() { return MatchRecorder::IsAlive() && MatchRecorder::Instance().Detached(); }
 
 RotationBalance BalanceOf(const InGameState& s) {
     const UserDataModel& profile = UserDataManager::Instance().DataModel();
-    if (Detached()) {
+    if (MatchRecorder::DetachedGame()) {
         const bool playback = MatchRecorder::Instance().Mode() == MatchMode::Playback;
         return RotationBalance{s.rotateAmountFree, playback ? MatchRecorder::PLAYBACK_ROTATIONS : 0, s.rotateUsed, 0};
     }
@@ -97,7 +94,7 @@ void InGameState::Awake() {
     maxRotatePerMatch = RemoteValues::Current().FreeRotatePerMatch();
     SetRotateAmountFree(maxRotatePerMatch);
     // A given start brings its own free rotations, the same for every player.
-    if (Detached() && MatchRecorder::Instance().PinnedStart())
+    if (MatchRecorder::DetachedGame() && MatchRecorder::Instance().PinnedStart())
         SetRotateAmountFree(MatchRecorder::Instance().PinnedStart()->freeRotatePerMatch);
     if (SaveGameManager::IsAlive()) {
         SaveGameManager& store = SaveGameManager::Instance();
@@ -155,7 +152,7 @@ void InGameState::SetFree(int value) {
 void InGameState::DecreaseRotateOnRotate() {
     RotationBalance b = BalanceOf(*this);
     Main::DecreaseRotateOnRotate(b);
-    if (!Detached()) UserDataManager::Instance().DataModel().tutorialRotate = b.tutorialRotate;
+    if (!MatchRecorder::DetachedGame()) UserDataManager::Instance().DataModel().tutorialRotate = b.tutorialRotate;
     rotateUsed = b.rotateUsed;
     SetFree(b.rotateAmountFree);
 }
@@ -163,7 +160,7 @@ void InGameState::DecreaseRotateOnRotate() {
 void InGameState::IncreaseRotateOnRotate() {
     RotationBalance b = BalanceOf(*this);
     Main::IncreaseRotateOnRotate(b);
-    if (!Detached()) UserDataManager::Instance().DataModel().tutorialRotate = b.tutorialRotate;
+    if (!MatchRecorder::DetachedGame()) UserDataManager::Instance().DataModel().tutorialRotate = b.tutorialRotate;
     rotateUsed = b.rotateUsed;
     SetFree(b.rotateAmountFree);
 }
@@ -237,7 +234,7 @@ void InGameState::Release(int slot, std::optional<Cell> over) {
             switch (SettleBorrowedRotation(b)) {
                 case Settle::Charged:
                     rotateAmountFree = b.rotateAmountFree;
-                    if (!Detached()) UserDataManager::Instance().RotateChangeAmount(-1, false);
+                    if (!MatchRecorder::DetachedGame()) UserDataManager::Instance().RotateChangeAmount(-1, false);
                     break;
                 case Settle::Forgiven: SetFree(b.rotateAmountFree); break;
                 case Settle::None: break;
@@ -280,7 +277,7 @@ void InGameState::CarryOutMove(GroupTiles& piece, Cell at, const DropScore* drop
     if (drop) score.ShowPutDown(*drop);
     else score.PutOnBoardScore();
     // A playback's moves are no moves of the player's: they bring no ad.
-    const bool playback = MatchRecorder::IsAlive() && MatchRecorder::Instance().Mode() == MatchMode::Playback;
+    const bool playback = MatchRecorder::InMode(MatchMode::Playback);
     if (IAdPolicy* ads = links ? links->ads.Get() : nullptr; ads && !playback) ads->CountMove();
     PlaySound(SoundInfoType::TILE);
     const DropOutcome outcome = Links().Board().SetTilesAndScore(piece, at.x, at.y);
@@ -300,7 +297,7 @@ void InGameState::SetupNewMatch(bool inIsReset) {
     if (endedBeforeRestart) return;  // recorded already
     isReset = inIsReset;
     // A detached game is no match of the player's: nothing of it is counted in the profile.
-    if (Detached()) return;
+    if (MatchRecorder::DetachedGame()) return;
     UserDataManager& profile = UserDataManager::Instance();
     const int m = profile.DataModel().matchCount;
     profile.SetNewMatch(true);
@@ -329,7 +326,7 @@ void InGameState::WaitToRestartGame(bool inIsReset) {
     onRotate.Invoke(SaturatingAdd(RotateAmountTotal(), -std::max(UserDataManager::Instance().tempRotateClaimed, -INT_MAX)));
     Links().Tray().RestartGame();
     // A given start brings its own free rotations, the same for every player.
-    if (Detached() && MatchRecorder::Instance().HasGame()) SetRotateAmountFree(MatchRecorder::Instance().GameStart().freeRotatePerMatch);
+    if (MatchRecorder::DetachedGame() && MatchRecorder::Instance().HasGame()) SetRotateAmountFree(MatchRecorder::Instance().GameStart().freeRotatePerMatch);
     rotateUsed = 0;
     startPlayTime = Helper::GetTimestampSecond();
     moveCount = 0;

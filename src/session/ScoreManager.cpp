@@ -23,10 +23,6 @@ using Brackle::Engine::PlayerPrefs;
 using Brackle::Engine::TweenManager;
 namespace TS = Brackle::Engine::TweenShortcuts;
 
-namespace {
-// The daily and a code's playback keep their hands off the ordinary game's best.
-bool Detached() { return MatchRecorder::IsAlive() && MatchRecorder::Instance().Detached(); }
-}  // namespace
 
 void ScoreManager::Awake() {
     if (!AwakeSingleton()) return;
@@ -50,7 +46,7 @@ void ScoreManager::Start() {
             liftCount = saved.liftCount;
         }
     }
-    if (Detached()) {
+    if (MatchRecorder::DetachedGame()) {
         state.highScore = state.score;
         SetHighScoreUI(state.highScore);
         SetDiffIndex();
@@ -91,7 +87,7 @@ void ScoreManager::OnApplicationQuit() {
 }
 
 void ScoreManager::StoreHighScore() {
-    if (Detached()) return;
+    if (MatchRecorder::DetachedGame()) return;
     PlayerPrefs::SetInt(HIGH_SCORE_KEY, state.highScore);
     PlayerPrefs::Save();
 }
@@ -144,7 +140,7 @@ void ScoreManager::ShowRelease(const DropScore& drop, Brackle::Engine::Vector3 p
 void ScoreManager::OnNewBest() {
     // Set as it rises; the move that raised it writes it to disk with the move's saved game, as
     // one unit, so a kill never leaves the new best beside the board before the move.
-    if (Detached()) return;
+    if (MatchRecorder::DetachedGame()) return;
     PlayerPrefs::SetInt(HIGH_SCORE_KEY, state.highScore);
     if (!isShowNewBest) SetIsShowNewBest(true);
 }
@@ -327,7 +323,7 @@ void ScoreManager::SetIsShowNewBest(bool value) {
 }
 
 void ScoreManager::RestartGame() {
-    if (Detached()) {
+    if (MatchRecorder::DetachedGame()) {
         liftCount = 0;
         state.score = 0;
         state.highScore = 0;
